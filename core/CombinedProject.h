@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "LineList.h"
+#include "ZBDFunctions.h"
+
+namespace zb {
+
+// What a combine run builds: one list of lines for each section of the written file.
+struct TCombinedProject {
+    LineList Options;
+    LineList Footprints;
+    LineList Board;
+    LineList Cutouts;
+    LineList Graphics;
+    LineList Parts;
+    LineList nets;
+    LineList Texts;
+    // Files of the older format have no graphics section, and their output keeps none.
+    bool HasGraphics = false;
+
+    void Clear();
+};
+
+// A section: its header line followed by its lines.
+using Section = std::span<const std::string>;
+
+// Cuts an instance into sections and merges each known one into the project with the prefix and
+// offsets. The instance's lines are not changed.
+void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::string_view prefix,
+                    std::int64_t XOff, std::int64_t YOff);
+
+void AddOptions(TCombinedProject& project, Section section);
+void AddFootprints(TCombinedProject& project, Section section, std::string_view prefix);
+void AddBoard(TCombinedProject& project);
+void AddCutouts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff);
+void AddGraphics(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff);
+void AddParts(TCombinedProject& project, Section section, std::string_view prefix,
+              std::int64_t XOff, std::int64_t YOff);
+void AddNets(TCombinedProject& project, Section section, std::string_view prefix,
+             std::int64_t XOff, std::int64_t YOff);
+void AddTexts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff);
+
+// The file's bytes, in pieces, in the order they are written.
+void WriteCombinedProject(const TCombinedProject& project,
+                          const std::function<void(std::string_view)>& sink);
+
+// Replaces the file at path atomically with the combined project.
+void WriteCombinedProject(const TCombinedProject& project, const std::string& path);
+
+}  // namespace zb

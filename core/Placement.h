@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zb {
+
+constexpr std::int64_t LayoutUnitsPerMil = 25400;
+
+struct PanelPosition {
+    std::int64_t X = 0;  // where the board's left edge goes, layout units
+    std::int64_t Y = 0;  // where its bottom edge goes
+    bool StartedColumn = false;
+};
+
+// The column rule of the panel: boards stack upward with the vertical gap; a board that would
+// take the column past the maximum height opens a new column to the right, spaced by the widest
+// board of the column before plus the horizontal gap. All in signed 64-bit layout units.
+class ColumnPlacement {
+public:
+    ColumnPlacement(std::int32_t verticalGapMils, std::int32_t horizontalGapMils,
+                    std::int32_t maxBoardHeightMils);
+
+    // Places the next board; nullopt when it does not fit into an empty column, which can only
+    // happen to the first board.
+    std::optional<PanelPosition> Place(std::int64_t width, std::int64_t height);
+
+private:
+    std::int64_t verticalGap_;
+    std::int64_t horizontalGap_;
+    std::int64_t maxHeight_;
+    std::int64_t columnX_ = 0;
+    std::int64_t columnY_ = 0;
+    std::int64_t columnWidth_ = 0;
+};
+
+// Advances instance letters: A ... Z, AA ... AZ, AAA ...: only the last letter runs.
+void NextPrefix(std::string& letters);
+
+}  // namespace zb

@@ -1,0 +1,150 @@
+#include "TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Errors.h"
+
+namespace zb {
+
+namespace {
+
+constexpr std::size_t BufferSize = 1 << 16;
+
+[[noreturn]] void ThrowErrno(InOutError::Operation operation) {
+    throw InOutError::FromErrno(errno, operation);
+}
+
+// A link is followed, so that saving through it replaces the file it names, not the link.
+std::string ResolveTarget(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* real = realpath(path.c_str(), nullptr)) {
+            std::string resolved(real);
+            std::free(real);
+            return resolved;
+        }
+    }
+    return path;
+}
+
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowErrno(InOutError::Operation::Reading);
+    std::string content;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) content.reserve(info.st_size);
+    char buffer[BufferSize];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            close(fd);
+            throw InOutError::FromErrno(error, InOutError::Operation::Reading);
+        }
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return content;
+}
+
+AtomicFile::AtomicFile(const std::string& path) : target_(ResolveTarget(path)) {
+    if (target_.empty()) throw InOutError(InOutError::FileNotFound);
+    struct stat existing {};
+    const bool exists = stat(target_.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) throw InOutError(InOutError::AccessDenied);
+
+    const std::filesystem::path target(target_);
+    const std::string name = target.filename().string();
+    if (name.size() > NAME_MAX) throw InOutError(InOutError::InvalidFilename);
+    // The temporary name must fit too: shorten it rather than fail on a long but valid name.
+    constexpr std::size_t Decoration = 1 + 11;  // "." in front, ".tmp-XXXXXX" behind
+    const std::string stem = "." + name.substr(0, std::min<std::size_t>(name.size(), NAME_MAX - Decoration));
+    temporary_ = (target.parent_path() / (stem + ".tmp-XXXXXX")).string();
+    fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        temporary_.clear();
+        ThrowErrno(InOutError::Operation::Creating);
+    }
+    // mkostemp creates the file private; give it the mode the replaced (or a new) file has.
+    fchmod(fd_, exists ? (existing.st_mode & 07777) : NewFileMode());
+    buffer_.reserve(BufferSize);
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Discard() noexcept {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.empty()) {
+        unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+}
+
+void AtomicFile::Flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+        const ssize_t put = write(fd_, rest.data(), rest.size());
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(InOutError::Operation::Writing);
+        }
+        rest.remove_prefix(static_cast<std::size_t>(put));
+    }
+    buffer_.clear();
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+    if (fd_ < 0) throw InOutError(InOutError::AccessDenied);
+    if (buffer_.size() + bytes.size() <= BufferSize) {
+        buffer_.append(bytes);
+        return;
+    }
+    Flush();
+    if (bytes.size() < BufferSize) {
+        buffer_.append(bytes);
+        return;
+    }
+    // Large pieces go straight to the file without a copy.
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd_, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            ThrowErrno(InOutError::Operation::Writing);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+void AtomicFile::Commit() {
+    if (fd_ < 0) throw InOutError(InOutError::AccessDenied);
+    Flush();
+    if (fsync(fd_) != 0) ThrowErrno(InOutError::Operation::Writing);
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) ThrowErrno(InOutError::Operation::Writing);
+    if (rename(temporary_.c_str(), target_.c_str()) != 0) ThrowErrno(InOutError::Operation::Creating);
+    temporary_.clear();
+}
+
+}  // namespace zb

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zb {
+
+// The whole content of a file; raises InOutError ("File not found", ...) when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
+
+// Writes a file so that it is replaced whole or not at all: the bytes go to a temporary file in
+// the target's folder, which is flushed to disk and renamed over the target by Commit(). Until
+// then, and after any failure, the former file is untouched; the temporary file never outlives
+// the object. Errors are InOutError with the system's message ("Disk full", ...).
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit();
+
+private:
+    void Flush();
+    void Discard() noexcept;
+
+    std::string target_;
+    std::string temporary_;
+    std::string buffer_;
+    int fd_ = -1;
+};
+
+}  // namespace zb
