@@ -46,6 +46,10 @@ FileOpenError::FileOpenError(const std::string& fullPath, int osError)
 
 InOutError::InOutError(int code) : Error(InOutMessage(code)), code_(code) {}
 
+InOutError InOutError::Other(int osError) {
+    return InOutError(osError, "I/O error " + std::to_string(osError));
+}
+
 InOutError InOutError::FromErrno(int osError, Operation operation) {
     switch (osError) {
         case ENOENT:
@@ -71,7 +75,7 @@ InOutError InOutError::FromErrno(int osError, Operation operation) {
         case EFBIG:
             return InOutError(DiskFull);
         default:
-            return InOutError(osError);
+            return Other(osError);
     }
 }
 

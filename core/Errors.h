@@ -43,6 +43,8 @@ public:
     enum class Operation { Reading, Creating, Writing };
 
     explicit InOutError(int code);
+    // A system code without a text of its own: "I/O error %d".
+    static InOutError Other(int osError);
     static InOutError FromErrno(int osError, Operation operation);
     int Code() const { return code_; }
 
@@ -55,6 +57,7 @@ public:
     static constexpr int InvalidNumericInput = 106;
 
 private:
+    InOutError(int code, const std::string& message) : Error(message), code_(code) {}
     int code_;
 };
 
