@@ -13,18 +13,18 @@
 namespace zb {
 
 struct CombineSettings {
-    std::int32_t VerticalGap = 100;     // mils
-    std::int32_t HorizontalGap = 100;   // mils
-    std::int32_t MaxBoardHeight = 0;    // mils; 0 or less: no limit
+    std::int32_t VerticalGap = 100;    // mils
+    std::int32_t HorizontalGap = 100;  // mils
+    std::int32_t MaxBoardHeight = 0;   // mils; 0 or less: no limit
 };
 
 // One placed copy of a row's project, as the walk hands it on.
 struct PlacedInstance {
     std::size_t Index = 0;  // counted over the whole run, from 0
     std::size_t Row = 0;
-    std::string Prefix;     // letters and "_"
-    std::int64_t Turns = 0; // quarter turns applied
-    TBoardExtents Extents;  // of the turned project
+    std::string Prefix;      // letters and "_"
+    std::int64_t Turns = 0;  // quarter turns applied
+    TBoardExtents Extents;   // of the turned project
     PanelPosition Position;
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;

@@ -14,7 +14,8 @@ using detail::Replacement;
 using detail::TokenSpan;
 
 void TCombinedProject::Clear() {
-    for (LineList* list : {&Options, &Footprints, &Board, &Cutouts, &Graphics, &Parts, &nets, &Texts})
+    for (LineList* list :
+         {&Options, &Footprints, &Board, &Cutouts, &Graphics, &Parts, &nets, &Texts})
         list->Clear();
     HasGraphics = false;
 }
@@ -35,15 +36,16 @@ constexpr std::string_view TextStroke = "text_line: ";
 // The coordinate moved by an offset; the file format holds 32-bit coordinates only.
 std::int64_t Moved(std::int32_t value, std::int64_t offset) {
     const __int128 sum = static_cast<__int128>(value) + offset;
-    if (sum < std::numeric_limits<std::int32_t>::min() || sum > std::numeric_limits<std::int32_t>::max())
+    if (sum < std::numeric_limits<std::int32_t>::min() ||
+        sum > std::numeric_limits<std::int32_t>::max())
         throw CoordinateRangeError(sum);
     return static_cast<std::int64_t>(sum);
 }
 
 // Appends the line with its (x, y) token pairs moved by the offsets. Everything is read and
 // checked before the list is touched, so a failing line leaves no trace.
-void AppendMoved(LineList& list, std::string_view line, const long long* tokens, std::size_t pairCount,
-                 std::int64_t XOff, std::int64_t YOff) {
+void AppendMoved(LineList& list, std::string_view line, const long long* tokens,
+                 std::size_t pairCount, std::int64_t XOff, std::int64_t YOff) {
     TokenSpan spans[4];
     const std::size_t found = detail::FindTokens(line, tokens, pairCount * 2, spans);
     char numbers[4][24];
@@ -52,7 +54,8 @@ void AppendMoved(LineList& list, std::string_view line, const long long* tokens,
         const std::int32_t value = detail::ReadIntField(line, spans, found, i, tokens[i]);
         const std::int64_t moved = Moved(value, i % 2 == 0 ? XOff : YOff);
         const char* end = std::to_chars(numbers[i], numbers[i] + 24, moved).ptr;
-        replacements[i] = {spans[i], std::string_view(numbers[i], static_cast<std::size_t>(end - numbers[i]))};
+        replacements[i] = {
+            spans[i], std::string_view(numbers[i], static_cast<std::size_t>(end - numbers[i]))};
     }
     detail::AppendReplaced(list.BeginLine(line.size() + 8), line, replacements, pairCount * 2);
     list.EndLine();
@@ -64,7 +67,8 @@ void AppendMovedPoint(LineList& list, std::string_view line, long long xToken, s
     AppendMoved(list, line, tokens, 1, XOff, YOff);
 }
 
-void AppendPrefixed(LineList& list, std::string_view line, std::size_t at, std::string_view prefix) {
+void AppendPrefixed(LineList& list, std::string_view line, std::size_t at,
+                    std::string_view prefix) {
     std::string& out = list.BeginLine(line.size() + prefix.size());
     out.append(line.substr(0, at));
     out.append(prefix);
@@ -74,17 +78,21 @@ void AppendPrefixed(LineList& list, std::string_view line, std::size_t at, std::
 
 bool IsBlank(std::string_view line) {
     for (const char c : line)
-        if (static_cast<unsigned char>(c) > 32) return false;
+        if (static_cast<unsigned char>(c) > 32)
+            return false;
     return true;
 }
 
-Section Body(Section section) { return section.subspan(1); }
+Section Body(Section section) {
+    return section.subspan(1);
+}
 
 }  // namespace
 
 void AddOptions(TCombinedProject& project, Section section) {
     project.Options.Clear();
-    for (const std::string& line : Body(section)) project.Options.Append(line);
+    for (const std::string& line : Body(section))
+        project.Options.Append(line);
 }
 
 void AddFootprints(TCombinedProject& project, Section section, std::string_view prefix) {
@@ -124,8 +132,8 @@ void AddGraphics(TCombinedProject& project, Section section, std::int64_t XOff, 
     AddOutlineCorners(project.Graphics, section, XOff, YOff);
 }
 
-void AddParts(TCombinedProject& project, Section section, std::string_view prefix, std::int64_t XOff,
-              std::int64_t YOff) {
+void AddParts(TCombinedProject& project, Section section, std::string_view prefix,
+              std::int64_t XOff, std::int64_t YOff) {
     for (const std::string& line : Body(section)) {
         if (line.starts_with(PartName))
             AppendPrefixed(project.Parts, line, PartName.size(), prefix);
@@ -168,7 +176,8 @@ void AddTexts(TCombinedProject& project, Section section, std::int64_t XOff, std
             AppendMoved(project.Texts, line, tokens, 2, XOff, YOff);
         } else {
             const long long n = detail::TokenCount(line);
-            if (n - 7 < 0) throw ListIndexError(n - 7);
+            if (n - 7 < 0)
+                throw ListIndexError(n - 7);
             AppendMovedPoint(project.Texts, line, n - 7, XOff, YOff);
         }
     }
@@ -177,16 +186,20 @@ void AddTexts(TCombinedProject& project, Section section, std::int64_t XOff, std
 void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::string_view prefix,
                     std::int64_t XOff, std::int64_t YOff) {
     const std::vector<std::string>& text = lines.Lines();
-    if (text.size() < 2) return;
+    if (text.size() < 2)
+        return;
     std::size_t start = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) {
         const std::string& next = text[i + 1];
-        if (next.empty() || next.front() != '[') continue;
+        if (next.empty() || next.front() != '[')
+            continue;
         std::size_t end = i + 1;
-        while (end > start && text[end - 1].empty()) --end;
+        while (end > start && text[end - 1].empty())
+            --end;
         const Section section(text.data() + start, end - start);
         start = i + 1;
-        if (section.empty()) continue;
+        if (section.empty())
+            continue;
         const std::string& header = section.front();
         if (header == "[options]")
             AddOptions(project, section);
@@ -219,7 +232,8 @@ void WriteCombinedProject(const TCombinedProject& project,
     section("[footprints]", project.Footprints);
     section("[board]", project.Board);
     section("[solder_mask_cutouts]", project.Cutouts);
-    if (project.HasGraphics) section("[graphics]", project.Graphics);
+    if (project.HasGraphics)
+        section("[graphics]", project.Graphics);
     section("[parts]", project.Parts);
     section("[nets]", project.nets);
     section("[texts]", project.Texts);

@@ -42,8 +42,8 @@ void AddCutouts(TCombinedProject& project, Section section, std::int64_t XOff, s
 void AddGraphics(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff);
 void AddParts(TCombinedProject& project, Section section, std::string_view prefix,
               std::int64_t XOff, std::int64_t YOff);
-void AddNets(TCombinedProject& project, Section section, std::string_view prefix,
-             std::int64_t XOff, std::int64_t YOff);
+void AddNets(TCombinedProject& project, Section section, std::string_view prefix, std::int64_t XOff,
+             std::int64_t YOff);
 void AddTexts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff);
 
 // The file's bytes, in pieces, in the order they are written.

@@ -9,22 +9,31 @@ namespace {
 
 std::string InOutMessage(int code) {
     switch (code) {
-        case InOutError::FileNotFound: return "File not found";
-        case InOutError::InvalidFilename: return "Invalid filename";
-        case InOutError::TooManyOpenFiles: return "Too many open files";
-        case InOutError::AccessDenied: return "File access denied";
-        case InOutError::ReadBeyondEnd: return "Read beyond end of file";
-        case InOutError::DiskFull: return "Disk full";
-        case InOutError::InvalidNumericInput: return "Invalid numeric input";
-        default: return "I/O error " + std::to_string(code);
+        case InOutError::FileNotFound:
+            return "File not found";
+        case InOutError::InvalidFilename:
+            return "Invalid filename";
+        case InOutError::TooManyOpenFiles:
+            return "Too many open files";
+        case InOutError::AccessDenied:
+            return "File access denied";
+        case InOutError::ReadBeyondEnd:
+            return "Read beyond end of file";
+        case InOutError::DiskFull:
+            return "Disk full";
+        case InOutError::InvalidNumericInput:
+            return "Invalid numeric input";
+        default:
+            return "I/O error " + std::to_string(code);
     }
 }
 
 std::string Int128ToString(__int128 value) {
-    if (value == 0) return "0";
+    if (value == 0)
+        return "0";
     const bool negative = value < 0;
-    unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(value)
-                                           : static_cast<unsigned __int128>(value);
+    unsigned __int128 magnitude =
+        negative ? -static_cast<unsigned __int128>(value) : static_cast<unsigned __int128>(value);
     std::string digits;
     while (magnitude != 0) {
         digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
@@ -85,7 +94,8 @@ ProjectError CoordinateRangeError(__int128 value) {
 }
 
 std::string FailureReportText(std::string message) {
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        message += '.';
     return message;
 }
 

@@ -9,35 +9,35 @@ namespace zb {
 
 // Base of every error the user can see: what() is the system's own message text.
 class Error : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // "List index out of bounds (%d)": a line or token index outside its list.
 class ListIndexError : public Error {
-public:
+  public:
     explicit ListIndexError(long long index);
     long long Index() const { return index_; }
 
-private:
+  private:
     long long index_;
 };
 
 // "'%s' is not a valid integer value".
 class ConversionError : public Error {
-public:
+  public:
     explicit ConversionError(std::string_view text);
 };
 
 // "Cannot open file "%s". %s": a project file that cannot be read.
 class FileOpenError : public Error {
-public:
+  public:
     FileOpenError(const std::string& fullPath, int osError);
 };
 
 // The text-file errors ("File not found", "Disk full", ..., "I/O error %d").
 class InOutError : public Error {
-public:
+  public:
     // What the program was doing when the operating system refused; the same errno can mean
     // a missing file (reading) or a missing folder (creating).
     enum class Operation { Reading, Creating, Writing };
@@ -56,7 +56,7 @@ public:
     static constexpr int DiskFull = 101;
     static constexpr int InvalidNumericInput = 106;
 
-private:
+  private:
     InOutError(int code, const std::string& message) : Error(message), code_(code) {}
     int code_;
 };
@@ -64,7 +64,7 @@ private:
 // A project that cannot be placed or written faithfully (no board outline, a coordinate that
 // the file format cannot hold).
 class ProjectError : public Error {
-public:
+  public:
     using Error::Error;
 };
 

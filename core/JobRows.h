@@ -7,7 +7,7 @@ namespace zb {
 
 // Read-only view of the job's rows, so the combine run reads the job list where it lives.
 class JobRows {
-public:
+  public:
     static constexpr int PathColumn = 0;
     static constexpr int RotationColumn = 1;
     static constexpr int CountColumn = 2;

@@ -36,7 +36,8 @@ void LineList::Append(std::string_view line) {
 }
 
 void LineList::ForEachChunk(const std::function<void(std::string_view)>& sink) const {
-    for (const std::string& chunk : chunks_) sink(chunk);
+    for (const std::string& chunk : chunks_)
+        sink(chunk);
 }
 
 std::vector<std::string> LineList::Lines() const {

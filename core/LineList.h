@@ -13,7 +13,7 @@ namespace zb {
 // block per line and written with a handful of system calls. Lines never hold CR or LF, since
 // reading a project cuts at them.
 class LineList {
-public:
+  public:
     std::size_t Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
     void Clear();
@@ -31,7 +31,7 @@ public:
     // The lines without terminators; meant for tests and small lists.
     std::vector<std::string> Lines() const;
 
-private:
+  private:
     std::vector<std::string> chunks_;
     std::size_t count_ = 0;
 };

@@ -14,7 +14,8 @@ std::optional<PanelPosition> ColumnPlacement::Place(std::int64_t width, std::int
     PanelPosition position;
     // A column may come out exactly at the limit; only a board that would pass it moves on.
     if (maxHeight_ > 0 && columnY_ + height > maxHeight_) {
-        if (columnWidth_ == 0) return std::nullopt;
+        if (columnWidth_ == 0)
+            return std::nullopt;
         columnX_ += horizontalGap_ + columnWidth_;
         columnY_ = 0;
         columnWidth_ = 0;

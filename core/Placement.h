@@ -18,7 +18,7 @@ struct PanelPosition {
 // take the column past the maximum height opens a new column to the right, spaced by the widest
 // board of the column before plus the horizontal gap. All in signed 64-bit layout units.
 class ColumnPlacement {
-public:
+  public:
     ColumnPlacement(std::int32_t verticalGapMils, std::int32_t horizontalGapMils,
                     std::int32_t maxBoardHeightMils);
 
@@ -26,7 +26,7 @@ public:
     // happen to the first board.
     std::optional<PanelPosition> Place(std::int64_t width, std::int64_t height);
 
-private:
+  private:
     std::int64_t verticalGap_;
     std::int64_t horizontalGap_;
     std::int64_t maxHeight_;

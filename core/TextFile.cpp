@@ -45,16 +45,20 @@ mode_t NewFileMode() {
 
 std::string ReadWholeFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) ThrowErrno(InOutError::Operation::Reading);
+    if (fd < 0)
+        ThrowErrno(InOutError::Operation::Reading);
     std::string content;
     struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) content.reserve(info.st_size);
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        content.reserve(info.st_size);
     char buffer[BufferSize];
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
+        if (got == 0)
+            break;
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const int error = errno;
             close(fd);
             throw InOutError::FromErrno(error, InOutError::Operation::Reading);
@@ -66,17 +70,21 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 AtomicFile::AtomicFile(const std::string& path) : target_(ResolveTarget(path)) {
-    if (target_.empty()) throw InOutError(InOutError::FileNotFound);
+    if (target_.empty())
+        throw InOutError(InOutError::FileNotFound);
     struct stat existing {};
     const bool exists = stat(target_.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) throw InOutError(InOutError::AccessDenied);
+    if (exists && S_ISDIR(existing.st_mode))
+        throw InOutError(InOutError::AccessDenied);
 
     const std::filesystem::path target(target_);
     const std::string name = target.filename().string();
-    if (name.size() > NAME_MAX) throw InOutError(InOutError::InvalidFilename);
+    if (name.size() > NAME_MAX)
+        throw InOutError(InOutError::InvalidFilename);
     // The temporary name must fit too: shorten it rather than fail on a long but valid name.
     constexpr std::size_t Decoration = 1 + 11;  // "." in front, ".tmp-XXXXXX" behind
-    const std::string stem = "." + name.substr(0, std::min<std::size_t>(name.size(), NAME_MAX - Decoration));
+    const std::string stem =
+        "." + name.substr(0, std::min<std::size_t>(name.size(), NAME_MAX - Decoration));
     temporary_ = (target.parent_path() / (stem + ".tmp-XXXXXX")).string();
     fd_ = mkostemp(temporary_.data(), O_CLOEXEC);
     if (fd_ < 0) {
@@ -88,7 +96,9 @@ AtomicFile::AtomicFile(const std::string& path) : target_(ResolveTarget(path)) {
     buffer_.reserve(BufferSize);
 }
 
-AtomicFile::~AtomicFile() { Discard(); }
+AtomicFile::~AtomicFile() {
+    Discard();
+}
 
 void AtomicFile::Discard() noexcept {
     if (fd_ >= 0) {
@@ -106,7 +116,8 @@ void AtomicFile::Flush() {
     while (!rest.empty()) {
         const ssize_t put = write(fd_, rest.data(), rest.size());
         if (put < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ThrowErrno(InOutError::Operation::Writing);
         }
         rest.remove_prefix(static_cast<std::size_t>(put));
@@ -115,7 +126,8 @@ void AtomicFile::Flush() {
 }
 
 void AtomicFile::Write(std::string_view bytes) {
-    if (fd_ < 0) throw InOutError(InOutError::AccessDenied);
+    if (fd_ < 0)
+        throw InOutError(InOutError::AccessDenied);
     if (buffer_.size() + bytes.size() <= BufferSize) {
         buffer_.append(bytes);
         return;
@@ -129,7 +141,8 @@ void AtomicFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = write(fd_, bytes.data(), bytes.size());
         if (put < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ThrowErrno(InOutError::Operation::Writing);
         }
         bytes.remove_prefix(static_cast<std::size_t>(put));
@@ -137,13 +150,17 @@ void AtomicFile::Write(std::string_view bytes) {
 }
 
 void AtomicFile::Commit() {
-    if (fd_ < 0) throw InOutError(InOutError::AccessDenied);
+    if (fd_ < 0)
+        throw InOutError(InOutError::AccessDenied);
     Flush();
-    if (fsync(fd_) != 0) ThrowErrno(InOutError::Operation::Writing);
+    if (fsync(fd_) != 0)
+        ThrowErrno(InOutError::Operation::Writing);
     const int fd = fd_;
     fd_ = -1;
-    if (close(fd) != 0) ThrowErrno(InOutError::Operation::Writing);
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) ThrowErrno(InOutError::Operation::Creating);
+    if (close(fd) != 0)
+        ThrowErrno(InOutError::Operation::Writing);
+    if (rename(temporary_.c_str(), target_.c_str()) != 0)
+        ThrowErrno(InOutError::Operation::Creating);
     temporary_.clear();
 }
 

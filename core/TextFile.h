@@ -13,7 +13,7 @@ std::string ReadWholeFile(const std::string& path);
 // then, and after any failure, the former file is untouched; the temporary file never outlives
 // the object. Errors are InOutError with the system's message ("Disk full", ...).
 class AtomicFile {
-public:
+  public:
     explicit AtomicFile(const std::string& path);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -22,7 +22,7 @@ public:
     void Write(std::string_view bytes);
     void Commit();
 
-private:
+  private:
     void Flush();
     void Discard() noexcept;
 

@@ -8,7 +8,8 @@
 namespace zb::detail {
 
 long long TokenCount(std::string_view line) {
-    if (line.empty()) return 0;
+    if (line.empty())
+        return 0;
     long long spaces = 0;
     const char* p = line.data();
     const char* end = p + line.size();
@@ -28,7 +29,8 @@ std::size_t FindTokens(std::string_view line, const long long* wanted, std::size
     while (found < wantedCount) {
         // Token `token` starts at begin; it exists when begin < size, or when a space before it
         // was not the line's last character (handled by the begin < size test).
-        if (begin >= size) break;
+        if (begin >= size)
+            break;
         const void* hit = std::memchr(line.data() + begin, ' ', size - begin);
         const std::size_t end =
             hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - line.data()) : size;
@@ -36,7 +38,8 @@ std::size_t FindTokens(std::string_view line, const long long* wanted, std::size
             spans[found] = {begin, end};
             ++found;
         }
-        if (!hit) break;
+        if (!hit)
+            break;
         begin = end + 1;
         ++token;
     }
@@ -52,13 +55,15 @@ void AppendReplaced(std::string& out, std::string_view line, const Replacement* 
         at = replacements[i].Span.End;
     }
     std::string_view rest = line.substr(at);
-    if (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    if (!rest.empty() && rest.back() == ' ')
+        rest.remove_suffix(1);
     out.append(rest);
 }
 
 std::int32_t ReadIntField(std::string_view line, const TokenSpan* spans, std::size_t found,
                           std::size_t which, long long tokenNumber) {
-    if (which >= found) throw ListIndexError(tokenNumber);
+    if (which >= found)
+        throw ListIndexError(tokenNumber);
     return StrToInt(line.substr(spans[which].Begin, spans[which].End - spans[which].Begin));
 }
 

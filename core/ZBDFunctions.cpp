@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 
@@ -20,27 +20,32 @@ using detail::Replacement;
 using detail::TokenSpan;
 
 const std::string& TProjectText::Get(long long index) const {
-    if (index < 0 || index >= Count()) throw ListIndexError(index);
+    if (index < 0 || index >= Count())
+        throw ListIndexError(index);
     return lines_[static_cast<std::size_t>(index)];
 }
 
 void TProjectText::Put(long long index, std::string line) {
-    if (index < 0 || index >= Count()) throw ListIndexError(index);
+    if (index < 0 || index >= Count())
+        throw ListIndexError(index);
     lines_[static_cast<std::size_t>(index)] = std::move(line);
 }
 
 TProjectText ParseProjectText(std::string_view bytes) {
     if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
-        bytes = bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
+        bytes =
+            bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()));
     std::vector<std::string> lines;
     lines.reserve(bytes.size() / 32 + 1);
     std::size_t start = 0;
     const std::size_t size = bytes.size();
     while (start < size) {
         std::size_t end = start;
-        while (end < size && bytes[end] != '\n' && bytes[end] != '\r') ++end;
+        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
         lines.emplace_back(bytes.substr(start, end - start));
-        if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n') ++end;
+        if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
+            ++end;
         start = end + 1;
     }
     return TProjectText(std::move(lines));
@@ -49,7 +54,8 @@ TProjectText ParseProjectText(std::string_view bytes) {
 TProjectText ReadProjectFile(const std::string& path) {
     const std::string fullPath = path.empty() ? path : std::filesystem::absolute(path).string();
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileOpenError(fullPath, errno);
+    if (fd < 0)
+        throw FileOpenError(fullPath, errno);
     struct stat info {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
@@ -57,14 +63,18 @@ TProjectText ReadProjectFile(const std::string& path) {
         throw FileOpenError(fullPath, error);
     }
     std::string bytes;
-    if (S_ISREG(info.st_mode)) bytes.resize(static_cast<std::size_t>(info.st_size));
+    if (S_ISREG(info.st_mode))
+        bytes.resize(static_cast<std::size_t>(info.st_size));
     std::size_t filled = 0;
     for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() < 4096 ? 4096 : bytes.size() * 2);
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() < 4096 ? 4096 : bytes.size() * 2);
         const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got == 0) break;
+        if (got == 0)
+            break;
         if (got < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             const int error = errno;
             close(fd);
             throw FileOpenError(fullPath, error);
@@ -79,7 +89,8 @@ TProjectText ReadProjectFile(const std::string& path) {
 std::vector<std::string> SplitString(std::string_view text, std::string_view separator) {
     std::vector<std::string> tokens;
     if (separator.empty()) {
-        if (!text.empty()) tokens.emplace_back(text);
+        if (!text.empty())
+            tokens.emplace_back(text);
         return tokens;
     }
     std::size_t at;
@@ -87,14 +98,16 @@ std::vector<std::string> SplitString(std::string_view text, std::string_view sep
         tokens.emplace_back(text.substr(0, at));
         text.remove_prefix(at + separator.size());
     }
-    if (!text.empty()) tokens.emplace_back(text);
+    if (!text.empty())
+        tokens.emplace_back(text);
     return tokens;
 }
 
 std::string JoinStrings(const std::vector<std::string>& tokens, std::string_view separator) {
     std::string joined;
     for (std::size_t i = 0; i < tokens.size(); ++i) {
-        if (i > 0) joined.append(separator);
+        if (i > 0)
+            joined.append(separator);
         joined.append(tokens[i]);
     }
     return joined;
@@ -111,18 +124,23 @@ constexpr std::string_view AreaCorner = "    corner: ";
 constexpr std::string_view TextLine = "text: ";
 constexpr std::string_view TextStroke = "text_line: ";
 
-bool StartsWith(std::string_view line, std::string_view lead) { return line.starts_with(lead); }
+bool StartsWith(std::string_view line, std::string_view lead) {
+    return line.starts_with(lead);
+}
 
 std::string_view TokenText(std::string_view line, const TokenSpan& span) {
     return line.substr(span.Begin, span.End - span.Begin);
 }
 
 std::int64_t Negated(std::int32_t x) {
-    if (x == std::numeric_limits<std::int32_t>::min()) throw CoordinateRangeError(-static_cast<__int128>(x));
+    if (x == std::numeric_limits<std::int32_t>::min())
+        throw CoordinateRangeError(-static_cast<__int128>(x));
     return -static_cast<std::int64_t>(x);
 }
 
-std::int64_t TurnedAngle(std::int32_t angle) { return (static_cast<std::int64_t>(angle) + 90) % 360; }
+std::int64_t TurnedAngle(std::int32_t angle) {
+    return (static_cast<std::int64_t>(angle) + 90) % 360;
+}
 
 // Rewrites a line in place: each (x, y) pair of token numbers becomes (y as text, -x), and the
 // angle token, when there is one, a quarter turn more. Fields are read in the order x, y, angle.
@@ -130,8 +148,10 @@ void TurnLine(std::string& line, const long long* pairTokens, std::size_t pairCo
               long long angleToken) {
     long long wanted[6];
     std::size_t wantedCount = 0;
-    for (std::size_t i = 0; i < pairCount * 2; ++i) wanted[wantedCount++] = pairTokens[i];
-    if (angleToken >= 0) wanted[wantedCount++] = angleToken;
+    for (std::size_t i = 0; i < pairCount * 2; ++i)
+        wanted[wantedCount++] = pairTokens[i];
+    if (angleToken >= 0)
+        wanted[wantedCount++] = angleToken;
     // The tokens of every kind come in ascending order, so one scan finds them.
     TokenSpan spans[6];
     const std::size_t found = detail::FindTokens(line, wanted, wantedCount, spans);
@@ -140,7 +160,8 @@ void TurnLine(std::string& line, const long long* pairTokens, std::size_t pairCo
     std::string_view numberText[3];
     auto format = [&](std::size_t slot, std::int64_t value) {
         const auto end = std::to_chars(numbers[slot], numbers[slot] + 24, value).ptr;
-        numberText[slot] = std::string_view(numbers[slot], static_cast<std::size_t>(end - numbers[slot]));
+        numberText[slot] =
+            std::string_view(numbers[slot], static_cast<std::size_t>(end - numbers[slot]));
     };
 
     Replacement replacements[6];
@@ -149,7 +170,8 @@ void TurnLine(std::string& line, const long long* pairTokens, std::size_t pairCo
         const std::size_t xi = pair * 2;
         const std::size_t yi = xi + 1;
         const std::int32_t x = detail::ReadIntField(line, spans, found, xi, wanted[xi]);
-        if (yi >= found) throw ListIndexError(wanted[yi]);
+        if (yi >= found)
+            throw ListIndexError(wanted[yi]);
         format(pair, Negated(x));
         replacements[count++] = {spans[xi], TokenText(line, spans[yi])};
         replacements[count++] = {spans[yi], numberText[pair]};
@@ -172,7 +194,8 @@ void TurnPoint(std::string& line, long long xToken, long long angleToken = -1) {
 
 void TurnTextLine(std::string& line) {
     const long long n = detail::TokenCount(line);
-    if (n - 7 < 0) throw ListIndexError(n - 7);
+    if (n - 7 < 0)
+        throw ListIndexError(n - 7);
     TurnPoint(line, n - 7, n - 4);
 }
 
@@ -189,13 +212,16 @@ struct TurnRange {
 };
 
 void TurnOutlineCorner(std::string& line) {
-    if (StartsWith(line, OutlineCorner)) TurnPoint(line, 4);
+    if (StartsWith(line, OutlineCorner))
+        TurnPoint(line, 4);
 }
 void TurnPartPosition(std::string& line) {
-    if (StartsWith(line, PartPosition)) TurnPoint(line, 3, 6);
+    if (StartsWith(line, PartPosition))
+        TurnPoint(line, 3, 6);
 }
 void TurnNetPoint(std::string& line) {
-    if (StartsWith(line, Vertex) || StartsWith(line, AreaCorner)) TurnPoint(line, 6);
+    if (StartsWith(line, Vertex) || StartsWith(line, AreaCorner))
+        TurnPoint(line, 6);
 }
 void TurnText(std::string& line) {
     if (StartsWith(line, TextLine))
@@ -218,16 +244,21 @@ void GetBoardExtents(const TProjectText& lines, TBoardExtents& extents) {
     const std::vector<std::string>& text = lines.Lines();
     const std::size_t count = text.size();
     std::size_t i = 1;
-    while (i < count && !StartsWith(text[i], BoardHeader)) ++i;
-    if (i >= count) throw ListIndexError(static_cast<long long>(std::max<std::size_t>(count, 1)));
+    while (i < count && !StartsWith(text[i], BoardHeader))
+        ++i;
+    if (i >= count)
+        throw ListIndexError(static_cast<long long>(std::max<std::size_t>(count, 1)));
 
     TBoardExtents found;
     const long long wanted[2] = {4, 5};
     for (std::size_t j = i;; ++j) {
-        if (j >= count) throw ListIndexError(static_cast<long long>(count));
+        if (j >= count)
+            throw ListIndexError(static_cast<long long>(count));
         const std::string& line = text[j];
-        if (j > i && StartsWith(line, CutoutsHeader)) break;
-        if (!StartsWith(line, OutlineCorner)) continue;
+        if (j > i && StartsWith(line, CutoutsHeader))
+            break;
+        if (!StartsWith(line, OutlineCorner))
+            continue;
         TokenSpan spans[2];
         const std::size_t got = detail::FindTokens(line, wanted, 2, spans);
         const std::int32_t x = detail::ReadIntField(line, spans, got, 0, 4);
@@ -244,13 +275,17 @@ void RotateProject90(TProjectText& lines) {
     std::vector<std::string>& text = lines.Lines();
     const std::size_t count = text.size();
     std::size_t at = 0;
-    while (at < count && text[at] != BoardHeader) ++at;
-    if (at >= count) throw ListIndexError(static_cast<long long>(count));
+    while (at < count && text[at] != BoardHeader)
+        ++at;
+    if (at >= count)
+        throw ListIndexError(static_cast<long long>(count));
 
     for (const TurnRange& range : TurnRanges) {
         while (true) {
-            if (at >= count) throw ListIndexError(static_cast<long long>(count));
-            if (text[at] == range.EndHeader) break;
+            if (at >= count)
+                throw ListIndexError(static_cast<long long>(count));
+            if (text[at] == range.EndHeader)
+                break;
             range.Turn(text[at]);
             ++at;
         }
@@ -258,9 +293,12 @@ void RotateProject90(TProjectText& lines) {
 }
 
 void RotateProjectTurns(TProjectText& lines, std::int64_t turns) {
-    if (turns <= 0) return;
-    if (turns > 8) turns = 8 + turns % 4;
-    for (std::int64_t i = 0; i < turns; ++i) RotateProject90(lines);
+    if (turns <= 0)
+        return;
+    if (turns > 8)
+        turns = 8 + turns % 4;
+    for (std::int64_t i = 0; i < turns; ++i)
+        RotateProject90(lines);
 }
 
 }  // namespace zb

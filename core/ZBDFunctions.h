@@ -10,7 +10,7 @@ namespace zb {
 
 // The lines of one project file, exactly as read; every access by index is bounds-tested.
 class TProjectText {
-public:
+  public:
     TProjectText() = default;
     explicit TProjectText(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
@@ -22,7 +22,7 @@ public:
     const std::vector<std::string>& Lines() const { return lines_; }
     std::vector<std::string>& Lines() { return lines_; }
 
-private:
+  private:
     std::vector<std::string> lines_;
 };
 

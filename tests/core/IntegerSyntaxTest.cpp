@@ -26,35 +26,33 @@ TEST_P(IntegerSyntaxTest, ReadsTheOneSyntax) {
             StrToInt(c.text);
             FAIL() << "no error for '" << c.text << "'";
         } catch (const ConversionError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("'") + c.text + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("'") + c.text + "' is not a valid integer value");
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IntegerSyntaxTest,
-    ::testing::Values(IntegerCase{"0", 0}, IntegerCase{"-0", 0}, IntegerCase{"42", 42},
-                      IntegerCase{"+42", 42}, IntegerCase{"-42", -42}, IntegerCase{"007", 7},
-                      IntegerCase{"   12", 12}, IntegerCase{"  -12", -12},
-                      IntegerCase{"2147483647", 2147483647},
-                      IntegerCase{"-2147483648", -2147483647 - 1},
-                      IntegerCase{"000000000000000000000012", 12}, IntegerCase{"$10", 16},
-                      IntegerCase{"x1f", 31}, IntegerCase{"X1F", 31}, IntegerCase{"0x10", 16},
-                      IntegerCase{"0XaB", 171}, IntegerCase{"-$10", -16},
-                      IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"$80000000", -2147483647 - 1},
-                      IntegerCase{"  $7fffffff", 2147483647},
-                      // Not integers:
-                      IntegerCase{"", std::nullopt}, IntegerCase{" ", std::nullopt},
-                      IntegerCase{"-", std::nullopt}, IntegerCase{"+", std::nullopt},
-                      IntegerCase{"12 ", std::nullopt}, IntegerCase{"1.5", std::nullopt},
-                      IntegerCase{"1,5", std::nullopt}, IntegerCase{"\t5", std::nullopt},
-                      IntegerCase{"--5", std::nullopt}, IntegerCase{"$", std::nullopt},
-                      IntegerCase{"0x", std::nullopt}, IntegerCase{"$G", std::nullopt},
-                      IntegerCase{"$100000000", std::nullopt},
-                      IntegerCase{"2147483648", std::nullopt},
-                      IntegerCase{"-2147483649", std::nullopt},
-                      IntegerCase{"99999999999999999999", std::nullopt},
-                      IntegerCase{"5-", std::nullopt}, IntegerCase{"1e3", std::nullopt}));
+    ::testing::Values(
+        IntegerCase{"0", 0}, IntegerCase{"-0", 0}, IntegerCase{"42", 42}, IntegerCase{"+42", 42},
+        IntegerCase{"-42", -42}, IntegerCase{"007", 7}, IntegerCase{"   12", 12},
+        IntegerCase{"  -12", -12}, IntegerCase{"2147483647", 2147483647},
+        IntegerCase{"-2147483648", -2147483647 - 1}, IntegerCase{"000000000000000000000012", 12},
+        IntegerCase{"$10", 16}, IntegerCase{"x1f", 31}, IntegerCase{"X1F", 31},
+        IntegerCase{"0x10", 16}, IntegerCase{"0XaB", 171}, IntegerCase{"-$10", -16},
+        IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"$80000000", -2147483647 - 1},
+        IntegerCase{"  $7fffffff", 2147483647},
+        // Not integers:
+        IntegerCase{"", std::nullopt}, IntegerCase{" ", std::nullopt},
+        IntegerCase{"-", std::nullopt}, IntegerCase{"+", std::nullopt},
+        IntegerCase{"12 ", std::nullopt}, IntegerCase{"1.5", std::nullopt},
+        IntegerCase{"1,5", std::nullopt}, IntegerCase{"\t5", std::nullopt},
+        IntegerCase{"--5", std::nullopt}, IntegerCase{"$", std::nullopt},
+        IntegerCase{"0x", std::nullopt}, IntegerCase{"$G", std::nullopt},
+        IntegerCase{"$100000000", std::nullopt}, IntegerCase{"2147483648", std::nullopt},
+        IntegerCase{"-2147483649", std::nullopt}, IntegerCase{"99999999999999999999", std::nullopt},
+        IntegerCase{"5-", std::nullopt}, IntegerCase{"1e3", std::nullopt}));
 
 TEST(IntToStrTest, WritesPlainDecimal) {
     EXPECT_EQ(IntToStr(0), "0");
@@ -77,7 +75,8 @@ TEST(FailureReportTextTest, AddsAPeriodOnlyAfterCharactersAbovePeriod) {
         {"", ""},
         {"high byte \xE9", "high byte \xE9."},
     };
-    for (const auto& [message, shown] : cases) EXPECT_EQ(FailureReportText(message), shown);
+    for (const auto& [message, shown] : cases)
+        EXPECT_EQ(FailureReportText(message), shown);
 }
 
 TEST(ErrorMessagesTest, CarryTheSystemTexts) {
@@ -99,13 +98,15 @@ TEST(ErrorMessagesTest, MapOperatingSystemCodesByOperation) {
     using Op = InOutError::Operation;
     EXPECT_EQ(InOutError::FromErrno(ENOENT, Op::Reading).Code(), InOutError::FileNotFound);
     EXPECT_EQ(InOutError::FromErrno(ENOENT, Op::Creating).Code(), InOutError::InvalidFilename);
-    EXPECT_EQ(InOutError::FromErrno(ENAMETOOLONG, Op::Creating).Code(), InOutError::InvalidFilename);
+    EXPECT_EQ(InOutError::FromErrno(ENAMETOOLONG, Op::Creating).Code(),
+              InOutError::InvalidFilename);
     EXPECT_EQ(InOutError::FromErrno(EMFILE, Op::Reading).Code(), InOutError::TooManyOpenFiles);
     EXPECT_EQ(InOutError::FromErrno(EACCES, Op::Creating).Code(), InOutError::AccessDenied);
     EXPECT_EQ(InOutError::FromErrno(EISDIR, Op::Creating).Code(), InOutError::AccessDenied);
     EXPECT_EQ(InOutError::FromErrno(ENOSPC, Op::Writing).Code(), InOutError::DiskFull);
     EXPECT_EQ(InOutError::FromErrno(EIO, Op::Writing).Code(), EIO);
-    EXPECT_STREQ(InOutError::FromErrno(EXDEV, Op::Writing).what(), ("I/O error " + std::to_string(EXDEV)).c_str());
+    EXPECT_STREQ(InOutError::FromErrno(EXDEV, Op::Writing).what(),
+                 ("I/O error " + std::to_string(EXDEV)).c_str());
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace zb::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -17,7 +17,7 @@ public:
     std::string Path(const std::string& name) const { return root_ + "/" + name; }
     std::vector<std::string> Entries() const;
 
-private:
+  private:
     std::string root_;
 };
 

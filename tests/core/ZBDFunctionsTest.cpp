@@ -25,9 +25,15 @@ std::string ErrorOf(Call call) {
 
 TEST(SplitStringTest, CutsAtEverySingleSpaceAndJoinsBack) {
     const std::pair<std::string, Lines> cases[] = {
-        {"a b", {"a", "b"}},       {"a  b", {"a", "", "b"}}, {" a", {"", "a"}},
-        {"a ", {"a"}},             {" ", {""}},              {"", {}},
-        {"abc", {"abc"}},          {"a  ", {"a", ""}},       {"  corner: 1", {"", "", "corner:", "1"}},
+        {"a b", {"a", "b"}},
+        {"a  b", {"a", "", "b"}},
+        {" a", {"", "a"}},
+        {"a ", {"a"}},
+        {" ", {""}},
+        {"", {}},
+        {"abc", {"abc"}},
+        {"a  ", {"a", ""}},
+        {"  corner: 1", {"", "", "corner:", "1"}},
     };
     for (const auto& [text, tokens] : cases) {
         EXPECT_EQ(SplitString(text, " "), tokens) << "'" << text << "'";
@@ -58,7 +64,8 @@ TEST(ParseProjectTextTest, FollowsTheReadingRules) {
         {"\r\n", {""}},
         {"\xE9t\xE9\x80\xFF", {"\xE9t\xE9\x80\xFF"}},
     };
-    for (const auto& [bytes, lines] : cases) EXPECT_EQ(ParseProjectText(bytes).Lines(), lines);
+    for (const auto& [bytes, lines] : cases)
+        EXPECT_EQ(ParseProjectText(bytes).Lines(), lines);
 }
 
 TEST(ReadProjectFileTest, ReadsBytesAndReportsTheFullPath) {
@@ -74,8 +81,10 @@ TEST(ReadProjectFileTest, ReadsBytesAndReportsTheFullPath) {
     std::filesystem::current_path(dir.Root());
     const std::string relative = ErrorOf([] { ReadProjectFile("nope.zbd"); });
     std::filesystem::current_path(cwd);
-    EXPECT_EQ(relative, "Cannot open file \"" + dir.Path("nope.zbd") + "\". " + std::strerror(ENOENT));
-    EXPECT_NE(ErrorOf([&] { ReadProjectFile(dir.Root()); }).find("Cannot open file"), std::string::npos);
+    EXPECT_EQ(relative,
+              "Cannot open file \"" + dir.Path("nope.zbd") + "\". " + std::strerror(ENOENT));
+    EXPECT_NE(ErrorOf([&] { ReadProjectFile(dir.Root()); }).find("Cannot open file"),
+              std::string::npos);
 }
 
 TBoardExtents Measure(const Lines& lines) {
@@ -90,7 +99,8 @@ TEST(GetBoardExtentsTest, MeasuresOnlyTheBoardSection) {
     // The board header is found by its leading text; an empty board has the start values.
     EXPECT_EQ(Measure({"x", "[board] ", "  corner: 1 -5 7 0", "[solder_mask_cutouts]"}),
               (TBoardExtents{-5, 7, -5, 7}));
-    const TBoardExtents none = Measure({"x", "[board]", "[solder_mask_cutouts]", "  corner: 1 5 5 0"});
+    const TBoardExtents none =
+        Measure({"x", "[board]", "[solder_mask_cutouts]", "  corner: 1 5 5 0"});
     EXPECT_FALSE(none.HasOutline());
     EXPECT_EQ(none, TBoardExtents{});
 }
@@ -100,10 +110,13 @@ TEST(GetBoardExtentsTest, FailuresLeaveTheRecordAlone) {
         {{}, "List index out of bounds (1)"},
         {{"[board]", "  corner: 1 0 0 0", "[solder_mask_cutouts]"}, "List index out of bounds (3)"},
         {{"x", "[board]", "  corner: 1 0 0 0"}, "List index out of bounds (3)"},
-        {{"x", "[board]", "  corner: 1 0", "[solder_mask_cutouts]"}, "List index out of bounds (5)"},
+        {{"x", "[board]", "  corner: 1 0", "[solder_mask_cutouts]"},
+         "List index out of bounds (5)"},
         {{"x", "[board]", "  corner: 1", "[solder_mask_cutouts]"}, "List index out of bounds (4)"},
-        {{"x", "[board]", "  corner: 1 1.5 0 0", "[solder_mask_cutouts]"}, "'1.5' is not a valid integer value"},
-        {{"x", "[board]", "  corner: 1 0  0", "[solder_mask_cutouts]"}, "'' is not a valid integer value"},
+        {{"x", "[board]", "  corner: 1 1.5 0 0", "[solder_mask_cutouts]"},
+         "'1.5' is not a valid integer value"},
+        {{"x", "[board]", "  corner: 1 0  0", "[solder_mask_cutouts]"},
+         "'' is not a valid integer value"},
     };
     for (const auto& [lines, message] : cases) {
         TBoardExtents e{1, 2, 3, 4};
@@ -114,12 +127,14 @@ TEST(GetBoardExtentsTest, FailuresLeaveTheRecordAlone) {
 
 Lines Turned(Lines lines, int turns = 1) {
     TProjectText text(std::move(lines));
-    for (int i = 0; i < turns; ++i) RotateProject90(text);
+    for (int i = 0; i < turns; ++i)
+        RotateProject90(text);
     return text.Lines();
 }
 
 // A skeleton project whose ranges hold the given lines.
-Lines Skeleton(const Lines& board, const Lines& parts = {}, const Lines& nets = {}, const Lines& texts = {}) {
+Lines Skeleton(const Lines& board, const Lines& parts = {}, const Lines& nets = {},
+               const Lines& texts = {}) {
     Lines lines{"[options]", "  corner: 1 9 9 0", "[board]"};
     lines.insert(lines.end(), board.begin(), board.end());
     lines.push_back("[solder_mask_cutouts]");
@@ -148,19 +163,21 @@ TEST(RotateProject90Test, TurnsPointsAQuarterClockwise) {
 }
 
 TEST(RotateProject90Test, TurnsEveryKindInItsRange) {
-    const Lines before = Skeleton({"  corner: 1 10 20 0"}, {"  pos: 10 20 0 90 0", "  corner: 1 5 5 0"},
-                                  {"    vtx: 0 10 20 1", "    corner: 1 10 20 0", "  pos: 1 2 3 4 5"},
-                                  {"text: \"A B\" x 10 20 7 359 0 1 1", "text_line: 1 2 3 4"});
-    const Lines after = Skeleton({"  corner: 1 20 -10 0"}, {"  pos: 20 -10 0 180 0", "  corner: 1 5 5 0"},
-                                 {"    vtx: 0 20 -10 1", "    corner: 1 20 -10 0", "  pos: 1 2 3 4 5"},
-                                 {"text: \"A B\" x 20 -10 7 89 0 1 1", "text_line: 2 -1 4 -3"});
+    const Lines before =
+        Skeleton({"  corner: 1 10 20 0"}, {"  pos: 10 20 0 90 0", "  corner: 1 5 5 0"},
+                 {"    vtx: 0 10 20 1", "    corner: 1 10 20 0", "  pos: 1 2 3 4 5"},
+                 {"text: \"A B\" x 10 20 7 359 0 1 1", "text_line: 1 2 3 4"});
+    const Lines after =
+        Skeleton({"  corner: 1 20 -10 0"}, {"  pos: 20 -10 0 180 0", "  corner: 1 5 5 0"},
+                 {"    vtx: 0 20 -10 1", "    corner: 1 20 -10 0", "  pos: 1 2 3 4 5"},
+                 {"text: \"A B\" x 20 -10 7 89 0 1 1", "text_line: 2 -1 4 -3"});
     EXPECT_EQ(Turned(before), after);
 }
 
 TEST(RotateProject90Test, TurnsAnglesByTruncatingRemainder) {
     const std::pair<const char*, const char*> angles[] = {
-        {"0", "90"}, {"270", "0"}, {"359", "89"}, {"450", "180"}, {"-90", "0"}, {"-180", "-90"},
-        {"$10", "106"}, {"2147483647", "217"},
+        {"0", "90"},  {"270", "0"},    {"359", "89"},  {"450", "180"},
+        {"-90", "0"}, {"-180", "-90"}, {"$10", "106"}, {"2147483647", "217"},
     };
     for (const auto& [from, to] : angles)
         EXPECT_EQ(Turned(Skeleton({}, {std::string("  pos: 0 0 0 ") + from})),
@@ -170,8 +187,10 @@ TEST(RotateProject90Test, TurnsAnglesByTruncatingRemainder) {
 
 TEST(RotateProject90Test, FindsItsHeadersAsWholeLines) {
     // Line 0 may be the board header here, unlike the measurement.
-    EXPECT_EQ(Turned({"[board]", "  corner: 1 1 2 0", "[solder_mask_cutouts]", "[parts]", "[nets]", "[texts]", "[end]"}),
-              (Lines{"[board]", "  corner: 1 2 -1 0", "[solder_mask_cutouts]", "[parts]", "[nets]", "[texts]", "[end]"}));
+    EXPECT_EQ(Turned({"[board]", "  corner: 1 1 2 0", "[solder_mask_cutouts]", "[parts]", "[nets]",
+                      "[texts]", "[end]"}),
+              (Lines{"[board]", "  corner: 1 2 -1 0", "[solder_mask_cutouts]", "[parts]", "[nets]",
+                     "[texts]", "[end]"}));
     const Lines failing[] = {
         {"[board] ", "[solder_mask_cutouts]", "[parts]", "[nets]", "[texts]", "[end]"},
         {"[board]", "[solder_mask_cutouts]", "[parts]", "[nets]", "[texts]"},
@@ -179,7 +198,8 @@ TEST(RotateProject90Test, FindsItsHeadersAsWholeLines) {
         {},
     };
     for (const Lines& lines : failing)
-        EXPECT_EQ(ErrorOf([&] { Turned(lines); }), "List index out of bounds (" + std::to_string(lines.size()) + ")");
+        EXPECT_EQ(ErrorOf([&] { Turned(lines); }),
+                  "List index out of bounds (" + std::to_string(lines.size()) + ")");
 }
 
 TEST(RotateProject90Test, ReportsBadFields) {
@@ -196,7 +216,8 @@ TEST(RotateProject90Test, ReportsBadFields) {
         {Skeleton({"  corner: 1 -2147483648 0 0"}),
          "Coordinate 2147483648 is outside the 32-bit range of project files"},
     };
-    for (const auto& [lines, message] : cases) EXPECT_EQ(ErrorOf([&] { Turned(lines); }), message);
+    for (const auto& [lines, message] : cases)
+        EXPECT_EQ(ErrorOf([&] { Turned(lines); }), message);
 }
 
 TEST(RotateProject90Test, LeavesEarlierRewritesInPlaceOnFailure) {
