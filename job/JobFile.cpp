@@ -1,0 +1,170 @@
+// The row line and the job file. Text is handled as single-byte characters: every byte is one
+// character, so no byte of a multi-byte sequence can be mistaken for a quote, comma or blank.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "GridFunctions.h"
+#include "TextFile.h"
+
+namespace zb {
+
+namespace {
+
+constexpr char Quote = '"';
+constexpr char Comma = ',';
+constexpr char EndOfFile = '\x1A';
+
+// Blank in the row-line sense: any control character or the space, but not NUL.
+bool IsBlank(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x01 && byte <= 0x20;
+}
+
+bool NeedsQuotes(std::string_view cell) {
+    for (const char c : cell) {
+        if (IsBlank(c) || c == Quote || c == Comma) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AppendCellForm(std::string& out, std::string_view cell) {
+    if (!NeedsQuotes(cell)) {
+        out += cell;
+        return;
+    }
+    out += Quote;
+    for (const char c : cell) {
+        if (c == Quote) {
+            out += Quote;
+        }
+        out += c;
+    }
+    out += Quote;
+}
+
+void AppendRowLine(std::string& out, const TJobList& job, std::size_t row) {
+    for (int column = 0; column < TJobList::ColumnCount; ++column) {
+        if (column > 0) {
+            out += Comma;
+        }
+        AppendCellForm(out, job.Cell(column, row));
+    }
+}
+
+// A quoted field starting at the opening quote at `pos`; leaves `pos` after the closing quote,
+// or at the end when the closing quote never comes.
+std::string TakeQuotedField(std::string_view line, std::size_t& pos) {
+    std::string field;
+    ++pos;
+    while (pos < line.size()) {
+        const std::size_t quote = line.find(Quote, pos);
+        if (quote == std::string_view::npos) {
+            break;
+        }
+        field.append(line, pos, quote - pos);
+        pos = quote + 1;
+        if (pos < line.size() && line[pos] == Quote) {
+            field += Quote;
+            ++pos;
+        } else {
+            return field;
+        }
+    }
+    field.append(line.substr(pos));
+    pos = line.size();
+    return field;
+}
+
+void SkipBlanks(std::string_view line, std::size_t& pos) {
+    while (pos < line.size() && IsBlank(line[pos])) {
+        ++pos;
+    }
+}
+
+}  // namespace
+
+std::string GetRowLine(const TJobList& job, std::size_t row) {
+    std::string line;
+    AppendRowLine(line, job, row);
+    return line;
+}
+
+void SetRowLine(TJobList& job, std::size_t row, std::string_view line) {
+    line = line.substr(0, line.find('\0'));
+    TJobRow cells;
+    int stored = 0;
+    const auto store = [&](std::string field) {
+        if (stored < TJobList::ColumnCount) {
+            // The grid keeps no empty cell from a line: an empty field becomes a single blank.
+            cells.Cells[static_cast<std::size_t>(stored)] = field.empty() ? " " : std::move(field);
+        }
+        ++stored;
+    };
+
+    std::size_t pos = 0;
+    SkipBlanks(line, pos);
+    while (pos < line.size()) {
+        if (line[pos] == Quote) {
+            store(TakeQuotedField(line, pos));
+        } else {
+            const std::size_t start = pos;
+            while (pos < line.size() && !IsBlank(line[pos]) && line[pos] != Comma) {
+                ++pos;
+            }
+            store(std::string(line.substr(start, pos - start)));
+        }
+        SkipBlanks(line, pos);
+        if (pos < line.size() && line[pos] == Comma) {
+            if (pos + 1 == line.size()) {
+                store(std::string());
+            }
+            ++pos;
+            SkipBlanks(line, pos);
+        }
+    }
+    job.SetRow(row, std::move(cells));
+}
+
+void SaveGridToFile(const TJobList& job, const std::string& path) {
+    AtomicFile file(path);
+    std::string line;
+    for (std::size_t row = 0; row < job.RowCount(); ++row) {
+        line.clear();
+        AppendRowLine(line, job, row);
+        line += "\r\n";
+        file.Write(line);
+    }
+    file.Commit();
+}
+
+void LoadGridFromFile(TJobList& job, const std::string& path) {
+    const std::string bytes = ReadWholeFile(path);
+    const std::string_view text = std::string_view(bytes).substr(0, bytes.find(EndOfFile));
+
+    std::string stripped;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();  // a last line without a line break
+        }
+        std::string_view line = text.substr(start, end - start);
+        // CR before LF belongs to the line break; a CR anywhere else is left out of the line.
+        if (line.find('\r') != std::string_view::npos) {
+            stripped.clear();
+            for (const char c : line) {
+                if (c != '\r') {
+                    stripped += c;
+                }
+            }
+            line = stripped;
+        }
+        SetRowLine(job, job.AppendRow(), line);
+        start = end + 1;
+    }
+}
+
+}  // namespace zb
