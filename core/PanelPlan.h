@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CombineJob.h"
+
+namespace zb {
+
+struct PlanPoint {
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    friend bool operator==(const PlanPoint&, const PlanPoint&) = default;
+};
+
+// A box in panel layout units; empty while MinX > MaxX.
+struct PlanBox {
+    std::int64_t MinX = INT64_MAX;
+    std::int64_t MinY = INT64_MAX;
+    std::int64_t MaxX = INT64_MIN;
+    std::int64_t MaxY = INT64_MIN;
+
+    bool Empty() const { return MinX > MaxX; }
+    std::int64_t Width() const { return Empty() ? 0 : MaxX - MinX; }
+    std::int64_t Height() const { return Empty() ? 0 : MaxY - MinY; }
+    void Include(const PlanBox& other);
+};
+
+// One instance as it will stand on the panel.
+struct PlannedBoard {
+    std::string Prefix;
+    std::string Path;
+    std::int64_t Turns = 0;
+    std::int64_t XOff = 0;
+    std::int64_t YOff = 0;
+    PlanBox Box;  // the board outline's bounding box, moved
+    // Each "outline:" line of the board section starts a polygon; its corners follow, turned and
+    // moved (arcs come out as straight sides).
+    std::vector<std::vector<PlanPoint>> Outlines;
+};
+
+struct PanelPlan {
+    std::vector<PlannedBoard> Boards;
+    PlanBox Panel;
+    // False when the first board does not fit under the maximum height: nothing is placed.
+    bool Completed = true;
+};
+
+// The run's own placement, without merging anything: the same reading, turning, measuring and
+// errors as the combine run.
+PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings);
+
+}  // namespace zb

@@ -1,0 +1,127 @@
+#include "PanelSvg.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "Placement.h"
+
+namespace zb {
+
+namespace {
+
+std::string Mils(std::int64_t units) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(units) / LayoutUnitsPerMil);
+    std::string s = text;
+    // 12.50 -> 12.5, 12.00 -> 12: shorter files, same numbers.
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.')
+        s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string Millimetres(std::int64_t units) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(units) / 1e6);
+    return text;
+}
+
+// Paths are 8-bit text of the system's single-byte code page; in XML every byte above 127 is
+// written as the Latin-1 character of that code and control characters as '?', so the file stays
+// well-formed whatever a name holds.
+std::string XmlText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                if (byte >= 0x80)
+                    out += "&#" + std::to_string(byte) + ";";
+                else if (byte < 0x20)
+                    out += '?';
+                else
+                    out += c;
+        }
+    }
+    return out;
+}
+
+std::string FileName(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string PanelSizeText(const PanelPlan& plan) {
+    const std::int64_t w = plan.Panel.Width();
+    const std::int64_t h = plan.Panel.Height();
+    return Mils(w) + " x " + Mils(h) + " mils (" + Millimetres(w) + " x " + Millimetres(h) + " mm)";
+}
+
+std::string PanelSvg(const PanelPlan& plan) {
+    const PlanBox& panel = plan.Panel;
+    const std::int64_t margin = 50 * LayoutUnitsPerMil;
+    const std::int64_t left = (panel.Empty() ? 0 : panel.MinX) - margin;
+    const std::int64_t top = (panel.Empty() ? 0 : panel.MaxY) + margin;
+    const std::int64_t width = panel.Width() + 2 * margin;
+    const std::int64_t height = panel.Height() + 2 * margin;
+    // Flip y: the layout's y grows upward, the picture's downward.
+    auto x = [&](std::int64_t value) { return Mils(value - left); };
+    auto y = [&](std::int64_t value) { return Mils(top - value); };
+
+    std::string svg;
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Mils(width) + "\" height=\"" +
+           Mils(height) + "\" viewBox=\"0 0 " + Mils(width) + " " + Mils(height) + "\">\n";
+    svg += "<title>Panel " + XmlText(PanelSizeText(plan)) + "</title>\n";
+    svg += "<rect class=\"panel\" x=\"" + x(panel.Empty() ? 0 : panel.MinX) + "\" y=\"" +
+           y(panel.Empty() ? 0 : panel.MaxY) + "\" width=\"" + Mils(panel.Width()) +
+           "\" height=\"" + Mils(panel.Height()) +
+           "\" fill=\"none\" stroke=\"#888\" stroke-dasharray=\"10 5\"/>\n";
+    for (const PlannedBoard& board : plan.Boards) {
+        svg += "<g class=\"board\" data-prefix=\"" + XmlText(board.Prefix) + "\" data-file=\"" +
+               XmlText(board.Path) + "\">\n";
+        svg += "<rect class=\"box\" x=\"" + x(board.Box.MinX) + "\" y=\"" + y(board.Box.MaxY) +
+               "\" width=\"" + Mils(board.Box.Width()) + "\" height=\"" + Mils(board.Box.Height()) +
+               "\" fill=\"#e8f4e8\" stroke=\"#6a6\" stroke-width=\"2\"/>\n";
+        for (const auto& outline : board.Outlines) {
+            svg += "<polygon class=\"outline\" points=\"";
+            for (std::size_t i = 0; i < outline.size(); ++i) {
+                if (i > 0)
+                    svg += ' ';
+                svg += x(outline[i].X) + "," + y(outline[i].Y);
+            }
+            svg += "\" fill=\"none\" stroke=\"#063\" stroke-width=\"4\"/>\n";
+        }
+        const std::string cx = x((board.Box.MinX + board.Box.MaxX) / 2);
+        const std::string cy = y((board.Box.MinY + board.Box.MaxY) / 2);
+        svg += "<text class=\"prefix\" x=\"" + cx + "\" y=\"" + cy +
+               "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"40\">" +
+               XmlText(board.Prefix) + "</text>\n";
+        svg += "<text class=\"file\" x=\"" + cx + "\" y=\"" + cy +
+               "\" dy=\"45\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"24\">" +
+               XmlText(FileName(board.Path)) + "</text>\n";
+        svg += "</g>\n";
+    }
+    svg += "<text class=\"size\" x=\"5\" y=\"" + Mils(height - 10) +
+           "\" font-family=\"sans-serif\" font-size=\"24\">" + XmlText(PanelSizeText(plan)) +
+           "</text>\n";
+    svg += "</svg>\n";
+    return svg;
+}
+
+}  // namespace zb

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "CombineJob.h"
+#include "Errors.h"
+#include "MiniXml.h"
+#include "PanelPlan.h"
+#include "PanelSvg.h"
+#include "TestFiles.h"
+
+namespace zb {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct RowTable : JobRows {
+    std::vector<std::array<std::string, 3>> rows;
+    std::size_t RowCount() const override { return rows.size(); }
+    const std::string& Cell(int column, std::size_t row) const override {
+        return rows.at(row).at(column);
+    }
+};
+
+constexpr std::int64_t Mil = 25400;
+
+// An L-shaped board (two outlines: the L and a round hole drawn as a polygon) with a part at
+// the box's lower-left corner, so the written part positions show where each box went.
+std::string LBoard() {
+    return test::CrLf({"[options]", "[board]", "outline: 6", "  corner: 1 1000 2000 0 0",
+                       "  corner: 2 " + std::to_string(1000 + 600 * Mil) + " 2000 0 0",
+                       "  corner: 3 " + std::to_string(1000 + 600 * Mil) + " " +
+                           std::to_string(2000 + 300 * Mil) + " 0 0",
+                       "  corner: 4 1000 " + std::to_string(2000 + 300 * Mil) + " 0 1",
+                       "outline: 2", "  corner: 1 200000 300000 0 0",
+                       "  corner: 2 400000 300000 0 1", "[solder_mask_cutouts]", "[parts]",
+                       "part: U1", "  pos: 1000 2000 0 0 0", "[nets]", "[texts]", "[end]"});
+}
+
+class PanelPlanTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = dir.Path("l&<board>.zbd");
+        test::WriteBytes(path, LBoard());
+        rows.rows = {{path, "0", "2"}, {path, "90", "1"}};
+    }
+    test::TempDir dir;
+    std::string path;
+    RowTable rows;
+    const CombineSettings settings{100, 200, 700};
+};
+
+TEST_F(PanelPlanTest, PlacesBoardsWhereTheCombineRunPutsThem) {
+    const PanelPlan plan = MakePanelPlan(rows, settings);
+    ASSERT_TRUE(plan.Completed);
+    ASSERT_EQ(plan.Boards.size(), 3u);
+
+    TCombinedProject project;
+    ASSERT_TRUE(CombineJob(rows, settings.VerticalGap, settings.HorizontalGap,
+                           settings.MaxBoardHeight, project));
+    const Lines parts = project.Parts.Lines();
+    for (std::size_t i = 0; i < plan.Boards.size(); ++i) {
+        const PlannedBoard& board = plan.Boards[i];
+        EXPECT_EQ(parts[2 * i], "part: " + board.Prefix + "U1");
+        // The part sat at the unturned box's corner; turned once it sits at the box's upper-left.
+        const std::int64_t px = board.Box.MinX;
+        const std::int64_t py = board.Turns == 0 ? board.Box.MinY : board.Box.MaxY;
+        EXPECT_EQ(parts[2 * i + 1], "  pos: " + std::to_string(px) + " " + std::to_string(py) +
+                                        " 0 " + (board.Turns == 0 ? "0" : "90") + " 0");
+    }
+    EXPECT_EQ(plan.Boards[0].Box.MinX, 0);
+    EXPECT_EQ(plan.Boards[1].Box.MinY, 400 * Mil);
+    EXPECT_EQ(plan.Boards[2].Box.MinX, 800 * Mil);  // 600 wide column + 200 gap
+    EXPECT_EQ(plan.Boards[2].Box.Width(), 300 * Mil);
+    EXPECT_EQ(plan.Panel.Width(), 1100 * Mil);
+    EXPECT_EQ(plan.Panel.Height(), 700 * Mil);
+}
+
+TEST_F(PanelPlanTest, KeepsEveryOutlineAsAPolygon) {
+    const PanelPlan plan = MakePanelPlan(rows, settings);
+    const PlannedBoard& turned = plan.Boards[2];
+    ASSERT_EQ(turned.Outlines.size(), 2u);
+    EXPECT_EQ(turned.Outlines[0].size(), 4u);
+    // (200000, 300000) turned is (300000, -200000), then moved by the offsets.
+    EXPECT_EQ(turned.Outlines[1][0], (PlanPoint{300000 + turned.XOff, -200000 + turned.YOff}));
+    for (const auto& corner : turned.Outlines[0]) {
+        EXPECT_GE(corner.X, turned.Box.MinX);
+        EXPECT_LE(corner.Y, turned.Box.MaxY);
+    }
+}
+
+TEST_F(PanelPlanTest, StopsLikeTheRun) {
+    const PanelPlan plan = MakePanelPlan(rows, {100, 100, 100});
+    EXPECT_FALSE(plan.Completed);
+    EXPECT_TRUE(plan.Boards.empty());
+    rows.rows.push_back({dir.Path("missing.zbd"), "0", "1"});
+    EXPECT_THROW(MakePanelPlan(rows, settings), FileOpenError);
+}
+
+TEST_F(PanelPlanTest, DrawsThePlanAsWellFormedSvg) {
+    const PanelPlan plan = MakePanelPlan(rows, settings);
+    const std::string svg = PanelSvg(plan);
+    const test::XmlElement root = test::MiniXmlParser(svg).Parse();
+    EXPECT_EQ(root.Name, "svg");
+    EXPECT_EQ(root.Attributes.at("width"), "1200");  // the panel and a 50-mil margin on each side
+    EXPECT_EQ(root.Attributes.at("height"), "800");
+
+    const auto groups = root.FindAll("g");
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[2]->Attributes.at("data-prefix"), "C_");
+    EXPECT_EQ(groups[2]->Attributes.at("data-file"), path);
+    EXPECT_EQ(groups[2]->FindAll("polygon").size(), 2u);
+    const auto* box = groups[2]->FindAll("rect").front();
+    // y points up in the layout: the first board, at the panel's bottom, is drawn lowest.
+    EXPECT_EQ(box->Attributes.at("x"), "850");
+    EXPECT_EQ(box->Attributes.at("y"), "150");  // 600 high, its top 100 below the panel's
+    EXPECT_EQ(groups[0]->FindAll("rect").front()->Attributes.at("y"), "450");
+    EXPECT_EQ(groups[0]->FindAll("text")[1]->Text, "l&<board>.zbd");
+
+    const auto texts = root.FindAll("text");
+    EXPECT_EQ(texts.back()->Text, "1100 x 700 mils (27.94 x 17.78 mm)");
+}
+
+TEST(PanelSvgTest, StaysWellFormedForAnyBytesInAName) {
+    PanelPlan plan;
+    PlannedBoard board;
+    board.Prefix = "A_";
+    board.Path = "/tmp/\x01\xE9\xFF\"'.zbd";
+    board.Box = {0, 0, 100 * Mil, 100 * Mil};
+    plan.Boards.push_back(board);
+    plan.Panel = board.Box;
+    const test::XmlElement root = test::MiniXmlParser(PanelSvg(plan)).Parse();
+    EXPECT_EQ(root.FindAll("g").front()->Attributes.at("data-file"), "/tmp/?\xE9\xFF\"'.zbd");
+    EXPECT_EQ(test::MiniXmlParser(PanelSvg(PanelPlan{})).Parse().FindAll("g").size(), 0u);
+}
+
+}  // namespace
+}  // namespace zb
