@@ -1,0 +1,147 @@
+#include "Options.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string_view>
+
+#include "IntegerSyntax.h"
+
+namespace zb::cli {
+
+namespace {
+
+// The window's spin edits for the gaps take 0..100000; the height field has no range.
+constexpr std::int32_t MaxGapMils = 100000;
+
+std::int32_t GapMils(std::string_view name, std::string_view text) {
+    const auto value = TryStrToInt(text);
+    if (!value || *value < 0 || *value > MaxGapMils) {
+        throw UsageError(std::string(name) +
+                         " takes a whole number of mils from 0 to 100000, not '" +
+                         std::string(text) + "'");
+    }
+    return *value;
+}
+
+std::int32_t HeightMils(std::string_view name, std::string_view text) {
+    const auto value = TryStrToInt(text);
+    if (!value) {
+        throw UsageError(std::string(name) + " takes a 32-bit whole number of mils, not '" +
+                         std::string(text) + "'");
+    }
+    return *value;
+}
+
+std::string FileName(std::string_view name, std::string_view text) {
+    if (text.empty())
+        throw UsageError(std::string(name) + " needs a file name");
+    return std::string(text);
+}
+
+// Options that take a value. A new option is one more row here and a line in UsageText().
+struct ValueOption {
+    std::string_view Name;
+    void (*Apply)(Options& options, std::string_view name, std::string_view value);
+};
+
+constexpr ValueOption ValueOptions[] = {
+    {"--vgap", [](Options& o, std::string_view n,
+                  std::string_view v) { o.Settings.VerticalGap = GapMils(n, v); }},
+    {"--hgap", [](Options& o, std::string_view n,
+                  std::string_view v) { o.Settings.HorizontalGap = GapMils(n, v); }},
+    {"--max-height", [](Options& o, std::string_view n,
+                        std::string_view v) { o.Settings.MaxBoardHeight = HeightMils(n, v); }},
+    {"-o", [](Options& o, std::string_view n, std::string_view v) { o.Output = FileName(n, v); }},
+    {"--save-job",
+     [](Options& o, std::string_view n, std::string_view v) { o.SaveJob = FileName(n, v); }},
+};
+
+const ValueOption* FindValueOption(std::string_view name) {
+    const auto found = std::find_if(std::begin(ValueOptions), std::end(ValueOptions),
+                                    [&](const ValueOption& option) { return option.Name == name; });
+    return found == std::end(ValueOptions) ? nullptr : found;
+}
+
+bool IsInput(std::string_view arg) {
+    return arg == "-" || !arg.starts_with('-');
+}
+
+}  // namespace
+
+Options ParseOptions(const std::vector<std::string>& args) {
+    Options options;
+    std::set<std::string_view> given;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || IsInput(arg)) {
+            options.Inputs.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "--version") {
+            Options only;
+            (arg == "--help" ? only.Help : only.Version) = true;
+            return only;
+        }
+        if (arg == "--plan") {
+            options.Plan = true;
+            continue;
+        }
+
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        const ValueOption* option = FindValueOption(name);
+        if (!option)
+            throw UsageError("unknown option '" + std::string(arg) + "'");
+        if (!value) {
+            if (i + 1 == args.size())
+                throw UsageError(std::string(name) + " needs a value");
+            value = args[++i];
+        }
+        // A second value would silently override the first; in a script that is a mistake.
+        if (!given.insert(option->Name).second) {
+            throw UsageError(std::string(name) + " is given more than once");
+        }
+        option->Apply(options, name, *value);
+    }
+
+    if (options.Inputs.empty())
+        throw UsageError("no INPUT given");
+    if (!options.Output && !options.SaveJob && !options.Plan) {
+        throw UsageError("nothing to do: give -o OUT, --save-job JOB or --plan");
+    }
+    return options;
+}
+
+std::string UsageText() {
+    return "Usage: zbcombine [--vgap MILS] [--hgap MILS] [--max-height MILS] [-o OUT]\n"
+           "                 [--save-job JOB] [--plan] INPUT...\n"
+           "Combines printed-circuit-board projects (*.zbd) into one panel.\n"
+           "\n"
+           "The INPUTs, in order, build one job: a job file (*.zbq) adds its rows, any other\n"
+           "name is a project, added with rotation 0 and count 1.\n"
+           "\n"
+           "  --vgap MILS        gap between two boards of a column, 0..100000 (default 100)\n"
+           "  --hgap MILS        gap between two columns, 0..100000 (default 100)\n"
+           "  --max-height MILS  height a column may reach, 0 or less for none (default 0)\n"
+           "  -o OUT             combine the job and write the panel project to OUT\n"
+           "                     (\"-\" for standard output)\n"
+           "  --save-job JOB     write the job as a job file, before combining\n"
+           "  --plan             print where every board goes and the size of the panel\n"
+           "  --help             print this help\n"
+           "  --version          print the version\n"
+           "\n"
+           "Exit status: 0 done, 1 an error stopped it, 2 usage error, 3 the first board is\n"
+           "taller than the maximum height. A failed run leaves OUT as it was.\n";
+}
+
+}  // namespace zb::cli

@@ -1,0 +1,137 @@
+// zbcombine: the combine run of the window, for scripts and build pipelines.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CombineJob.h"
+#include "CombinedProject.h"
+#include "Errors.h"
+#include "GridFunctions.h"
+#include "Inputs.h"
+#include "JobList.h"
+#include "Options.h"
+#include "Plan.h"
+#include "Progress.h"
+
+namespace {
+
+using namespace zb;
+using namespace zb::cli;
+
+constexpr int ExitDone = 0;
+constexpr int ExitError = 1;
+constexpr int ExitUsage = 2;
+constexpr int ExitTooTall = 3;
+
+constexpr const char* TooTallMessage =
+    "Your maximum height is too small to accomodate one or more of your boards.  Process "
+    "terminated";
+
+void PrintDiagnostic(const std::string& text) {
+    std::fprintf(stderr, "zbcombine: %s\n", text.c_str());
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd, bytes.data(), bytes.size());
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+}
+
+// Returns false when the first board is too tall.
+bool PrintPlan(const TJobList& job, const Options& options) {
+    std::vector<PlanEntry> entries;
+    {
+        Progress progress("planning", CountInstances(job));
+        if (!CollectPlan(job, options.Settings, entries,
+                         [&](std::size_t index) { progress.Step(index); })) {
+            return false;
+        }
+    }
+    // Standard output carries the project itself with "-o -".
+    const bool toError = options.Output == "-";
+    std::FILE* stream = toError ? stderr : stdout;
+    const std::string table = FormatPlan(entries);
+    if (std::fwrite(table.data(), 1, table.size(), stream) != table.size() ||
+        std::fflush(stream) != 0) {
+        throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
+    }
+    return true;
+}
+
+// Returns false when the first board is too tall; OUT is then not touched.
+bool Combine(const TJobList& job, const Options& options) {
+    TCombinedProject project;
+    {
+        Progress progress("combining", CountInstances(job));
+        const CombineSettings& s = options.Settings;
+        if (!CombineJob(job, s.VerticalGap, s.HorizontalGap, s.MaxBoardHeight, project,
+                        [&](std::size_t index) { progress.Step(index); })) {
+            return false;
+        }
+    }
+    if (*options.Output == "-") {
+        WriteCombinedProject(project,
+                             [](std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); });
+    } else {
+        WriteCombinedProject(project, *options.Output);
+    }
+    return true;
+}
+
+int Run(const Options& options) {
+    TJobList job;
+    AppendInputs(job, options.Inputs, PrintDiagnostic);
+    if (options.SaveJob)
+        SaveGridToFile(job, *options.SaveJob);
+    if (options.Plan && !PrintPlan(job, options)) {
+        PrintDiagnostic(TooTallMessage);
+        return ExitTooTall;
+    }
+    if (options.Output && !Combine(job, options)) {
+        PrintDiagnostic(TooTallMessage);
+        return ExitTooTall;
+    }
+    return ExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        PrintDiagnostic(error.what());
+        std::fputs("Try 'zbcombine --help' for more information.\n", stderr);
+        return ExitUsage;
+    }
+    if (options.Help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? ExitDone : ExitError;
+    }
+    if (options.Version) {
+        std::printf("zbcombine %s\n", ZB_VERSION);
+        return std::fflush(stdout) == 0 ? ExitDone : ExitError;
+    }
+
+    try {
+        return Run(options);
+    } catch (const std::exception& error) {
+        // Every error of core and job is a zb::Error; anything else (out of memory) is
+        // reported the same way rather than aborting.
+        PrintDiagnostic(FailureReportText(error.what()));
+        return ExitError;
+    }
+}
