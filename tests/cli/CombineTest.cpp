@@ -1,0 +1,117 @@
+// The combine run and the plan through the real executable.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RunTool.h"
+
+namespace zb::test {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The table's row of one instance, split at blanks.
+std::vector<std::string> PlanRow(const std::string& table, const std::string& prefix) {
+    std::istringstream in(table);
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with(prefix + " "))
+            return Words(line);
+    }
+    return {};
+}
+
+TEST(CombineTest, WritesTheSameProjectToAFileAndToStandardOutput) {
+    const FixtureFolder dir;
+    const ToolResult toFile = RunTool({"-o", "out.zbd", "board.zbd", "board.zbd"}, dir.Path());
+    ASSERT_EQ(toFile.Status, 0) << toFile.Err;
+    EXPECT_EQ(toFile.Out, "");
+    EXPECT_EQ(toFile.Err, "") << "nothing extra when standard error is no terminal";
+
+    const ToolResult toOut = RunTool({"-o", "-", "board.zbd", "board.zbd"}, dir.Path());
+    ASSERT_EQ(toOut.Status, 0) << toOut.Err;
+    EXPECT_EQ(toOut.Err, "");
+    const std::string written = ReadFile(dir / "out.zbd");
+    EXPECT_EQ(toOut.Out, written);
+    EXPECT_TRUE(written.starts_with("[options]\r\n"));
+    EXPECT_TRUE(written.ends_with("[end]\r\n"));
+    EXPECT_NE(written.find("part: A_R1\r\n"), std::string::npos);
+    EXPECT_NE(written.find("part: B_R1\r\n"), std::string::npos);
+}
+
+// Two boards 800 x 500 mils under a height of 900: the second opens a column at 800 + 100.
+TEST(CombineTest, PlanShowsThePlacementTheRunMerges) {
+    const FixtureFolder dir;
+    const ToolResult run =
+        RunTool({"--plan", "--max-height", "900", "-o", "-", "board.zbd", "board.zbd"}, dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    // With "-o -" the table goes to standard error and the project alone to standard output.
+    EXPECT_TRUE(run.Out.starts_with("[options]\r\n"));
+    const std::string board = dir / "board.zbd";
+    EXPECT_EQ(PlanRow(run.Err, "A_"),
+              (std::vector<std::string>{"A_", "1", "0", "0.00", "0.00", "800.00", "500.00", "0.000",
+                                        "0.000", "20.320", "12.700", board}));
+    EXPECT_EQ(PlanRow(run.Err, "B_"),
+              (std::vector<std::string>{"B_", "2", "0", "900.00", "0.00", "800.00", "500.00",
+                                        "22.860", "0.000", "20.320", "12.700", board}));
+    EXPECT_EQ(LastLine(run.Err),
+              "Panel: 1700.00 x 500.00 mils (43.180 x 12.700 mm), 2 instances in 2 columns");
+
+    // The board's box starts at (100, 200) mils and its part at (300, 400): B_ moved by
+    // (900 - 100, 0 - 200) mils.
+    EXPECT_NE(run.Out.find("  pos: 5080000 5080000 0 0 0\r\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("  pos: 27940000 5080000 0 0 0\r\n"), std::string::npos);
+}
+
+TEST(CombineTest, PlanShowsTurnedBoardsAndGoesToStandardOutputWithoutO) {
+    const FixtureFolder dir;
+    WriteFile(dir / "turns.zbq", InFolder("{dir}/board.zbd,90,1\r\n{dir}/board.zbd,450,1\r\n"
+                                          "{dir}/board.zbd,180,0\r\n{dir}/board.zbd,45,1\r\n",
+                                          dir.Path()));
+    const ToolResult run = RunTool({"--plan", "--vgap", "50", "turns.zbq"}, dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    // 450 degrees are five quarter turns: the board stands as at 90; the skipped row uses no
+    // letters; 45 degrees turn nothing.
+    const auto a = PlanRow(run.Out, "A_");
+    const auto b = PlanRow(run.Out, "B_");
+    const auto c = PlanRow(run.Out, "C_");
+    ASSERT_EQ(a.size(), 12u);
+    ASSERT_EQ(b.size(), 12u);
+    ASSERT_EQ(c.size(), 12u);
+    EXPECT_EQ(std::vector<std::string>(a.begin() + 2, a.begin() + 7),
+              (std::vector<std::string>{"90", "0.00", "0.00", "500.00", "800.00"}));
+    EXPECT_EQ(std::vector<std::string>(b.begin() + 2, b.begin() + 7),
+              (std::vector<std::string>{"90", "0.00", "850.00", "500.00", "800.00"}));
+    EXPECT_EQ(std::vector<std::string>(c.begin() + 2, c.begin() + 7),
+              (std::vector<std::string>{"0", "0.00", "1700.00", "800.00", "500.00"}));
+    EXPECT_EQ(LastLine(run.Out),
+              "Panel: 800.00 x 2200.00 mils (20.320 x 55.880 mm), 3 instances in 1 column");
+}
+
+// The first command of the README, run from the repository root as a user would.
+TEST(CombineTest, TheExamplesCombineFromTheRepositoryRoot) {
+    const FixtureFolder dir;
+    const ToolResult run =
+        RunTool({"examples/demo.zbq", "-o", dir / "panel.zbd", "--plan"}, ZB_SOURCE_DIR);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_NE(run.Out.find("6 instances in 1 column"), std::string::npos) << run.Out;
+    const std::string panel = ReadFile(dir / "panel.zbd");
+    // One example is of the newer file version: its drawings and text strokes come along.
+    EXPECT_NE(panel.find("\r\n[graphics]\r\n"), std::string::npos);
+    EXPECT_NE(panel.find("\r\ntext_line: "), std::string::npos);
+    EXPECT_NE(panel.find("part: F_F1\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zb::test

@@ -1,0 +1,155 @@
+// Every exit status, both forms of the error line, and that a failed run leaves OUT as it was.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RunTool.h"
+
+namespace zb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExitCase {
+    const char* Name;
+    std::vector<std::string> Args;
+    int Status;
+    std::string LastErrorLine;  // "{dir}" stands for the folder; empty: not compared
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+const std::string TooTall =
+    "zbcombine: Your maximum height is too small to accomodate one or more of your boards.  "
+    "Process terminated";
+const std::string TryHelp = "Try 'zbcombine --help' for more information.";
+
+const ExitCase ExitCases[] = {
+    {"Done", {"-o", "out.zbd", "board.zbd"}, 0, ""},
+    {"GapsAtTheirLimitsAndANegativeHeight",
+     {"--vgap", "0", "--hgap=100000", "--max-height", "-5", "-o", "out.zbd", "board.zbd"},
+     0,
+     ""},
+    {"HexadecimalMils",
+     {"--vgap", "$10", "--max-height", "0x7FFFFFFF", "--plan", "board.zbd"},
+     0,
+     ""},
+    {"ColumnExactlyAtTheLimit", {"--max-height", "500", "-o", "out.zbd", "board.zbd"}, 0, ""},
+    {"OptionsAfterTheInputs", {"board.zbd", "-o", "out.zbd"}, 0, ""},
+
+    {"NoArguments", {}, 2, TryHelp},
+    {"NoInput", {"--plan"}, 2, TryHelp},
+    {"NothingToDo", {"board.zbd"}, 2, TryHelp},
+    {"UnknownOption", {"--svg", "x.svg", "--plan", "board.zbd"}, 2, TryHelp},
+    {"MissingValue", {"board.zbd", "-o"}, 2, TryHelp},
+    {"GapTooLarge", {"--vgap", "100001", "--plan", "board.zbd"}, 2, TryHelp},
+    {"NegativeGap", {"--hgap", "-1", "--plan", "board.zbd"}, 2, TryHelp},
+    {"GapNotANumber", {"--hgap", "1e3", "--plan", "board.zbd"}, 2, TryHelp},
+    {"HeightBeyond32Bits", {"--max-height", "2147483648", "--plan", "board.zbd"}, 2, TryHelp},
+    {"OutputTwice", {"-o", "out.zbd", "-o", "other.zbd", "board.zbd"}, 2, TryHelp},
+    {"EmptyOutputName", {"-o", "", "board.zbd"}, 2, TryHelp},
+
+    // A period is added to a message that ends in a letter, not to one ending in ")".
+    {"MissingProject",
+     {"-o", "out.zbd", "missing.zbd"},
+     1,
+     "zbcombine: Cannot open file \"{dir}/missing.zbd\". No such file or directory."},
+    {"MissingJobFile", {"-o", "out.zbd", "missing.zbq"}, 1, "zbcombine: File not found."},
+    {"CountNotANumber",
+     {"-o", "out.zbd", "bad-count.zbq"},
+     1,
+     "zbcombine: 'x' is not a valid integer value."},
+    {"EmptyJob",
+     {"-o", "out.zbd", "no-outline.zbd"},
+     1,
+     "zbcombine: '' is not a valid integer value."},
+    {"MergeError",
+     {"-o", "out.zbd", "board.zbd", "short-text.zbd"},
+     1,
+     "zbcombine: List index out of bounds (-3)"},
+    {"MergeErrorAfterThePlan",
+     {"--plan", "-o", "-", "short-text.zbd"},
+     1,
+     "zbcombine: List index out of bounds (-3)"},
+    {"OutputFolderMissing",
+     {"-o", "no/such/out.zbd", "board.zbd"},
+     1,
+     "zbcombine: Invalid filename."},
+
+    {"FirstBoardTooTall", {"--max-height", "499", "-o", "out.zbd", "board.zbd"}, 3, TooTall},
+    {"FirstBoardTooTallForThePlan",
+     {"--max-height", "499", "--plan", "-o", "out.zbd", "board.zbd"},
+     3,
+     TooTall},
+    {"FirstBoardTooTallOnStandardOutput",
+     {"--max-height", "1", "-o", "-", "board.zbd"},
+     3,
+     TooTall},
+};
+
+std::set<fs::path> Entries(const fs::path& folder) {
+    std::set<fs::path> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        names.insert(entry.path());
+    return names;
+}
+
+class ExitStatusTest : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitStatusTest, ExitsWithItsStatusAndLastLine) {
+    const ExitCase& c = GetParam();
+    const FixtureFolder dir;
+    WriteFile(dir / "bad-count.zbq", InFolder("{dir}/board.zbd,0,x\r\n", dir.Path()));
+    const std::string before = "an earlier panel\r\n";
+    WriteFile(dir / "out.zbd", before);
+    const std::set<fs::path> entriesBefore = Entries(dir.Path());
+
+    const ToolResult run = RunTool(c.Args, dir.Path());
+    EXPECT_EQ(run.Status, c.Status) << run.Err;
+    if (!c.LastErrorLine.empty()) {
+        EXPECT_EQ(LastLine(run.Err), InFolder(c.LastErrorLine, dir.Path()));
+    }
+    if (c.Status == 2) {
+        EXPECT_TRUE(run.Err.starts_with("zbcombine: ")) << run.Err;
+        EXPECT_EQ(run.Out, "");
+    }
+
+    const bool wroteOut =
+        c.Status == 0 && std::find(c.Args.begin(), c.Args.end(), "out.zbd") != c.Args.end();
+    if (wroteOut) {
+        EXPECT_TRUE(ReadFile(dir / "out.zbd").starts_with("[options]\r\n"));
+    } else {
+        EXPECT_EQ(ReadFile(dir / "out.zbd"), before) << "OUT must stay as it was";
+        if (c.Status != 0 && std::find(c.Args.begin(), c.Args.end(), "-") != c.Args.end()) {
+            EXPECT_EQ(run.Out.find("[options]"), std::string::npos) << "no project after a failure";
+        }
+    }
+    // No temporary file left behind, nothing else created.
+    EXPECT_EQ(Entries(dir.Path()), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExitStatusTest, ::testing::ValuesIn(ExitCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ExitStatusTest, HelpAndVersionExitZero) {
+    const FixtureFolder dir;
+    const ToolResult help = RunTool({"--plan", "--help", "--bogus"}, dir.Path());
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.starts_with("Usage: zbcombine [--vgap MILS]")) << help.Out;
+    EXPECT_EQ(help.Err, "");
+
+    const ToolResult version = RunTool({"--version"}, dir.Path());
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, "zbcombine " ZB_VERSION "\n");
+    EXPECT_EQ(version.Err, "");
+}
+
+}  // namespace
+}  // namespace zb::test
