@@ -33,7 +33,7 @@ TEST_P(NewerVersionTest, TurnsAndMergesDrawingsAndStrokes) {
     ProcessProject(project, lines, "A_", -std::int64_t{e.MinX}, -std::int64_t{e.MinY});
 
     const Lines graphics = project.Graphics.Lines();
-    ASSERT_EQ(graphics.size(), 7u);
+    ASSERT_EQ(graphics.size(), 8u);
     EXPECT_EQ(graphics[0], "");
     EXPECT_EQ(graphics[1], "polyline: 4 0 10 254000 -1 -1");
     EXPECT_EQ(graphics[2], c.firstGraphicsCorner);
