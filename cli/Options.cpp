@@ -55,6 +55,7 @@ constexpr ValueOption ValueOptions[] = {
     {"-o", [](Options& o, std::string_view n, std::string_view v) { o.Output = FileName(n, v); }},
     {"--save-job",
      [](Options& o, std::string_view n, std::string_view v) { o.SaveJob = FileName(n, v); }},
+    {"--svg", [](Options& o, std::string_view n, std::string_view v) { o.Svg = FileName(n, v); }},
 };
 
 const ValueOption* FindValueOption(std::string_view name) {
@@ -116,15 +117,15 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
     if (options.Inputs.empty())
         throw UsageError("no INPUT given");
-    if (!options.Output && !options.SaveJob && !options.Plan) {
-        throw UsageError("nothing to do: give -o OUT, --save-job JOB or --plan");
+    if (!options.Output && !options.SaveJob && !options.Plan && !options.Svg) {
+        throw UsageError("nothing to do: give -o OUT, --save-job JOB, --plan or --svg FILE");
     }
     return options;
 }
 
 std::string UsageText() {
     return "Usage: zbcombine [--vgap MILS] [--hgap MILS] [--max-height MILS] [-o OUT]\n"
-           "                 [--save-job JOB] [--plan] INPUT...\n"
+           "                 [--save-job JOB] [--plan] [--svg FILE] INPUT...\n"
            "Combines printed-circuit-board projects (*.zbd) into one panel.\n"
            "\n"
            "The INPUTs, in order, build one job: a job file (*.zbq) adds its rows, any other\n"
@@ -137,6 +138,7 @@ std::string UsageText() {
            "                     (\"-\" for standard output)\n"
            "  --save-job JOB     write the job as a job file, before combining\n"
            "  --plan             print where every board goes and the size of the panel\n"
+           "  --svg FILE         draw the plan as an SVG picture into FILE\n"
            "  --help             print this help\n"
            "  --version          print the version\n"
            "\n"

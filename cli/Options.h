@@ -19,6 +19,7 @@ struct Options {
     CombineSettings Settings;           // the main window's start values
     std::optional<std::string> Output;  // "-" is standard output
     std::optional<std::string> SaveJob;
+    std::optional<std::string> Svg;  // a picture of the plan
     bool Plan = false;
     bool Help = false;     // set alone: parsing stops at --help
     bool Version = false;  // set alone: parsing stops at --version

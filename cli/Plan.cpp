@@ -3,31 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "Placement.h"
-
 namespace zb::cli {
 
 namespace {
-
-constexpr std::int64_t LayoutUnitsPerMm = 1000000;
-
-std::string Scaled(std::int64_t units, std::int64_t unitsPerWhole, int places) {
-    __int128 scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    const __int128 numerator = static_cast<__int128>(units) * scale;
-    __int128 quotient = numerator / unitsPerWhole;
-    const __int128 remainder = numerator % unitsPerWhole;
-    if (2 * (remainder < 0 ? -remainder : remainder) >= unitsPerWhole) {
-        quotient += numerator < 0 ? -1 : 1;
-    }
-    const bool negative = quotient < 0;
-    const __int128 magnitude = negative ? -quotient : quotient;
-    std::string fraction = std::to_string(static_cast<std::int64_t>(magnitude % scale));
-    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
-    return (negative ? "-" : "") + std::to_string(static_cast<std::int64_t>(magnitude / scale)) +
-           "." + fraction;
-}
 
 std::string Plural(std::size_t count, const std::string& word) {
     return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
@@ -38,47 +16,17 @@ using TableRow = std::array<std::string, ColumnCount>;
 
 }  // namespace
 
-std::string Mils(std::int64_t units) {
-    return Scaled(units, LayoutUnitsPerMil, 2);
-}
-std::string Millimetres(std::int64_t units) {
-    return Scaled(units, LayoutUnitsPerMm, 3);
-}
-
-bool CollectPlan(const JobRows& rows, const CombineSettings& settings,
-                 std::vector<PlanEntry>& entries, const ProgressCallback& progress) {
-    return WalkJob(
-        rows, settings,
-        [&](const PlacedInstance& instance) {
-            PlanEntry entry;
-            entry.Prefix = instance.Prefix;
-            entry.File = rows.Cell(JobRows::PathColumn, instance.Row);
-            entry.Rotation = static_cast<int>(instance.Turns % 4) * 90;
-            if (!entries.empty()) {
-                entry.Column = entries.back().Column + (instance.Position.StartedColumn ? 1 : 0);
-            }
-            entry.X = instance.Position.X;
-            entry.Y = instance.Position.Y;
-            entry.Width = std::int64_t{instance.Extents.MaxX} - instance.Extents.MinX;
-            entry.Height = std::int64_t{instance.Extents.MaxY} - instance.Extents.MinY;
-            entries.push_back(std::move(entry));
-        },
-        progress);
-}
-
-std::string FormatPlan(const std::vector<PlanEntry>& entries) {
+std::string FormatPlan(const PanelPlan& plan) {
     std::vector<TableRow> table;
     table.push_back({"Instance", "Column", "Rotation", "X mils", "Y mils", "Width mils",
                      "Height mils", "X mm", "Y mm", "Width mm", "Height mm", "File"});
-    std::int64_t panelWidth = 0;
-    std::int64_t panelHeight = 0;
-    for (const PlanEntry& e : entries) {
-        table.push_back({e.Prefix, std::to_string(e.Column), std::to_string(e.Rotation), Mils(e.X),
-                         Mils(e.Y), Mils(e.Width), Mils(e.Height), Millimetres(e.X),
-                         Millimetres(e.Y), Millimetres(e.Width), Millimetres(e.Height), e.File});
-        // Boards are placed from (0, 0) toward larger X and Y.
-        panelWidth = std::max(panelWidth, e.X + e.Width);
-        panelHeight = std::max(panelHeight, e.Y + e.Height);
+    for (const PlannedBoard& b : plan.Boards) {
+        // The board's orientation: a rotation of 450 stands as 90.
+        const std::string rotation = std::to_string((b.Turns % 4) * 90);
+        table.push_back({b.Prefix, std::to_string(b.Column), rotation, MilsText(b.Box.MinX),
+                         MilsText(b.Box.MinY), MilsText(b.Box.Width()), MilsText(b.Box.Height()),
+                         MillimetresText(b.Box.MinX), MillimetresText(b.Box.MinY),
+                         MillimetresText(b.Box.Width()), MillimetresText(b.Box.Height()), b.Path});
     }
 
     std::array<std::size_t, ColumnCount> widths{};
@@ -97,10 +45,9 @@ std::string FormatPlan(const std::vector<PlanEntry>& entries) {
         text += "  " + row[ColumnCount - 1] + "\n";
     }
 
-    const std::size_t columns = entries.empty() ? 0 : entries.back().Column;
-    text += "Panel: " + Mils(panelWidth) + " x " + Mils(panelHeight) + " mils (" +
-            Millimetres(panelWidth) + " x " + Millimetres(panelHeight) + " mm), " +
-            Plural(entries.size(), "instance") + " in " + Plural(columns, "column") + "\n";
+    const std::size_t columns = plan.Boards.empty() ? 0 : plan.Boards.back().Column;
+    text += "Panel: " + PanelSizeText(plan) + ", " + Plural(plan.Boards.size(), "instance") +
+            " in " + Plural(columns, "column") + "\n";
     return text;
 }
 

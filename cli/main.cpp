@@ -16,8 +16,11 @@
 #include "Inputs.h"
 #include "JobList.h"
 #include "Options.h"
+#include "PanelPlan.h"
+#include "PanelSvg.h"
 #include "Plan.h"
 #include "Progress.h"
+#include "TextFile.h"
 
 namespace {
 
@@ -49,23 +52,30 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-// Returns false when the first board is too tall.
-bool PrintPlan(const TJobList& job, const Options& options) {
-    std::vector<PlanEntry> entries;
+// The plan table and the picture, from one placement walk. Returns false when the first board
+// is too tall; nothing is then written.
+bool Preview(const TJobList& job, const Options& options) {
+    PanelPlan plan;
     {
         Progress progress("planning", CountInstances(job));
-        if (!CollectPlan(job, options.Settings, entries,
-                         [&](std::size_t index) { progress.Step(index); })) {
-            return false;
+        plan =
+            MakePanelPlan(job, options.Settings, [&](std::size_t index) { progress.Step(index); });
+    }
+    if (!plan.Completed)
+        return false;
+    if (options.Plan) {
+        // Standard output carries the project itself with "-o -".
+        std::FILE* stream = options.Output == "-" ? stderr : stdout;
+        const std::string table = FormatPlan(plan);
+        if (std::fwrite(table.data(), 1, table.size(), stream) != table.size() ||
+            std::fflush(stream) != 0) {
+            throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
         }
     }
-    // Standard output carries the project itself with "-o -".
-    const bool toError = options.Output == "-";
-    std::FILE* stream = toError ? stderr : stdout;
-    const std::string table = FormatPlan(entries);
-    if (std::fwrite(table.data(), 1, table.size(), stream) != table.size() ||
-        std::fflush(stream) != 0) {
-        throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
+    if (options.Svg) {
+        AtomicFile file(*options.Svg);
+        file.Write(PanelSvg(plan));
+        file.Commit();
     }
     return true;
 }
@@ -95,7 +105,7 @@ int Run(const Options& options) {
     AppendInputs(job, options.Inputs, PrintDiagnostic);
     if (options.SaveJob)
         SaveGridToFile(job, *options.SaveJob);
-    if (options.Plan && !PrintPlan(job, options)) {
+    if ((options.Plan || options.Svg) && !Preview(job, options)) {
         PrintDiagnostic(TooTallMessage);
         return ExitTooTall;
     }

@@ -58,13 +58,16 @@ std::vector<std::vector<PlanPoint>> BoardOutlines(const TProjectText& lines, std
 
 }  // namespace
 
-PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings) {
+PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
+                        const ProgressCallback& progress) {
     PanelPlan plan;
-    plan.Completed = WalkJob(rows, settings, [&](const PlacedInstance& instance) {
+    const auto visit = [&](const PlacedInstance& instance) {
         PlannedBoard board;
         board.Prefix = instance.Prefix;
         board.Path = rows.Cell(JobRows::PathColumn, instance.Row);
         board.Turns = instance.Turns;
+        if (!plan.Boards.empty())
+            board.Column = plan.Boards.back().Column + (instance.Position.StartedColumn ? 1 : 0);
         board.XOff = instance.XOff;
         board.YOff = instance.YOff;
         const TBoardExtents& e = instance.Extents;
@@ -73,10 +76,47 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings) {
         board.Outlines = BoardOutlines(*instance.Lines, instance.XOff, instance.YOff);
         plan.Panel.Include(board.Box);
         plan.Boards.push_back(std::move(board));
-    });
+    };
+    plan.Completed = WalkJob(rows, settings, visit, progress);
     if (!plan.Completed)
         plan = PanelPlan{{}, {}, false};
     return plan;
+}
+
+namespace {
+
+std::string Scaled(std::int64_t units, std::int64_t unitsPerWhole, int places) {
+    __int128 scale = 1;
+    for (int i = 0; i < places; ++i)
+        scale *= 10;
+    const __int128 numerator = static_cast<__int128>(units) * scale;
+    __int128 quotient = numerator / unitsPerWhole;
+    const __int128 remainder = numerator % unitsPerWhole;
+    if (2 * (remainder < 0 ? -remainder : remainder) >= unitsPerWhole)
+        quotient += numerator < 0 ? -1 : 1;
+    const bool negative = quotient < 0;
+    const __int128 magnitude = negative ? -quotient : quotient;
+    std::string fraction = std::to_string(static_cast<std::int64_t>(magnitude % scale));
+    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
+    return (negative ? "-" : "") + std::to_string(static_cast<std::int64_t>(magnitude / scale)) +
+           "." + fraction;
+}
+
+}  // namespace
+
+std::string MilsText(std::int64_t units) {
+    return Scaled(units, LayoutUnitsPerMil, 2);
+}
+
+std::string MillimetresText(std::int64_t units) {
+    return Scaled(units, 1000000, 3);
+}
+
+std::string PanelSizeText(const PanelPlan& plan) {
+    const std::int64_t w = plan.Panel.Width();
+    const std::int64_t h = plan.Panel.Height();
+    return MilsText(w) + " x " + MilsText(h) + " mils (" + MillimetresText(w) + " x " +
+           MillimetresText(h) + " mm)";
 }
 
 }  // namespace zb

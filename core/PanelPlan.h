@@ -32,6 +32,7 @@ struct PlannedBoard {
     std::string Prefix;
     std::string Path;
     std::int64_t Turns = 0;
+    std::size_t Column = 1;  // counted from 1, left to right
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;
     PlanBox Box;  // the board outline's bounding box, moved
@@ -49,6 +50,15 @@ struct PanelPlan {
 
 // The run's own placement, without merging anything: the same reading, turning, measuring and
 // errors as the combine run.
-PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings);
+PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
+                        const ProgressCallback& progress = {});
+
+// Lengths in layout units as people read them: mils with two decimals, millimetres with three,
+// rounded half away from zero.
+std::string MilsText(std::int64_t units);
+std::string MillimetresText(std::int64_t units);
+
+// The panel's size: "W x H mils (w x h mm)".
+std::string PanelSizeText(const PanelPlan& plan);
 
 }  // namespace zb

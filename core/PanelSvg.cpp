@@ -21,12 +21,6 @@ std::string Mils(std::int64_t units) {
     return s == "-0" ? "0" : s;
 }
 
-std::string Millimetres(std::int64_t units) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(units) / 1e6);
-    return text;
-}
-
 // Paths are 8-bit text of the system's single-byte code page; in XML every byte above 127 is
 // written as the Latin-1 character of that code and control characters as '?', so the file stays
 // well-formed whatever a name holds.
@@ -65,12 +59,6 @@ std::string FileName(const std::string& path) {
 }
 
 }  // namespace
-
-std::string PanelSizeText(const PanelPlan& plan) {
-    const std::int64_t w = plan.Panel.Width();
-    const std::int64_t h = plan.Panel.Height();
-    return Mils(w) + " x " + Mils(h) + " mils (" + Millimetres(w) + " x " + Millimetres(h) + " mm)";
-}
 
 std::string PanelSvg(const PanelPlan& plan) {
     const PlanBox& panel = plan.Panel;

@@ -6,9 +6,6 @@
 
 namespace zb {
 
-// The panel's size as people read it: "W x H mils (w x h mm)".
-std::string PanelSizeText(const PanelPlan& plan);
-
 // An SVG picture of the plan in mils, y axis up as in the layout program: every board's outline
 // and box with its prefix and file name, and the panel's size.
 std::string PanelSvg(const PanelPlan& plan);

@@ -47,7 +47,7 @@ const ExitCase ExitCases[] = {
     {"NoArguments", {}, 2, TryHelp},
     {"NoInput", {"--plan"}, 2, TryHelp},
     {"NothingToDo", {"board.zbd"}, 2, TryHelp},
-    {"UnknownOption", {"--svg", "x.svg", "--plan", "board.zbd"}, 2, TryHelp},
+    {"UnknownOption", {"--png", "x.png", "--plan", "board.zbd"}, 2, TryHelp},
     {"MissingValue", {"board.zbd", "-o"}, 2, TryHelp},
     {"GapTooLarge", {"--vgap", "100001", "--plan", "board.zbd"}, 2, TryHelp},
     {"NegativeGap", {"--hgap", "-1", "--plan", "board.zbd"}, 2, TryHelp},

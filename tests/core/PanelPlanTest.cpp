@@ -72,6 +72,8 @@ TEST_F(PanelPlanTest, PlacesBoardsWhereTheCombineRunPutsThem) {
     EXPECT_EQ(plan.Boards[1].Box.MinY, 400 * Mil);
     EXPECT_EQ(plan.Boards[2].Box.MinX, 800 * Mil);  // 600 wide column + 200 gap
     EXPECT_EQ(plan.Boards[2].Box.Width(), 300 * Mil);
+    EXPECT_EQ(plan.Boards[1].Column, 1u);
+    EXPECT_EQ(plan.Boards[2].Column, 2u);
     EXPECT_EQ(plan.Panel.Width(), 1100 * Mil);
     EXPECT_EQ(plan.Panel.Height(), 700 * Mil);
 }
@@ -118,7 +120,7 @@ TEST_F(PanelPlanTest, DrawsThePlanAsWellFormedSvg) {
     EXPECT_EQ(groups[0]->FindAll("text")[1]->Text, "l&<board>.zbd");
 
     const auto texts = root.FindAll("text");
-    EXPECT_EQ(texts.back()->Text, "1100 x 700 mils (27.94 x 17.78 mm)");
+    EXPECT_EQ(texts.back()->Text, "1100.00 x 700.00 mils (27.940 x 17.780 mm)");
 }
 
 TEST(PanelSvgTest, StaysWellFormedForAnyBytesInAName) {
@@ -132,6 +134,25 @@ TEST(PanelSvgTest, StaysWellFormedForAnyBytesInAName) {
     const test::XmlElement root = test::MiniXmlParser(PanelSvg(plan)).Parse();
     EXPECT_EQ(root.FindAll("g").front()->Attributes.at("data-file"), "/tmp/?\xE9\xFF\"'.zbd");
     EXPECT_EQ(test::MiniXmlParser(PanelSvg(PanelPlan{})).Parse().FindAll("g").size(), 0u);
+}
+
+}  // namespace
+}  // namespace zb
+
+namespace zb {
+namespace {
+
+TEST(LengthTextTest, RoundsHalfAwayFromZero) {
+    const std::tuple<std::int64_t, const char*, const char*> cases[] = {
+        {0, "0.00", "0.000"},      {25400, "1.00", "0.025"},
+        {127, "0.01", "0.000"},    {-127, "-0.01", "0.000"},
+        {126, "0.00", "0.000"},    {500, "0.02", "0.001"},
+        {-500, "-0.02", "-0.001"}, {2540000000LL, "100000.00", "2540.000"},
+    };
+    for (const auto& [units, mils, mm] : cases) {
+        EXPECT_EQ(MilsText(units), mils) << units;
+        EXPECT_EQ(MillimetresText(units), mm) << units;
+    }
 }
 
 }  // namespace
