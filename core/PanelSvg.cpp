@@ -1,5 +1,6 @@
 #include "PanelSvg.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -97,12 +98,18 @@ std::string PanelSvg(const PanelPlan& plan) {
         }
         const std::string cx = x((board.Box.MinX + board.Box.MaxX) / 2);
         const std::string cy = y((board.Box.MinY + board.Box.MaxY) / 2);
+        // Labels grow with the board so that they stay readable on large panels.
+        const std::int64_t side =
+            std::min(board.Box.Width(), board.Box.Height()) / LayoutUnitsPerMil;
+        const std::int64_t prefixSize = std::clamp<std::int64_t>(side / 5, 20, 400);
+        const std::int64_t fileSize = std::max<std::int64_t>(prefixSize / 3, 12);
         svg += "<text class=\"prefix\" x=\"" + cx + "\" y=\"" + cy +
-               "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"40\">" +
-               XmlText(board.Prefix) + "</text>\n";
-        svg += "<text class=\"file\" x=\"" + cx + "\" y=\"" + cy +
-               "\" dy=\"45\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"24\">" +
-               XmlText(FileName(board.Path)) + "</text>\n";
+               "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"" +
+               std::to_string(prefixSize) + "\">" + XmlText(board.Prefix) + "</text>\n";
+        svg += "<text class=\"file\" x=\"" + cx + "\" y=\"" + cy + "\" dy=\"" +
+               std::to_string(fileSize * 3 / 2) +
+               "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"" +
+               std::to_string(fileSize) + "\">" + XmlText(FileName(board.Path)) + "</text>\n";
         svg += "</g>\n";
     }
     svg += "<text class=\"size\" x=\"5\" y=\"" + Mils(height - 10) +
