@@ -1,0 +1,70 @@
+#include "FileDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace zb::ui {
+
+namespace {
+
+// Qt's dialog refuses names of missing files when several may be chosen; the window leaves
+// that to the command, which reports a missing file with its own message.
+class TOpenFilesDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+  protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (files.isEmpty()) {
+            return;
+        }
+        if (files.size() == 1 && QFileInfo(files.first()).isDir()) {
+            QFileDialog::accept();  // goes into the folder
+            return;
+        }
+        QDialog::accept();
+    }
+};
+
+}  // namespace
+
+QString QtNameFilter(const QString& filter) {
+    const qsizetype bar = filter.indexOf(u'|');
+    if (bar < 0) {
+        return filter;
+    }
+    return filter.left(bar) + QStringLiteral(" (") + filter.mid(bar + 1) + u')';
+}
+
+QStringList TQtFileDialogs::Execute(const TFileDialogSettings& settings, const QString& fileName) {
+    TOpenFilesDialog dialog(QApplication::activeWindow());
+    // Qt's own dialog, so that the rules above hold on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    const bool open = settings.Kind == TFileDialogKind::Open;
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open && settings.MultiSelect ? QFileDialog::ExistingFiles
+                                                    : QFileDialog::AnyFile);
+    dialog.setNameFilter(QtNameFilter(settings.Filter));
+    dialog.setDefaultSuffix(settings.DefaultExt);
+    if (!fileName.isEmpty()) {
+        dialog.selectFile(fileName);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return {};
+    }
+    return dialog.selectedFiles();
+}
+
+QStringList TFileDialog::Execute(TFileDialogs& dialogs) {
+    const QStringList chosen = dialogs.Execute(settings_, fileName_);
+    if (!chosen.isEmpty()) {
+        fileName_ = chosen.first();
+    }
+    return chosen;
+}
+
+}  // namespace zb::ui
