@@ -1,8 +1,11 @@
 #include "FileDialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace zb::ui {
 
@@ -14,7 +17,26 @@ class TOpenFilesDialog : public QFileDialog {
   public:
     using QFileDialog::QFileDialog;
 
+    // Qt greys out "Open" while a typed name does not exist; it stays pressable here.
+    void KeepOpenButtonEnabled() {
+        if (auto* buttons = findChild<QDialogButtonBox*>()) {
+            openButton_ = buttons->button(QDialogButtonBox::Open);
+        }
+        if (openButton_ != nullptr) {
+            openButton_->installEventFilter(this);
+            openButton_->setEnabled(true);
+        }
+    }
+
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == openButton_ && event->type() == QEvent::EnabledChange &&
+            !openButton_->isEnabled()) {
+            openButton_->setEnabled(true);
+        }
+        return QFileDialog::eventFilter(watched, event);
+    }
+
     void accept() override {
         const QStringList files = selectedFiles();
         if (files.isEmpty()) {
@@ -26,6 +48,9 @@ class TOpenFilesDialog : public QFileDialog {
         }
         QDialog::accept();
     }
+
+  private:
+    QPushButton* openButton_ = nullptr;
 };
 
 }  // namespace
@@ -52,6 +77,9 @@ QStringList TQtFileDialogs::Execute(const TFileDialogSettings& settings, const Q
     dialog.setDefaultSuffix(settings.DefaultExt);
     if (!fileName.isEmpty()) {
         dialog.selectFile(fileName);
+    }
+    if (dialog.fileMode() == QFileDialog::ExistingFiles) {
+        dialog.KeepOpenButtonEnabled();
     }
     if (dialog.exec() != QDialog::Accepted) {
         return {};

@@ -5,9 +5,14 @@
 namespace zb::ui {
 
 // The font both windows and all their controls use: 8 points, about 11 pixels high at 96 dpi.
-// Where the family is missing, the font system picks its nearest sans serif.
+// The layout's places were made for a narrow sans serif, so families of Arial's and Helvetica's
+// widths come before whatever sans serif the system would pick.
 inline QFont FormFont() {
-    QFont font(QStringLiteral("MS Sans Serif"), 8);
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("Helvetica")});
+    font.setPointSize(8);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
