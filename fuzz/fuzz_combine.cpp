@@ -1,0 +1,119 @@
+// The combine run against the plain walk: CombineJob may take any shortcut, but for every project
+// file, rotation, count and setting it must give what WalkJob with ProcessProject gives: the same
+// outcome, the same error message, and the same lines merged, before an error too.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "CombineJob.h"
+#include "CombinedProject.h"
+#include "Errors.h"
+#include "JobList.h"
+
+namespace {
+
+// A file of this process, in memory where the machine has one; removed when the fuzzer exits.
+class WorkFile {
+  public:
+    WorkFile() {
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                               ? "/dev/shm"
+                                               : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "zbfuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            std::abort();
+        root_ = pattern;
+        path_ = (root_ / "project.zbd").string();
+    }
+    ~WorkFile() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    const std::string& Write(std::string_view bytes) const {
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            std::abort();
+        return path_;
+    }
+
+  private:
+    std::filesystem::path root_;
+    std::string path_;
+};
+
+std::string PickRotation(FuzzedDataProvider& pick) {
+    static const char* const Common[] = {"0", "90", "180", "270", "-90", "450", "2147483647", "x"};
+    if (pick.ConsumeBool())
+        return Common[pick.ConsumeIntegralInRange<std::size_t>(0, std::size(Common) - 1)];
+    return std::to_string(pick.ConsumeIntegral<std::int32_t>());
+}
+
+std::int32_t PickSetting(FuzzedDataProvider& pick) {
+    return pick.ConsumeBool() ? pick.ConsumeIntegralInRange<std::int32_t>(-10, 2000)
+                              : pick.ConsumeIntegral<std::int32_t>();
+}
+
+struct Outcome {
+    bool Completed = false;
+    std::string Error;
+};
+
+template <typename Run>
+Outcome OutcomeOf(Run run) {
+    Outcome outcome;
+    try {
+        outcome.Completed = run();
+    } catch (const zb::Error& e) {
+        outcome.Error = e.what();
+    }
+    return outcome;
+}
+
+std::string BytesOf(const zb::TCombinedProject& project) {
+    std::string bytes;
+    zb::WriteCombinedProject(project, [&](std::string_view piece) { bytes.append(piece); });
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const WorkFile file;
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    FuzzedDataProvider pick(data, size);
+    const std::string& path = file.Write(bytes);
+
+    // Two rows of the same file, so that a copy follows a copy with other turns.
+    zb::TJobList job;
+    job.SetRow(0, zb::TJobRow{{path, PickRotation(pick),
+                               std::to_string(pick.ConsumeIntegralInRange(1, 3))}});
+    job.SetRow(job.AppendRow(), zb::TJobRow{{path, PickRotation(pick),
+                                             std::to_string(pick.ConsumeIntegralInRange(0, 2))}});
+    const zb::CombineSettings settings{PickSetting(pick), PickSetting(pick), PickSetting(pick)};
+
+    zb::TCombinedProject combined;
+    const Outcome run = OutcomeOf([&] {
+        return zb::CombineJob(job, settings.VerticalGap, settings.HorizontalGap,
+                              settings.MaxBoardHeight, combined);
+    });
+
+    zb::TCombinedProject walked;
+    const Outcome walk = OutcomeOf([&] {
+        return zb::WalkJob(job, settings, [&](const zb::PlacedInstance& instance) {
+            zb::ProcessProject(walked, *instance.Lines, instance.Prefix, instance.XOff,
+                               instance.YOff);
+        });
+    });
+
+    if (run.Completed != walk.Completed || run.Error != walk.Error ||
+        combined.HasGraphics != walked.HasGraphics || BytesOf(combined) != BytesOf(walked))
+        std::abort();
+    return 0;
+}
