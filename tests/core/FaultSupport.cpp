@@ -38,38 +38,34 @@ bool EnterPrivateMounts(std::string& why) {
 
 }  // namespace
 
-std::optional<TinyDisk> TinyDisk::Mount(std::size_t bytes, std::string& why) {
-    if (!EnterPrivateMounts(why))
-        return std::nullopt;
-    std::string root = (std::filesystem::temp_directory_path() / "zbdisk-XXXXXX").string();
-    if (!mkdtemp(root.data())) {
-        why = Reason("mkdtemp");
-        return std::nullopt;
+TinyDisk::TinyDisk(std::size_t bytes) {
+    if (!EnterPrivateMounts(why_))
+        return;
+    root_ = (std::filesystem::temp_directory_path() / "zbdisk-XXXXXX").string();
+    if (!mkdtemp(root_.data())) {
+        why_ = Reason("mkdtemp");
+        root_.clear();
+        return;
     }
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-    if (mount("tmpfs", root.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
-        why = Reason("cannot mount a tmpfs");
-        rmdir(root.c_str());
-        return std::nullopt;
+    if (mount("tmpfs", root_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+        why_ = Reason("cannot mount a tmpfs");
+        return;
     }
-    return TinyDisk(std::move(root));
-}
-
-TinyDisk::TinyDisk(TinyDisk&& other) noexcept : root_(std::move(other.root_)) {
-    other.root_.clear();
+    mounted_ = true;
 }
 
 TinyDisk::~TinyDisk() {
-    if (root_.empty())
-        return;
-    umount2(root_.c_str(), MNT_DETACH);
-    rmdir(root_.c_str());
+    if (mounted_)
+        umount2(root_.c_str(), MNT_DETACH);
+    if (!root_.empty())
+        rmdir(root_.c_str());
 }
 
-bool TinyDisk::MakeReadOnly(std::string& why) {
+bool TinyDisk::MakeReadOnly() {
     if (mount("tmpfs", root_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
               nullptr) != 0) {
-        why = Reason("cannot remount the tmpfs read-only");
+        why_ = Reason("cannot remount the tmpfs read-only");
         return false;
     }
     return true;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 
 namespace zb::test {
@@ -11,23 +10,25 @@ namespace zb::test {
 // even if the test dies; the destructor unmounts and removes the folder all the same.
 class TinyDisk {
   public:
-    // nullopt, with the reason in `why`, where the machine cannot mount (not root, no
-    // namespaces): the caller skips.
-    static std::optional<TinyDisk> Mount(std::size_t bytes, std::string& why);
+    explicit TinyDisk(std::size_t bytes);
     ~TinyDisk();
-    TinyDisk(TinyDisk&& other) noexcept;
     TinyDisk(const TinyDisk&) = delete;
     TinyDisk& operator=(const TinyDisk&) = delete;
-    TinyDisk& operator=(TinyDisk&&) = delete;
+
+    // False where the machine cannot mount (not root, no namespaces); `Why()` says why, and
+    // the caller skips.
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
 
     const std::string& Root() const { return root_; }
     std::string Path(const std::string& name) const { return root_ + "/" + name; }
     // Remounts the disk read-only: a folder that nobody can write, root included.
-    bool MakeReadOnly(std::string& why);
+    bool MakeReadOnly();
 
   private:
-    explicit TinyDisk(std::string root) : root_(std::move(root)) {}
     std::string root_;
+    bool mounted_ = false;
+    std::string why_;
 };
 
 // While it lives, permission bits hold for this process even when it runs as root: the
