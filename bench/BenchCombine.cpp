@@ -1,0 +1,72 @@
+// zb_bench_combine: the combine run on one job file, written to OUT, with nothing around it.
+// It takes the command line's options so that the benchmark can run either program, and it is
+// the program to put under callgrind or perf.
+//
+//   zb_bench_combine [--vgap MILS] [--hgap MILS] [--max-height MILS] -o OUT JOB.zbq
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "CombineJob.h"
+#include "CombinedProject.h"
+#include "GridFunctions.h"
+#include "JobList.h"
+
+namespace {
+
+[[noreturn]] void Usage() {
+    std::fputs(
+        "usage: zb_bench_combine [--vgap MILS] [--hgap MILS] [--max-height MILS] -o OUT "
+        "JOB.zbq\n",
+        stderr);
+    std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    zb::CombineSettings settings;
+    std::string out, job;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc)
+                Usage();
+            return argv[++i];
+        };
+        if (arg == "--vgap")
+            settings.VerticalGap = std::atoi(value());
+        else if (arg == "--hgap")
+            settings.HorizontalGap = std::atoi(value());
+        else if (arg == "--max-height")
+            settings.MaxBoardHeight = std::atoi(value());
+        else if (arg == "-o")
+            out = value();
+        else if (job.empty() && !arg.starts_with("-"))
+            job = arg;
+        else
+            Usage();
+    }
+    if (out.empty() || job.empty())
+        Usage();
+
+    try {
+        zb::TJobList rows;
+        zb::LoadGridFromFile(rows, job);
+        zb::TCombinedProject project;
+        if (!zb::CombineJob(rows, settings.VerticalGap, settings.HorizontalGap,
+                            settings.MaxBoardHeight, project)) {
+            std::fputs("zb_bench_combine: the first board is taller than the maximum height\n",
+                       stderr);
+            return 3;
+        }
+        zb::WriteCombinedProject(project, out);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "zb_bench_combine: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
