@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "IntegerSyntax.h"
+#include "MergeLines.h"
 #include "TextFile.h"
 #include "TokenLine.h"
 
@@ -33,32 +34,28 @@ constexpr std::string_view Vertex = "    vtx: ";
 constexpr std::string_view AreaCorner = "    corner: ";
 constexpr std::string_view TextStroke = "text_line: ";
 
-// The coordinate moved by an offset; the file format holds 32-bit coordinates only.
-std::int64_t Moved(std::int32_t value, std::int64_t offset) {
-    const __int128 sum = static_cast<__int128>(value) + offset;
-    if (sum < std::numeric_limits<std::int32_t>::min() ||
-        sum > std::numeric_limits<std::int32_t>::max())
-        throw CoordinateRangeError(sum);
-    return static_cast<std::int64_t>(sum);
-}
-
 // Appends the line with its (x, y) token pairs moved by the offsets. Everything is read and
 // checked before the list is touched, so a failing line leaves no trace.
 void AppendMoved(LineList& list, std::string_view line, const long long* tokens,
                  std::size_t pairCount, std::int64_t XOff, std::int64_t YOff) {
     TokenSpan spans[4];
     const std::size_t found = detail::FindTokens(line, tokens, pairCount * 2, spans);
-    char numbers[4][24];
-    Replacement replacements[4];
+    std::int64_t moved[4];
     for (std::size_t i = 0; i < pairCount * 2; ++i) {
         const std::int32_t value = detail::ReadIntField(line, spans, found, i, tokens[i]);
-        const std::int64_t moved = Moved(value, i % 2 == 0 ? XOff : YOff);
-        const char* end = std::to_chars(numbers[i], numbers[i] + 24, moved).ptr;
-        replacements[i] = {
-            spans[i], std::string_view(numbers[i], static_cast<std::size_t>(end - numbers[i]))};
+        moved[i] = detail::Moved(value, i % 2 == 0 ? XOff : YOff);
     }
-    detail::AppendReplaced(list.BeginLine(line.size() + 8), line, replacements, pairCount * 2);
-    list.EndLine();
+    char* out = list.BeginLine(line.size() + pairCount * 2 * detail::IntRoom);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < pairCount * 2; ++i) {
+        out = detail::WriteBytes(out, line.substr(at, spans[i].Begin - at));
+        out = detail::WriteInt(out, moved[i]);
+        at = spans[i].End;
+    }
+    std::string_view rest = line.substr(at);
+    if (!rest.empty() && rest.back() == ' ')
+        rest.remove_suffix(1);
+    list.EndLine(detail::WriteBytes(out, rest));
 }
 
 void AppendMovedPoint(LineList& list, std::string_view line, long long xToken, std::int64_t XOff,
@@ -69,11 +66,10 @@ void AppendMovedPoint(LineList& list, std::string_view line, long long xToken, s
 
 void AppendPrefixed(LineList& list, std::string_view line, std::size_t at,
                     std::string_view prefix) {
-    std::string& out = list.BeginLine(line.size() + prefix.size());
-    out.append(line.substr(0, at));
-    out.append(prefix);
-    out.append(line.substr(at));
-    list.EndLine();
+    char* out = list.BeginLine(line.size() + prefix.size());
+    out = detail::WriteBytes(out, line.substr(0, at));
+    out = detail::WriteBytes(out, prefix);
+    list.EndLine(detail::WriteBytes(out, line.substr(at)));
 }
 
 bool IsBlank(std::string_view line) {
@@ -89,6 +85,97 @@ Section Body(Section section) {
 
 }  // namespace
 
+namespace detail {
+
+SectionKind SectionOf(std::string_view header) {
+    if (header == "[options]")
+        return SectionKind::Options;
+    if (header == "[footprints]")
+        return SectionKind::Footprints;
+    if (header == "[board]")
+        return SectionKind::Board;
+    if (header == "[solder_mask_cutouts]")
+        return SectionKind::Cutouts;
+    if (header == "[graphics]")
+        return SectionKind::Graphics;
+    if (header == "[parts]")
+        return SectionKind::Parts;
+    if (header == "[nets]")
+        return SectionKind::Nets;
+    if (header == "[texts]")
+        return SectionKind::Texts;
+    return SectionKind::Dropped;
+}
+
+std::int64_t Moved(std::int32_t value, std::int64_t offset) {
+    const __int128 sum = static_cast<__int128>(value) + offset;
+    if (sum < std::numeric_limits<std::int32_t>::min() ||
+        sum > std::numeric_limits<std::int32_t>::max())
+        throw CoordinateRangeError(sum);
+    return static_cast<std::int64_t>(sum);
+}
+
+void MergeFootprintLine(LineList& list, std::string_view line, std::string_view prefix) {
+    if (line.starts_with(FootprintName))
+        AppendPrefixed(list, line, FootprintName.size(), prefix);
+    else
+        list.Append(line);
+}
+
+void MergeCornerLine(LineList& list, std::string_view line, std::int64_t XOff, std::int64_t YOff) {
+    if (line.starts_with(OutlineCorner))
+        AppendMovedPoint(list, line, 4, XOff, YOff);
+    else
+        list.Append(line);
+}
+
+void MergePartsLine(LineList& list, std::string_view line, std::string_view prefix,
+                    std::int64_t XOff, std::int64_t YOff) {
+    if (line.starts_with(PartName))
+        AppendPrefixed(list, line, PartName.size(), prefix);
+    else if (line.starts_with(ShapeName))
+        AppendPrefixed(list, line, ShapeName.size(), prefix);
+    else if (line.starts_with(PartPosition))
+        AppendMovedPoint(list, line, 3, XOff, YOff);
+    else
+        list.Append(line);
+}
+
+void MergeNetsLine(LineList& list, std::string_view line, std::string_view prefix,
+                   std::int64_t XOff, std::int64_t YOff) {
+    if (line.starts_with(NetName)) {
+        AppendPrefixed(list, line, NetName.size(), prefix);
+    } else if (line.starts_with(Pin)) {
+        // The prefix starts token 4: right after the first blank at or behind token 3's start.
+        // A pin line without token 4 has nowhere to take it and is kept as it is.
+        const std::size_t blank = line.find(' ', Pin.size());
+        if (blank == std::string_view::npos)
+            list.Append(line);
+        else
+            AppendPrefixed(list, line, blank + 1, prefix);
+    } else if (line.starts_with(Vertex) || line.starts_with(AreaCorner)) {
+        AppendMovedPoint(list, line, 6, XOff, YOff);
+    } else {
+        list.Append(line);
+    }
+}
+
+void MergeTextsLine(LineList& list, std::string_view line, std::int64_t XOff, std::int64_t YOff) {
+    if (IsBlank(line)) {
+        list.Append(line);
+    } else if (line.starts_with(TextStroke)) {
+        const long long tokens[4] = {1, 2, 3, 4};
+        AppendMoved(list, line, tokens, 2, XOff, YOff);
+    } else {
+        const long long n = TokenCount(line);
+        if (n - 7 < 0)
+            throw ListIndexError(n - 7);
+        AppendMovedPoint(list, line, n - 7, XOff, YOff);
+    }
+}
+
+}  // namespace detail
+
 void AddOptions(TCombinedProject& project, Section section) {
     project.Options.Clear();
     for (const std::string& line : Body(section))
@@ -96,12 +183,8 @@ void AddOptions(TCombinedProject& project, Section section) {
 }
 
 void AddFootprints(TCombinedProject& project, Section section, std::string_view prefix) {
-    for (const std::string& line : Body(section)) {
-        if (line.starts_with(FootprintName))
-            AppendPrefixed(project.Footprints, line, FootprintName.size(), prefix);
-        else
-            project.Footprints.Append(line);
-    }
+    for (const std::string& line : Body(section))
+        detail::MergeFootprintLine(project.Footprints, line, prefix);
 }
 
 void AddBoard(TCombinedProject& project) {
@@ -110,77 +193,32 @@ void AddBoard(TCombinedProject& project) {
     project.Board.Append("outline: 0");
 }
 
-namespace {
-
-void AddOutlineCorners(LineList& list, Section section, std::int64_t XOff, std::int64_t YOff) {
-    for (const std::string& line : Body(section)) {
-        if (line.starts_with(OutlineCorner))
-            AppendMovedPoint(list, line, 4, XOff, YOff);
-        else
-            list.Append(line);
-    }
-}
-
-}  // namespace
-
 void AddCutouts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff) {
-    AddOutlineCorners(project.Cutouts, section, XOff, YOff);
+    for (const std::string& line : Body(section))
+        detail::MergeCornerLine(project.Cutouts, line, XOff, YOff);
 }
 
 void AddGraphics(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff) {
     project.HasGraphics = true;
-    AddOutlineCorners(project.Graphics, section, XOff, YOff);
+    for (const std::string& line : Body(section))
+        detail::MergeCornerLine(project.Graphics, line, XOff, YOff);
 }
 
 void AddParts(TCombinedProject& project, Section section, std::string_view prefix,
               std::int64_t XOff, std::int64_t YOff) {
-    for (const std::string& line : Body(section)) {
-        if (line.starts_with(PartName))
-            AppendPrefixed(project.Parts, line, PartName.size(), prefix);
-        else if (line.starts_with(ShapeName))
-            AppendPrefixed(project.Parts, line, ShapeName.size(), prefix);
-        else if (line.starts_with(PartPosition))
-            AppendMovedPoint(project.Parts, line, 3, XOff, YOff);
-        else
-            project.Parts.Append(line);
-    }
+    for (const std::string& line : Body(section))
+        detail::MergePartsLine(project.Parts, line, prefix, XOff, YOff);
 }
 
 void AddNets(TCombinedProject& project, Section section, std::string_view prefix, std::int64_t XOff,
              std::int64_t YOff) {
-    for (const std::string& line : Body(section)) {
-        if (line.starts_with(NetName)) {
-            AppendPrefixed(project.nets, line, NetName.size(), prefix);
-        } else if (line.starts_with(Pin)) {
-            // The prefix starts token 4: right after the first blank at or behind token 3's start.
-            // A pin line without token 4 has nowhere to take it and is kept as it is.
-            const std::size_t blank = line.find(' ', Pin.size());
-            if (blank == std::string::npos)
-                project.nets.Append(line);
-            else
-                AppendPrefixed(project.nets, line, blank + 1, prefix);
-        } else if (line.starts_with(Vertex) || line.starts_with(AreaCorner)) {
-            AppendMovedPoint(project.nets, line, 6, XOff, YOff);
-        } else {
-            project.nets.Append(line);
-        }
-    }
+    for (const std::string& line : Body(section))
+        detail::MergeNetsLine(project.nets, line, prefix, XOff, YOff);
 }
 
 void AddTexts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff) {
-    for (const std::string& line : Body(section)) {
-        if (IsBlank(line)) {
-            project.Texts.Append(line);
-        } else if (line.starts_with(TextStroke)) {
-            const long long tokens[4] = {1, 2, 3, 4};
-            AppendMoved(project.Texts, line, tokens, 2, XOff, YOff);
-        } else {
-            const long long n = detail::TokenCount(line);
-            if (n - 7 < 0)
-                throw ListIndexError(n - 7);
-            AppendMovedPoint(project.Texts, line, n - 7, XOff, YOff);
-        }
-    }
+    for (const std::string& line : Body(section))
+        detail::MergeTextsLine(project.Texts, line, XOff, YOff);
 }
 
 void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::string_view prefix,
@@ -200,23 +238,34 @@ void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::s
         start = i + 1;
         if (section.empty())
             continue;
-        const std::string& header = section.front();
-        if (header == "[options]")
-            AddOptions(project, section);
-        else if (header == "[footprints]")
-            AddFootprints(project, section, prefix);
-        else if (header == "[board]")
-            AddBoard(project);
-        else if (header == "[solder_mask_cutouts]")
-            AddCutouts(project, section, XOff, YOff);
-        else if (header == "[graphics]")
-            AddGraphics(project, section, XOff, YOff);
-        else if (header == "[parts]")
-            AddParts(project, section, prefix, XOff, YOff);
-        else if (header == "[nets]")
-            AddNets(project, section, prefix, XOff, YOff);
-        else if (header == "[texts]")
-            AddTexts(project, section, XOff, YOff);
+        switch (detail::SectionOf(section.front())) {
+            case detail::SectionKind::Options:
+                AddOptions(project, section);
+                break;
+            case detail::SectionKind::Footprints:
+                AddFootprints(project, section, prefix);
+                break;
+            case detail::SectionKind::Board:
+                AddBoard(project);
+                break;
+            case detail::SectionKind::Cutouts:
+                AddCutouts(project, section, XOff, YOff);
+                break;
+            case detail::SectionKind::Graphics:
+                AddGraphics(project, section, XOff, YOff);
+                break;
+            case detail::SectionKind::Parts:
+                AddParts(project, section, prefix, XOff, YOff);
+                break;
+            case detail::SectionKind::Nets:
+                AddNets(project, section, prefix, XOff, YOff);
+                break;
+            case detail::SectionKind::Texts:
+                AddTexts(project, section, XOff, YOff);
+                break;
+            case detail::SectionKind::Dropped:
+                break;
+        }
     }
 }
 

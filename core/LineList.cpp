@@ -1,53 +1,96 @@
 #include "LineList.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace zb {
 
 namespace {
 
-// Large enough that a big combined project needs few chunks, small enough that an almost empty
-// list costs little more than its lines.
-constexpr std::size_t ChunkSize = 1 << 20;
-constexpr std::string_view LineEnd = "\r\n";
+// Chunks grow from small to large: an almost empty list costs little more than its lines, and a
+// big combined project needs few chunks.
+constexpr std::size_t FirstChunkSize = 1 << 14;
+constexpr std::size_t LargestChunkSize = 1 << 22;
 
 }  // namespace
 
+LineList::LineList(const LineList& other) : count_(other.count_) {
+    chunks_.reserve(other.chunks_.size());
+    for (std::size_t i = 0; i < other.chunks_.size(); ++i) {
+        const std::string_view bytes = other.ChunkBytes(i);
+        Chunk chunk;
+        chunk.Data = detail::AllocateBytes(bytes.size(), chunk.Capacity);
+        chunk.Size = bytes.size();
+        std::memcpy(chunk.Data.get(), bytes.data(), bytes.size());
+        chunks_.push_back(std::move(chunk));
+    }
+    if (!chunks_.empty()) {
+        size_ = chunks_.back().Size;
+        capacity_ = chunks_.back().Capacity;
+    }
+}
+
+LineList& LineList::operator=(const LineList& other) {
+    if (this != &other)
+        *this = LineList(other);
+    return *this;
+}
+
 void LineList::Clear() {
     chunks_.clear();
-    count_ = 0;
+    size_ = capacity_ = count_ = 0;
 }
 
-std::string& LineList::BeginLine(std::size_t expectedLength) {
-    const std::size_t needed = expectedLength + LineEnd.size();
-    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < needed) {
-        chunks_.emplace_back();
-        chunks_.back().reserve(needed > ChunkSize ? needed : ChunkSize);
+void LineList::NewChunk(std::size_t needed) {
+    std::size_t capacity = FirstChunkSize;
+    if (!chunks_.empty()) {
+        chunks_.back().Size = size_;
+        capacity = std::clamp(chunks_.back().Capacity * 2, FirstChunkSize, LargestChunkSize);
     }
-    return chunks_.back();
+    Chunk chunk;
+    chunk.Data = detail::AllocateBytes(std::max(capacity, needed), chunk.Capacity);
+    capacity_ = chunk.Capacity;
+    size_ = 0;
+    chunks_.push_back(std::move(chunk));
 }
 
-void LineList::EndLine() {
-    chunks_.back().append(LineEnd);
-    ++count_;
+std::string_view LineList::ChunkBytes(std::size_t index) const {
+    const Chunk& chunk = chunks_[index];
+    return {chunk.Data.get(), index + 1 == chunks_.size() ? size_ : chunk.Size};
 }
 
 void LineList::Append(std::string_view line) {
-    BeginLine(line.size()).append(line);
-    EndLine();
+    char* out = BeginLine(line.size());
+    std::memcpy(out, line.data(), line.size());
+    EndLine(out + line.size());
+}
+
+LineList::Position LineList::Mark() const {
+    return {chunks_.size(), size_, count_};
+}
+
+void LineList::Truncate(const Position& mark) {
+    chunks_.resize(mark.Chunks);
+    size_ = mark.Size;
+    capacity_ = chunks_.empty() ? 0 : chunks_.back().Capacity;
+    count_ = mark.Count;
 }
 
 void LineList::ForEachChunk(const std::function<void(std::string_view)>& sink) const {
-    for (const std::string& chunk : chunks_)
-        sink(chunk);
+    for (std::size_t i = 0; i < chunks_.size(); ++i)
+        if (const std::string_view bytes = ChunkBytes(i); !bytes.empty())
+            sink(bytes);
 }
 
 std::vector<std::string> LineList::Lines() const {
     std::vector<std::string> lines;
     lines.reserve(count_);
-    for (const std::string& chunk : chunks_) {
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        const std::string_view chunk = ChunkBytes(i);
         std::size_t start = 0;
         while (start < chunk.size()) {
             const std::size_t end = chunk.find(LineEnd, start);
-            lines.emplace_back(chunk, start, end - start);
+            lines.emplace_back(chunk.substr(start, end - start));
             start = end + LineEnd.size();
         }
     }

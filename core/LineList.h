@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "LargeBuffer.h"
+
 namespace zb {
 
 // An ordered list of project lines kept as the bytes they are written as (each line followed by
@@ -14,16 +16,41 @@ namespace zb {
 // reading a project cuts at them.
 class LineList {
   public:
+    LineList() = default;
+    LineList(const LineList& other);
+    LineList& operator=(const LineList& other);
+    LineList(LineList&&) noexcept = default;
+    LineList& operator=(LineList&&) noexcept = default;
+
     std::size_t Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
     void Clear();
 
     void Append(std::string_view line);
 
-    // Building a line in place: Begin() gives the buffer to append the line's bytes to,
-    // EndLine() closes it. No other call may come between the two.
-    std::string& BeginLine(std::size_t expectedLength);
-    void EndLine();
+    // Building a line in place: BeginLine() gives room for at least maxLength bytes, the
+    // caller writes the line's bytes there and hands the end of what it wrote to EndLine(),
+    // which closes the line. No other call may come between the two.
+    char* BeginLine(std::size_t maxLength) {
+        if (capacity_ - size_ < maxLength + LineEnd.size())
+            NewChunk(maxLength + LineEnd.size());
+        return chunks_.back().Data.get() + size_;
+    }
+    void EndLine(char* end) {
+        end[0] = '\r';
+        end[1] = '\n';
+        size_ = static_cast<std::size_t>(end + 2 - chunks_.back().Data.get());
+        ++count_;
+    }
+
+    // A point to go back to: Truncate() drops every line appended after Mark().
+    struct Position {
+        std::size_t Chunks = 0;
+        std::size_t Size = 0;
+        std::size_t Count = 0;
+    };
+    Position Mark() const;
+    void Truncate(const Position& mark);
 
     // The bytes as they are written: every line followed by CR LF.
     void ForEachChunk(const std::function<void(std::string_view)>& sink) const;
@@ -32,7 +59,20 @@ class LineList {
     std::vector<std::string> Lines() const;
 
   private:
-    std::vector<std::string> chunks_;
+    static constexpr std::string_view LineEnd = "\r\n";
+
+    struct Chunk {
+        detail::Bytes Data;
+        std::size_t Size = 0;  // of a full chunk; the last one's is size_
+        std::size_t Capacity = 0;
+    };
+    void NewChunk(std::size_t needed);
+    std::string_view ChunkBytes(std::size_t index) const;
+
+    std::vector<Chunk> chunks_;
+    // The last chunk's fill and room, kept apart for the hot path of BeginLine().
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     std::size_t count_ = 0;
 };
 

@@ -22,23 +22,35 @@ long long TokenCount(std::string_view line) {
 
 std::size_t FindTokens(std::string_view line, const long long* wanted, std::size_t wantedCount,
                        TokenSpan* spans) {
+    // Tokens are short (a keyword, a number), so a byte loop beats a library search per token.
+    const char* data = line.data();
+    const std::size_t size = line.size();
     std::size_t found = 0;
     long long token = 0;
     std::size_t begin = 0;
-    const std::size_t size = line.size();
-    while (found < wantedCount) {
-        // Token `token` starts at begin; it exists when begin < size, or when a space before it
-        // was not the line's last character (handled by the begin < size test).
-        if (begin >= size)
-            break;
-        const void* hit = std::memchr(line.data() + begin, ' ', size - begin);
-        const std::size_t end =
-            hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - line.data()) : size;
+    // Token `token` starts at begin; it exists when begin < size (a space at the very end of
+    // the line gives no token after it).
+    while (found < wantedCount && begin < size) {
+        std::size_t end = begin;
         if (token == wanted[found]) {
-            spans[found] = {begin, end};
-            ++found;
+            while (end < size && data[end] != ' ')
+                ++end;
+            spans[found++] = {begin, end};
+        } else {
+            // Skip whole tokens until the wanted one.
+            long long skip = wanted[found] - token;
+            while (end < size) {
+                if (data[end] == ' ' && --skip == 0)
+                    break;
+                ++end;
+            }
+            if (end >= size)
+                break;
+            token = wanted[found];
+            begin = end + 1;
+            continue;
         }
-        if (!hit)
+        if (end >= size)
             break;
         begin = end + 1;
         ++token;
@@ -46,25 +58,36 @@ std::size_t FindTokens(std::string_view line, const long long* wanted, std::size
     return found;
 }
 
-void AppendReplaced(std::string& out, std::string_view line, const Replacement* replacements,
+char* WriteReplaced(char* out, std::string_view line, const Replacement* replacements,
                     std::size_t count) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        out.append(line.substr(at, replacements[i].Span.Begin - at));
-        out.append(replacements[i].Text);
+        out = WriteBytes(out, line.substr(at, replacements[i].Span.Begin - at));
+        out = WriteBytes(out, replacements[i].Text);
         at = replacements[i].Span.End;
     }
     std::string_view rest = line.substr(at);
     if (!rest.empty() && rest.back() == ' ')
         rest.remove_suffix(1);
-    out.append(rest);
+    return WriteBytes(out, rest);
+}
+
+void AppendReplaced(std::string& out, std::string_view line, const Replacement* replacements,
+                    std::size_t count) {
+    std::size_t room = line.size();
+    for (std::size_t i = 0; i < count; ++i)
+        room += replacements[i].Text.size();
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    char* end = WriteReplaced(out.data() + start, line, replacements, count);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::int32_t ReadIntField(std::string_view line, const TokenSpan* spans, std::size_t found,
                           std::size_t which, long long tokenNumber) {
     if (which >= found)
         throw ListIndexError(tokenNumber);
-    return StrToInt(line.substr(spans[which].Begin, spans[which].End - spans[which].Begin));
+    return ReadInt(line.substr(spans[which].Begin, spans[which].End - spans[which].Begin));
 }
 
 }  // namespace zb::detail

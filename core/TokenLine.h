@@ -1,9 +1,13 @@
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+
+#include "IntegerSyntax.h"
 
 namespace zb::detail {
 
@@ -28,14 +32,65 @@ struct Replacement {
     std::string_view Text;
 };
 
-// Appends the line with the given spans (ascending) replaced, joined as JoinStrings joins the
-// split: a line that ended in a space loses that one final space.
+// Writes the line with the given spans (ascending) replaced, joined as JoinStrings joins the
+// split: a line that ended in a space loses that one final space. Gives the end of what it wrote;
+// there must be room for the line and every replacement text.
+char* WriteReplaced(char* out, std::string_view line, const Replacement* replacements,
+                    std::size_t count);
 void AppendReplaced(std::string& out, std::string_view line, const Replacement* replacements,
                     std::size_t count);
+
+// Plain decimal of at most nine digits, by far the most common form of project numbers, read
+// without a call; false for anything else, which the full syntax must judge.
+inline bool ReadShortDecimal(std::string_view token, std::int32_t& value) {
+    const char* p = token.data();
+    const char* end = p + token.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    const std::size_t digits = static_cast<std::size_t>(end - p);
+    if (digits == 0 || digits > 9)
+        return false;
+    std::int32_t magnitude = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit > 9)
+            return false;
+        magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// The integer of a token, as StrToInt reads it.
+inline std::int32_t ReadInt(std::string_view token) {
+    std::int32_t value;
+    return ReadShortDecimal(token, value) ? value : StrToInt(token);
+}
+
+// As ReadInt, giving false instead of raising.
+inline bool TryReadInt(std::string_view token, std::int32_t& value) {
+    if (ReadShortDecimal(token, value))
+        return true;
+    const auto read = TryStrToInt(token);
+    if (read)
+        value = *read;
+    return read.has_value();
+}
 
 // The integer token for a field: raises the list-index error when the line lacks the token and
 // the conversion error when it is no integer.
 std::int32_t ReadIntField(std::string_view line, const TokenSpan* spans, std::size_t found,
                           std::size_t which, long long tokenNumber);
+
+// Room that a number written by WriteInt can take: a sign and 19 digits.
+constexpr std::size_t IntRoom = 20;
+inline char* WriteInt(char* out, std::int64_t value) {
+    return std::to_chars(out, out + IntRoom, value).ptr;
+}
+
+inline char* WriteBytes(char* out, std::string_view bytes) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    return out + bytes.size();
+}
 
 }  // namespace zb::detail

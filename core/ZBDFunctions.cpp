@@ -1,17 +1,14 @@
 #include "ZBDFunctions.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
+#include <memory>
 
 #include "Errors.h"
 #include "IntegerSyntax.h"
+#include "ProjectBytes.h"
+#include "QuarterTurn.h"
 #include "TokenLine.h"
 
 namespace zb {
@@ -40,11 +37,9 @@ TProjectText ParseProjectText(std::string_view bytes) {
     std::size_t start = 0;
     const std::size_t size = bytes.size();
     while (start < size) {
-        std::size_t end = start;
-        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
+        std::size_t end = detail::FindLineEnd(bytes.data(), start, size);
         lines.emplace_back(bytes.substr(start, end - start));
-        if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
+        if (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
@@ -52,38 +47,9 @@ TProjectText ParseProjectText(std::string_view bytes) {
 }
 
 TProjectText ReadProjectFile(const std::string& path) {
-    const std::string fullPath = path.empty() ? path : std::filesystem::absolute(path).string();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw FileOpenError(fullPath, errno);
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        close(fd);
-        throw FileOpenError(fullPath, error);
-    }
-    std::string bytes;
-    if (S_ISREG(info.st_mode))
-        bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() < 4096 ? 4096 : bytes.size() * 2);
-        const ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            close(fd);
-            throw FileOpenError(fullPath, error);
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    close(fd);
-    bytes.resize(filled);
-    return ParseProjectText(bytes);
+    detail::ProjectBytes bytes;
+    bytes.Read(path);
+    return detail::ProjectTextOf(bytes);
 }
 
 std::vector<std::string> SplitString(std::string_view text, std::string_view separator) {
@@ -181,10 +147,18 @@ void TurnLine(std::string& line, const long long* pairTokens, std::size_t pairCo
         format(2, TurnedAngle(detail::ReadIntField(line, spans, found, ai, angleToken)));
         replacements[count++] = {spans[ai], numberText[2]};
     }
-    std::string turned;
-    turned.reserve(line.size() + 12);
-    detail::AppendReplaced(turned, line, replacements, count);
-    line.swap(turned);
+    // Built on the stack and copied back, so that turning a line allocates nothing unless it
+    // grows past its capacity.
+    const std::size_t room = line.size() + 3 * detail::IntRoom;
+    char small[256];
+    std::unique_ptr<char[]> large;
+    char* out = small;
+    if (room > sizeof small) {
+        large = std::make_unique_for_overwrite<char[]>(room);
+        out = large.get();
+    }
+    const char* end = detail::WriteReplaced(out, line, replacements, count);
+    line.assign(out, static_cast<std::size_t>(end - out));
 }
 
 void TurnPoint(std::string& line, long long xToken, long long angleToken = -1) {
@@ -237,8 +211,22 @@ constexpr TurnRange TurnRanges[] = {
     {"[texts]", TurnNetPoint},
     {"[end]", TurnText},
 };
+static_assert(std::size(TurnRanges) == detail::TurnRangeCount);
 
 }  // namespace
+
+namespace detail {
+
+const std::string_view TurnRangeEnds[TurnRangeCount] = {
+    TurnRanges[0].EndHeader, TurnRanges[1].EndHeader, TurnRanges[2].EndHeader,
+    TurnRanges[3].EndHeader, TurnRanges[4].EndHeader,
+};
+
+void TurnRangeLine(std::size_t range, std::string& line) {
+    TurnRanges[range].Turn(line);
+}
+
+}  // namespace detail
 
 void GetBoardExtents(const TProjectText& lines, TBoardExtents& extents) {
     const std::vector<std::string>& text = lines.Lines();

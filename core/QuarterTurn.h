@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zb::detail {
+
+// A quarter turn walks five ranges from the "[board]" line; each ends before the line that equals
+// its end header.
+constexpr std::size_t TurnRangeCount = 5;
+extern const std::string_view TurnRangeEnds[TurnRangeCount];
+
+// Turns one line of range `range` (0 to 4) a quarter turn in place, as RotateProject90 turns it;
+// lines of no kind that the range turns are left alone.
+void TurnRangeLine(std::size_t range, std::string& line);
+
+}  // namespace zb::detail
