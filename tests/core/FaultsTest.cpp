@@ -239,6 +239,10 @@ const Vanishing VanishingCases[] = {
      [](const std::string&) { return std::string("List index out of bounds (3)"); }},
 };
 
+void PrintTo(const Vanishing& vanishing, std::ostream* out) {
+    *out << vanishing.Name;
+}
+
 class VanishingProjectTest : public ::testing::TestWithParam<Vanishing> {};
 
 void ExpectOnlyTheFirstCopyMerged(const TCombinedProject& project) {
