@@ -180,19 +180,18 @@ bool FastInstance::Merge(TCombinedProject& project, std::string_view prefix, std
 // ProcessProject's cut into sections, on the line places.
 void FastInstance::MergeAll(TCombinedProject& project) {
     const std::size_t count = bytes_.LineCount();
+    // The lines after the last header reach no handler and need no turn either: with turns,
+    // that header is "[end]" or a later one, where the turn has stopped.
+    if (count < 2)
+        return;
     std::size_t start = 0;
-    if (count >= 2) {
-        for (const std::size_t next : headers_) {
-            std::size_t end = next;
-            while (end > start && bytes_.Line(end - 1).empty())
-                --end;
-            MergeSection(project, start, end);
-            start = next;
-        }
+    for (const std::size_t next : headers_) {
+        std::size_t end = next;
+        while (end > start && bytes_.Line(end - 1).empty())
+            --end;
+        MergeSection(project, start, end);
+        start = next;
     }
-    // The lines that reach no handler are turned all the same by the plain way, and may fail.
-    for (std::size_t i = start; i < count; ++i)
-        MergeLine(SectionKind::Dropped, nullptr, i);
 }
 
 void FastInstance::MergeSection(TCombinedProject& project, std::size_t begin, std::size_t end) {
