@@ -2,8 +2,11 @@
 // It takes the command line's options so that the benchmark can run either program, and it is
 // the program to put under callgrind or perf.
 //
-//   zb_bench_combine [--vgap MILS] [--hgap MILS] [--max-height MILS] -o OUT JOB.zbq
+//   zb_bench_combine [--vgap MILS] [--hgap MILS] [--max-height MILS] [--phases] -o OUT JOB.zbq
+//
+// --phases prints the seconds of the combine and of the writing to standard error.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,8 +22,8 @@ namespace {
 
 [[noreturn]] void Usage() {
     std::fputs(
-        "usage: zb_bench_combine [--vgap MILS] [--hgap MILS] [--max-height MILS] -o OUT "
-        "JOB.zbq\n",
+        "usage: zb_bench_combine [--vgap MILS] [--hgap MILS] [--max-height MILS] [--phases] "
+        "-o OUT JOB.zbq\n",
         stderr);
     std::exit(2);
 }
@@ -30,6 +33,7 @@ namespace {
 int main(int argc, char** argv) {
     zb::CombineSettings settings;
     std::string out, job;
+    bool phases = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> const char* {
@@ -43,6 +47,8 @@ int main(int argc, char** argv) {
             settings.HorizontalGap = std::atoi(value());
         else if (arg == "--max-height")
             settings.MaxBoardHeight = std::atoi(value());
+        else if (arg == "--phases")
+            phases = true;
         else if (arg == "-o")
             out = value();
         else if (job.empty() && !arg.starts_with("-"))
@@ -53,7 +59,12 @@ int main(int argc, char** argv) {
     if (out.empty() || job.empty())
         Usage();
 
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
     try {
+        const auto start = Clock::now();
         zb::TJobList rows;
         zb::LoadGridFromFile(rows, job);
         zb::TCombinedProject project;
@@ -63,7 +74,11 @@ int main(int argc, char** argv) {
                        stderr);
             return 3;
         }
+        const auto combined = Clock::now();
         zb::WriteCombinedProject(project, out);
+        if (phases)
+            std::fprintf(stderr, "combine %.3f s, write %.3f s\n", seconds(start, combined),
+                         seconds(combined, Clock::now()));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zb_bench_combine: %s\n", error.what());
         return 1;

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -15,24 +19,20 @@
 namespace zb::detail {
 
 std::size_t FindLineEnd(const char* data, std::size_t pos, std::size_t size) {
-    // Eight bytes at a time: lines are short, and a call to a library search per line end
+    // Sixteen bytes at a time: lines are short, and a call to a library search per line end
     // costs more than the scan.
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t Ones = 0x0101010101010101ull;
-        constexpr std::uint64_t Highs = 0x8080808080808080ull;
-        while (pos + 8 <= size) {
-            std::uint64_t word;
-            std::memcpy(&word, data + pos, 8);
-            const std::uint64_t lf = word ^ (Ones * '\n');
-            const std::uint64_t cr = word ^ (Ones * '\r');
-            // A byte of lf or cr is zero where the word holds LF or CR; the lowest flagged byte
-            // is exact (borrows only flag bytes above a zero byte).
-            const std::uint64_t hits = ((lf - Ones) & ~lf & Highs) | ((cr - Ones) & ~cr & Highs);
-            if (hits != 0)
-                return pos + static_cast<std::size_t>(std::countr_zero(hits) / 8);
-            pos += 8;
-        }
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    while (pos + 16 <= size) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (hits != 0)
+            return pos + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+        pos += 16;
     }
+#endif
     while (pos < size && data[pos] != '\n' && data[pos] != '\r')
         ++pos;
     return pos;
@@ -49,9 +49,11 @@ void ProjectBytes::Reserve(std::size_t size) {
 
 void ProjectBytes::Read(const std::string& path) {
     const std::string fullPath = path.empty() ? path : std::filesystem::absolute(path).string();
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe that nobody writes to would hold the open forever.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw FileOpenError(fullPath, errno);
+    fcntl(fd, F_SETFL, 0);
     struct stat info {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
@@ -74,7 +76,11 @@ void ProjectBytes::Read(const std::string& path) {
             close(fd);
             throw FileOpenError(fullPath, error);
         }
+        // A NUL ends the text, so an endless device (/dev/zero) is read only up to its first one.
+        const bool endsText = std::memchr(data_.get() + size_, '\0', static_cast<std::size_t>(got));
         size_ += static_cast<std::size_t>(got);
+        if (endsText)
+            break;
     }
     close(fd);
     CutLines();

@@ -1,5 +1,7 @@
 #include "TokenLine.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "Errors.h"
@@ -22,39 +24,44 @@ long long TokenCount(std::string_view line) {
 
 std::size_t FindTokens(std::string_view line, const long long* wanted, std::size_t wantedCount,
                        TokenSpan* spans) {
-    // Tokens are short (a keyword, a number), so a byte loop beats a library search per token.
     const char* data = line.data();
     const std::size_t size = line.size();
     std::size_t found = 0;
     long long token = 0;
-    std::size_t begin = 0;
-    // Token `token` starts at begin; it exists when begin < size (a space at the very end of
-    // the line gives no token after it).
-    while (found < wantedCount && begin < size) {
-        std::size_t end = begin;
-        if (token == wanted[found]) {
-            while (end < size && data[end] != ' ')
-                ++end;
-            spans[found++] = {begin, end};
-        } else {
-            // Skip whole tokens until the wanted one.
-            long long skip = wanted[found] - token;
-            while (end < size) {
-                if (data[end] == ' ' && --skip == 0)
-                    break;
-                ++end;
-            }
-            if (end >= size)
-                break;
-            token = wanted[found];
-            begin = end + 1;
-            continue;
-        }
-        if (end >= size)
-            break;
-        begin = end + 1;
+    std::size_t begin = 0;  // where token `token` starts
+    if (wantedCount == 0)
+        return 0;
+    // Each blank ends the token before it, which exists even when empty.
+    auto blankAt = [&](std::size_t at) {
+        if (token == wanted[found])
+            spans[found++] = {begin, at};
+        begin = at + 1;
         ++token;
+        return found == wantedCount;
+    };
+    // The blanks eight bytes at a time: tokens are short (a keyword, a number), and a library
+    // search per token costs more than the scan.
+    std::size_t pos = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t Lows = 0x7F7F7F7F7F7F7F7Full;
+        constexpr std::uint64_t Blanks = 0x2020202020202020ull;
+        for (; pos + 8 <= size; pos += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + pos, 8);
+            const std::uint64_t x = word ^ Blanks;
+            // The high bit of each byte of x that is zero, exactly (no borrow between bytes).
+            std::uint64_t hits = ~(((x & Lows) + Lows) | x | Lows);
+            for (; hits != 0; hits &= hits - 1)
+                if (blankAt(pos + static_cast<std::size_t>(std::countr_zero(hits) / 8)))
+                    return found;
+        }
     }
+    for (; pos < size; ++pos)
+        if (data[pos] == ' ' && blankAt(pos))
+            return found;
+    // The last token: after the last blank, when anything follows it.
+    if (begin < size && token == wanted[found])
+        spans[found++] = {begin, size};
     return found;
 }
 
