@@ -44,9 +44,11 @@ mode_t NewFileMode() {
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a pipe that nobody writes to would hold the open forever.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         ThrowErrno(InOutError::Operation::Reading);
+    fcntl(fd, F_SETFL, 0);
     std::string content;
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
@@ -76,6 +78,15 @@ AtomicFile::AtomicFile(const std::string& path) : target_(ResolveTarget(path)) {
     const bool exists = stat(target_.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
         throw InOutError(InOutError::AccessDenied);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A device or a pipe is written into: renaming a file over it would replace the node.
+        fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd_ < 0)
+            ThrowErrno(InOutError::Operation::Creating);
+        fcntl(fd_, F_SETFL, 0);
+        buffer_.reserve(BufferSize);
+        return;
+    }
 
     const std::filesystem::path target(target_);
     const std::string name = target.filename().string();
@@ -153,12 +164,15 @@ void AtomicFile::Commit() {
     if (fd_ < 0)
         throw InOutError(InOutError::AccessDenied);
     Flush();
-    if (fsync(fd_) != 0)
+    // Devices and pipes may not support fsync; only a file of our own needs it.
+    if (fsync(fd_) != 0 && !(temporary_.empty() && (errno == EINVAL || errno == EROFS)))
         ThrowErrno(InOutError::Operation::Writing);
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0)
         ThrowErrno(InOutError::Operation::Writing);
+    if (temporary_.empty())
+        return;
     if (rename(temporary_.c_str(), target_.c_str()) != 0)
         ThrowErrno(InOutError::Operation::Creating);
     temporary_.clear();

@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "TestFiles.h"
 #include "TextFile.h"
+#include "ZBDFunctions.h"
 
 namespace zb {
 namespace {
@@ -76,6 +77,23 @@ TEST(ReadWholeFileTest, ReadsBytesOrReportsTheReason) {
     EXPECT_EQ(ReadWholeFile(dir.Path("a")), std::string("x\0y\r\n", 5));
     EXPECT_EQ(ErrorOf([&] { ReadWholeFile(dir.Path("missing")); }), "File not found");
     EXPECT_EQ(ErrorOf([&] { ReadWholeFile(dir.Root()); }), "File access denied");
+}
+
+}  // namespace
+}  // namespace zb
+
+namespace zb {
+namespace {
+
+// A pipe nobody writes to reads as empty instead of blocking the program; an endless device
+// is read only up to the NUL that ends a project's text.
+TEST(ReadingSpecialFilesTest, NeitherHangsNorGrowsWithoutBound) {
+    test::TempDir dir;
+    const std::string fifo = dir.Path("pipe.zbd");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadProjectFile(fifo).Count(), 0);
+    EXPECT_EQ(ReadWholeFile(fifo), "");
+    EXPECT_EQ(ReadProjectFile("/dev/zero").Count(), 0);
 }
 
 }  // namespace
