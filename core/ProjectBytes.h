@@ -28,9 +28,9 @@ class ProjectBytes {
 
     // A text of 4 GiB or more is not cut into lines here (LineCount() is then 0).
     bool TooLarge() const { return tooLarge_; }
-    std::size_t LineCount() const { return lines_.size(); }
+    std::size_t LineCount() const { return lineCount_; }
     std::string_view Line(std::size_t index) const {
-        const Span& span = lines_[index];
+        const Span& span = Spans()[index];
         return {data_.get() + span.Begin, span.End - span.Begin};
     }
 
@@ -41,13 +41,17 @@ class ProjectBytes {
     };
     void Reserve(std::size_t size);
     void CutLines();
+    Span* Spans() const { return reinterpret_cast<Span*>(lines_.get()); }
 
     Bytes data_;
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
     std::size_t textSize_ = 0;
     bool tooLarge_ = false;
-    std::vector<Span> lines_;
+    // The line places, in a buffer of its own kind: a 20 MB project has half a million lines.
+    Bytes lines_;
+    std::size_t lineCount_ = 0;
+    std::size_t lineRoom_ = 0;
 };
 
 // The lines as a project text, as ParseProjectText gives them.
