@@ -14,6 +14,8 @@
 #include "GridFunctions.h"
 #include "JobGrid.h"
 #include "JobTableModel.h"
+#include "PanelPlan.h"
+#include "PreviewWindow.h"
 #include "PushButton.h"
 #include "SpinEdit.h"
 #include "TextCodec.h"
@@ -102,16 +104,21 @@ void TForm1::BuildControls() {
     SpinEdit2 = MakeSpinEdit(this, "SpinEdit2", QRect(112, 344, 121, 22), 0, 100000, 100);
     Label3 = MakeLabel(this, "Label3", "Max Board Height (mils)", 248, 288);
     SpinEdit3 = MakeSpinEdit(this, "SpinEdit3", QRect(248, 304, 121, 22), 0, 0, 0);
+    Button5 = new TButton(QStringLiteral("Preview"), this);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->setGeometry(384, 304, 75, 25);
 
     setTabOrder(StringGrid1, Button3);
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, SpinEdit1);
     setTabOrder(SpinEdit1, SpinEdit2);
     setTabOrder(SpinEdit2, SpinEdit3);
+    setTabOrder(SpinEdit3, Button5);
     StringGrid1->setFocus();
 
     Wire(Button3, &TForm1::Button3Click);
     Wire(Button4, &TForm1::Button4Click);
+    Wire(Button5, &TForm1::Button5Click);
 }
 
 void TForm1::BuildPopupMenu() {
@@ -240,6 +247,22 @@ void TForm1::Button4Click() {
         return;
     }
     Button2Click();
+}
+
+// The run's placement only: nothing is merged or written, and the combined project stays.
+void TForm1::Button5Click() {
+    const PanelPlan plan =
+        MakePanelPlan(job_, {SpinEdit1->Value(), SpinEdit2->Value(), SpinEdit3->Value()});
+    if (!plan.Completed) {
+        ShowMessage(HeightNotice);
+        return;
+    }
+    TPreviewWindow window(plan, this);
+    if (ShowPreview) {
+        ShowPreview(window);
+    } else {
+        window.exec();
+    }
 }
 
 void TForm1::Button2Click() {

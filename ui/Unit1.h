@@ -22,11 +22,12 @@ class TButton;
 class TForm2;
 class TJobGrid;
 class TJobTableModel;
+class TPreviewWindow;
 class TSpinEdit;
 
 // The main window: the job grid with its popup menu, "Add File(s)", "Process", the three
-// settings and the four file dialogs. It owns the job and the combined project of the last run
-// for the whole life of the program.
+// settings, "Preview" and the four file dialogs. It owns the job and the combined project of the
+// last run for the whole life of the program.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -69,6 +70,10 @@ class TForm1 : public QWidget {
     void N11Click();
     void N2701Click();
     void SetRepeatCount1Click();
+    void Button5Click();
+
+    // Opens the preview window; modally when empty. Tests look at the window through it.
+    std::function<void(TPreviewWindow&)> ShowPreview;
 
     // Controls, named as in the window's layout.
     QLabel* Label9;
@@ -83,6 +88,7 @@ class TForm1 : public QWidget {
     TSpinEdit* SpinEdit2;
     QLabel* Label3;
     TSpinEdit* SpinEdit3;
+    TButton* Button5;
 
     QMenu* PopupMenu1;
     QAction* DeleteItem1;

@@ -1,0 +1,134 @@
+#include "PanelScene.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <algorithm>
+
+#include "FormStyle.h"
+#include "Placement.h"
+#include "TextCodec.h"
+
+namespace zb::ui {
+
+namespace {
+
+const QColor BoxFill(0xe8, 0xf4, 0xe8);
+const QColor BoxStroke(0x66, 0xaa, 0x66);
+const QColor OutlineStroke(0x00, 0x66, 0x33);
+const QColor PanelStroke(0x88, 0x88, 0x88);
+
+qreal Mils(std::int64_t units) {
+    return static_cast<qreal>(units) / static_cast<qreal>(LayoutUnitsPerMil);
+}
+
+// Lines keep their width on screen at any zoom: a panel fitted into a window is often a tenth of
+// a pixel per mil, where lines as wide as the picture's would vanish.
+QPen CosmeticPen(const QColor& colour, qreal width) {
+    QPen pen(colour, width);
+    pen.setCosmetic(true);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QFont LabelFont(int pixelSize) {
+    QFont font = FormFont();
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
+QString FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return FromBytes(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+// The left end of the baseline that centres a text on x.
+QPointF CentredBaseline(const QFont& font, const QString& text, qreal x, qreal baseline) {
+    return {x - QFontMetricsF(font).horizontalAdvance(text) / 2, baseline};
+}
+
+QRectF TextRect(const QFont& font, const QString& text, QPointF baseline) {
+    const QFontMetricsF metrics(font);
+    return {baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
+            metrics.height()};
+}
+
+}  // namespace
+
+QPointF ScenePoint(const PlanPoint& point) {
+    return {Mils(point.X), -Mils(point.Y)};
+}
+
+QRectF SceneRect(const PlanBox& box) {
+    if (box.Empty()) {
+        return {};
+    }
+    return QRectF(ScenePoint({box.MinX, box.MaxY}), ScenePoint({box.MaxX, box.MinY}));
+}
+
+TBoardItem::TBoardItem(const PlannedBoard& board)
+    : box_(SceneRect(board.Box)),
+      prefix_(FromBytes(board.Prefix)),
+      fileName_(FileNameOf(board.Path)) {
+    for (const auto& outline : board.Outlines) {
+        QPolygonF polygon;
+        for (const PlanPoint& corner : outline) {
+            polygon << ScenePoint(corner);
+        }
+        outlines_.push_back(polygon);
+    }
+    // The same label sizes as the picture's: they grow with the board, so that they stay
+    // readable on large panels.
+    const std::int64_t side = std::min(board.Box.Width(), board.Box.Height()) / LayoutUnitsPerMil;
+    prefixSize_ = static_cast<int>(std::clamp<std::int64_t>(side / 5, 20, 400));
+    fileSize_ = std::max(prefixSize_ / 3, 12);
+
+    bounds_ = box_;
+    for (const QPolygonF& polygon : outlines_) {
+        bounds_ |= polygon.boundingRect();
+    }
+    const QPointF centre = box_.center();
+    const QFont prefixFont = LabelFont(prefixSize_);
+    const QFont fileFont = LabelFont(fileSize_);
+    bounds_ |=
+        TextRect(prefixFont, prefix_, CentredBaseline(prefixFont, prefix_, centre.x(), centre.y()));
+    bounds_ |=
+        TextRect(fileFont, fileName_,
+                 CentredBaseline(fileFont, fileName_, centre.x(), centre.y() + fileSize_ * 3 / 2));
+}
+
+void TBoardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    painter->setPen(CosmeticPen(BoxStroke, 1));
+    painter->setBrush(BoxFill);
+    painter->drawRect(box_);
+    painter->setPen(CosmeticPen(OutlineStroke, 2));
+    painter->setBrush(Qt::NoBrush);
+    for (const QPolygonF& polygon : outlines_) {
+        painter->drawPolygon(polygon);
+    }
+    const QPointF centre = box_.center();
+    painter->setPen(Qt::black);
+    const QFont prefixFont = LabelFont(prefixSize_);
+    painter->setFont(prefixFont);
+    painter->drawText(CentredBaseline(prefixFont, prefix_, centre.x(), centre.y()), prefix_);
+    const QFont fileFont = LabelFont(fileSize_);
+    painter->setFont(fileFont);
+    painter->drawText(
+        CentredBaseline(fileFont, fileName_, centre.x(), centre.y() + fileSize_ * 3 / 2),
+        fileName_);
+}
+
+void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan) {
+    if (!plan.Panel.Empty()) {
+        QPen dashed = CosmeticPen(PanelStroke, 1);
+        dashed.setDashPattern({10, 5});
+        QGraphicsRectItem* panel = scene.addRect(SceneRect(plan.Panel), dashed);
+        panel->setZValue(-1);
+    }
+    for (const PlannedBoard& board : plan.Boards) {
+        scene.addItem(new TBoardItem(board));
+    }
+}
+
+}  // namespace zb::ui

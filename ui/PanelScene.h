@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QGraphicsItem>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+#include "PanelPlan.h"
+
+class QGraphicsScene;
+
+namespace zb::ui {
+
+// The scene is in mils with y growing downward, so the layout's y is negated: the panel stands
+// as it does in the layout program.
+QPointF ScenePoint(const PlanPoint& point);
+QRectF SceneRect(const PlanBox& box);
+
+// One board of the plan, drawn as the command line's picture draws it: the light green box, the
+// outlines, the prefix and under it the file name, centred in the box.
+class TBoardItem : public QGraphicsItem {
+  public:
+    static constexpr int Type = UserType + 1;
+
+    explicit TBoardItem(const PlannedBoard& board);
+
+    int type() const override { return Type; }
+    QRectF boundingRect() const override { return bounds_; }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+    const QString& Prefix() const { return prefix_; }
+    const QString& FileName() const { return fileName_; }
+    const QRectF& Box() const { return box_; }
+    const std::vector<QPolygonF>& Outlines() const { return outlines_; }
+
+  private:
+    QRectF box_;
+    std::vector<QPolygonF> outlines_;
+    QString prefix_;
+    QString fileName_;
+    int prefixSize_;  // font heights in mils
+    int fileSize_;
+    QRectF bounds_;
+};
+
+// Fills an empty scene with the panel's dashed box and one TBoardItem per board.
+void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan);
+
+}  // namespace zb::ui

@@ -1,0 +1,64 @@
+#include "PreviewWindow.h"
+
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "FormStyle.h"
+#include "PanelScene.h"
+#include "PanelView.h"
+#include "PushButton.h"
+
+namespace zb::ui {
+
+namespace {
+
+TButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new TButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(75, 25);
+    return button;
+}
+
+}  // namespace
+
+TPreviewWindow::TPreviewWindow(const PanelPlan& plan, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(QStringLiteral("Panel preview"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setModal(true);
+    setFont(FormFont());
+    resize(760, 560);
+
+    Scene = new QGraphicsScene(this);
+    DrawPanel(*Scene, plan);
+    // An empty job still gets a drawing area to fit, a margin's width around the origin.
+    const QRectF panel = plan.Panel.Empty() ? QRectF(0, 0, 0, 0) : SceneRect(plan.Panel);
+    const QRectF drawing = panel.adjusted(-MarginMils, -MarginMils, MarginMils, MarginMils);
+
+    View = new TPanelView(Scene, drawing, this);
+    SizeLabel = new QLabel(QString::fromStdString(PanelSizeText(plan)), this);
+    SizeLabel->setObjectName(QStringLiteral("SizeLabel"));
+    SizeLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FitButton = MakeButton(this, "FitButton", "Fit");
+    CloseButton = MakeButton(this, "CloseButton", "Close");
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(SizeLabel, 1);
+    buttons->addWidget(FitButton);
+    buttons->addWidget(CloseButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(View, 1);
+    layout->addLayout(buttons);
+
+    setTabOrder(View, FitButton);
+    setTabOrder(FitButton, CloseButton);
+    CloseButton->setFocus();
+
+    connect(FitButton, &QPushButton::clicked, View, &TPanelView::Fit);
+    connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+}  // namespace zb::ui

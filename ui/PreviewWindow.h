@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+#include "PanelPlan.h"
+
+class QGraphicsScene;
+class QLabel;
+
+namespace zb::ui {
+
+class TButton;
+class TPanelView;
+
+// The panel preview: the plan drawn as the command line's picture, its size in mils and mm,
+// "Fit" and "Close". Modal; it shows the plan and changes nothing.
+class TPreviewWindow : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TPreviewWindow(const PanelPlan& plan, QWidget* parent = nullptr);
+
+    static constexpr int MarginMils = 50;  // around the panel, as in the picture
+
+    QGraphicsScene* Scene;
+    TPanelView* View;
+    QLabel* SizeLabel;
+    TButton* FitButton;
+    TButton* CloseButton;
+};
+
+}  // namespace zb::ui
