@@ -112,6 +112,17 @@ std::string MillimetresText(std::int64_t units) {
     return Scaled(units, 1000000, 3);
 }
 
+BoardLabelSizes LabelSizesOf(const PlanBox& box) {
+    const std::int64_t side = std::min(box.Width(), box.Height()) / LayoutUnitsPerMil;
+    const std::int64_t prefix = std::clamp<std::int64_t>(side / 5, 20, 400);
+    return {prefix, std::max<std::int64_t>(prefix / 3, 12)};
+}
+
+std::string FileNameOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 std::string PanelSizeText(const PanelPlan& plan) {
     const std::int64_t w = plan.Panel.Width();
     const std::int64_t h = plan.Panel.Height();

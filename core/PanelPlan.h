@@ -58,6 +58,17 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
 std::string MilsText(std::int64_t units);
 std::string MillimetresText(std::int64_t units);
 
+// The sizes of a board's labels in mils: they grow with the board so that they stay readable on
+// large panels.
+struct BoardLabelSizes {
+    std::int64_t Prefix = 0;
+    std::int64_t File = 0;
+};
+BoardLabelSizes LabelSizesOf(const PlanBox& box);
+
+// The file name of a path without its folder, as a board's label shows it.
+std::string FileNameOf(const std::string& path);
+
 // The panel's size: "W x H mils (w x h mm)".
 std::string PanelSizeText(const PanelPlan& plan);
 

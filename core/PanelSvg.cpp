@@ -54,11 +54,6 @@ std::string XmlText(std::string_view text) {
     return out;
 }
 
-std::string FileName(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 std::string PanelSvg(const PanelPlan& plan) {
@@ -98,18 +93,16 @@ std::string PanelSvg(const PanelPlan& plan) {
         }
         const std::string cx = x((board.Box.MinX + board.Box.MaxX) / 2);
         const std::string cy = y((board.Box.MinY + board.Box.MaxY) / 2);
-        // Labels grow with the board so that they stay readable on large panels.
-        const std::int64_t side =
-            std::min(board.Box.Width(), board.Box.Height()) / LayoutUnitsPerMil;
-        const std::int64_t prefixSize = std::clamp<std::int64_t>(side / 5, 20, 400);
-        const std::int64_t fileSize = std::max<std::int64_t>(prefixSize / 3, 12);
+        const BoardLabelSizes sizes = LabelSizesOf(board.Box);
+        const std::int64_t prefixSize = sizes.Prefix;
+        const std::int64_t fileSize = sizes.File;
         svg += "<text class=\"prefix\" x=\"" + cx + "\" y=\"" + cy +
                "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"" +
                std::to_string(prefixSize) + "\">" + XmlText(board.Prefix) + "</text>\n";
         svg += "<text class=\"file\" x=\"" + cx + "\" y=\"" + cy + "\" dy=\"" +
                std::to_string(fileSize * 3 / 2) +
                "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"" +
-               std::to_string(fileSize) + "\">" + XmlText(FileName(board.Path)) + "</text>\n";
+               std::to_string(fileSize) + "\">" + XmlText(FileNameOf(board.Path)) + "</text>\n";
         svg += "</g>\n";
     }
     svg += "<text class=\"size\" x=\"5\" y=\"" + Mils(height - 10) +

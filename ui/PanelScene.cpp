@@ -38,11 +38,6 @@ QFont LabelFont(int pixelSize) {
     return font;
 }
 
-QString FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return FromBytes(slash == std::string::npos ? path : path.substr(slash + 1));
-}
-
 // The left end of the baseline that centres a text on x.
 QPointF CentredBaseline(const QFont& font, const QString& text, qreal x, qreal baseline) {
     return {x - QFontMetricsF(font).horizontalAdvance(text) / 2, baseline};
@@ -70,7 +65,7 @@ QRectF SceneRect(const PlanBox& box) {
 TBoardItem::TBoardItem(const PlannedBoard& board)
     : box_(SceneRect(board.Box)),
       prefix_(FromBytes(board.Prefix)),
-      fileName_(FileNameOf(board.Path)) {
+      fileName_(FromBytes(FileNameOf(board.Path))) {
     for (const auto& outline : board.Outlines) {
         QPolygonF polygon;
         for (const PlanPoint& corner : outline) {
@@ -78,11 +73,10 @@ TBoardItem::TBoardItem(const PlannedBoard& board)
         }
         outlines_.push_back(polygon);
     }
-    // The same label sizes as the picture's: they grow with the board, so that they stay
-    // readable on large panels.
-    const std::int64_t side = std::min(board.Box.Width(), board.Box.Height()) / LayoutUnitsPerMil;
-    prefixSize_ = static_cast<int>(std::clamp<std::int64_t>(side / 5, 20, 400));
-    fileSize_ = std::max(prefixSize_ / 3, 12);
+    // The same label sizes as the picture's.
+    const BoardLabelSizes sizes = LabelSizesOf(board.Box);
+    prefixSize_ = static_cast<int>(sizes.Prefix);
+    fileSize_ = static_cast<int>(sizes.File);
 
     bounds_ = box_;
     for (const QPolygonF& polygon : outlines_) {
