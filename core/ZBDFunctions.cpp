@@ -285,6 +285,8 @@ void RotateProjectTurns(TProjectText& lines, std::int64_t turns) {
         return;
     if (turns > 8)
         turns = 8 + turns % 4;
+    if (turns >= 2 && detail::TurnAllAtOnce(lines.Lines(), turns))
+        return;
     for (std::int64_t i = 0; i < turns; ++i)
         RotateProject90(lines);
 }

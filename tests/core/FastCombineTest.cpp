@@ -1,7 +1,8 @@
 // The combine run merges copies by a fast lane straight from their bytes and falls back to the
-// plain walk (read, turn one quarter at a time, measure, merge) on anything irregular. These
-// tests hold the two to the same outcome: the same bytes, the same stop, the same error, and the
-// same lines merged before an error, on awkward projects, rotations and height limits.
+// plain walk (read, turn, measure, merge) on anything irregular; several quarter turns are done
+// in one pass where that gives the same text. These tests hold the shortcuts to the same outcome
+// as the plain way: the same bytes, the same stop, the same error, and the same lines merged or
+// turned before an error, on awkward projects, rotations and height limits.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -207,6 +208,38 @@ TEST_P(FastCombineTest, AgreesWithThePlainWalk) {
     Lines lines = Sample();
     c.Change(lines);
     ExpectSameOutcome(Bytes(lines, c.LineEnd), c.Name);
+}
+
+struct Turned {
+    std::vector<std::string> Lines;
+    std::string Error;
+    friend bool operator==(const Turned&, const Turned&) = default;
+};
+
+// RotateProjectTurns does several turns in one pass where it can: it must leave the very text,
+// or raise the very error with the very lines turned before it, that single turns do.
+TEST_P(FastCombineTest, TurnsAtOnceAsOneAtATime) {
+    const Case& c = GetParam();
+    Lines lines = Sample();
+    c.Change(lines);
+    const TProjectText text = ParseProjectText(Bytes(lines, c.LineEnd));
+    for (std::int64_t turns = 2; turns <= 11; ++turns) {
+        auto turned = [&](const std::function<void(TProjectText&)>& turn) {
+            TProjectText t = text;
+            try {
+                turn(t);
+            } catch (const Error& e) {
+                return Turned{t.Lines(), e.what()};
+            }
+            return Turned{t.Lines(), ""};
+        };
+        EXPECT_EQ(turned([&](TProjectText& t) { RotateProjectTurns(t, turns); }),
+                  turned([&](TProjectText& t) {
+                      for (std::int64_t i = 0; i < turns; ++i)
+                          RotateProject90(t);
+                  }))
+            << c.Name << ", " << turns << " turns";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, FastCombineTest, ::testing::ValuesIn(Cases),
