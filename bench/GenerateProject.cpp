@@ -40,34 +40,22 @@ class Random {
     std::uint64_t state_;
 };
 
-// Names and texts as real projects have them, some with Latin-1 bytes (micro, degree, e acute).
-const std::vector<std::string> Values = {"10K",
-                                         "4\xB5"
-                                         "7",
-                                         "100n",
-                                         "1\xB5"
-                                         "F",
-                                         "470R",
-                                         "22p",
-                                         "BAT54",
-                                         "LM317",
-                                         "2k2",
-                                         "\xB1"
-                                         "5%",
-                                         "0R",
-                                         "NTC 10K"};
+// Latin-1 bytes, as names and texts of real projects have them.
+const std::string Micro = "\xB5", Degree = "\xB0", EAcute = "\xE9", PlusMinus = "\xB1",
+                  Copyright = "\xA9";
+const std::vector<std::string> Values = {
+    "10K",   "4" + Micro + "7", "100n", "1" + Micro + "F", "470R", "22p",
+    "BAT54", "LM317",           "2k2",  PlusMinus + "5%",  "0R",   "NTC 10K"};
 const std::vector<std::string> TextWords = {"REV",
                                             "TOP",
                                             "V1.2",
                                             "GND",
-                                            "R\xE9glage",
-                                            "25\xB0"
-                                            "C",
+                                            "R" + EAcute + "glage",
+                                            "25" + Degree + "C",
                                             "SENSOR",
                                             "PWR",
                                             "LED",
-                                            "\xA9"
-                                            "2024",
+                                            Copyright + "2024",
                                             "J1",
                                             "TEST"};
 
@@ -148,20 +136,12 @@ class Generator {
     }
 
     void MakeFootprints(std::string& out, std::int64_t budget) {
-        static const char* kinds[] = {"R0805",
-                                      "C0603",
-                                      "SOT23",
-                                      "SOIC8",
-                                      "QFP64",
-                                      "HDR2x10",
-                                      "D\xE9"
-                                      "coupl",
-                                      "LED0805",
-                                      "TSSOP20",
-                                      "BGA256"};
+        const std::string kinds[] = {
+            "R0805",   "C0603",   "SOT23", "SOIC8", "QFP64", "HDR2x10", "D" + EAcute + "coupl",
+            "LED0805", "TSSOP20", "BGA256"};
         for (int n = 0; static_cast<std::int64_t>(out.size()) < budget || n < 4; ++n) {
             const int pins = static_cast<int>(random_.Between(2, small_ ? 12 : 64));
-            const Footprint fp{std::string(kinds[n % 10]) + "_" + Num(n), pins};
+            const Footprint fp{kinds[n % 10] + "_" + Num(n), pins};
             footprints_.push_back(fp);
             Line(out, "name: \"" + fp.Name + "\"");
             Line(out, "units: MIL");
