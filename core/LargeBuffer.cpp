@@ -80,7 +80,7 @@ class Prefaulter {
 
 }  // namespace
 
-Bytes AllocateBytes(std::size_t size, std::size_t& capacity) {
+Bytes AllocateBytes(std::size_t size, std::size_t& capacity, [[maybe_unused]] bool ahead) {
     void* block = nullptr;
     if (size >= HugePage) {
         capacity = (size + HugePage - 1) / HugePage * HugePage;
@@ -91,10 +91,9 @@ Bytes AllocateBytes(std::size_t size, std::size_t& capacity) {
             madvise(block, capacity, MADV_HUGEPAGE);
 #endif
 #ifdef MADV_POPULATE_WRITE
-        // The caller fills from the start and faults in the first page itself; the rest is
-        // faulted in meanwhile.
-        if (block && capacity > HugePage)
-            Prefaulter::Instance().Add(static_cast<char*>(block) + HugePage, capacity - HugePage);
+        const std::size_t skipped = ahead ? 0 : HugePage;
+        if (block && capacity > skipped)
+            Prefaulter::Instance().Add(static_cast<char*>(block) + skipped, capacity - skipped);
 #endif
     } else {
         capacity = size > 0 ? size : 1;

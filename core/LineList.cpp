@@ -11,6 +11,8 @@ namespace {
 // big combined project needs few chunks.
 constexpr std::size_t FirstChunkSize = 1 << 14;
 constexpr std::size_t LargestChunkSize = 1 << 22;
+// From this size on a list keeps a spare chunk: at most an eighth more memory.
+constexpr std::size_t SpareFrom = std::size_t{32} << 20;
 
 }  // namespace
 
@@ -22,6 +24,7 @@ LineList::LineList(const LineList& other) : count_(other.count_) {
         chunk.Data = detail::AllocateBytes(bytes.size(), chunk.Capacity);
         chunk.Size = bytes.size();
         std::memcpy(chunk.Data.get(), bytes.data(), bytes.size());
+        held_ += chunk.Capacity;
         chunks_.push_back(std::move(chunk));
     }
     if (!chunks_.empty()) {
@@ -38,7 +41,8 @@ LineList& LineList::operator=(const LineList& other) {
 
 void LineList::Clear() {
     chunks_.clear();
-    size_ = capacity_ = count_ = 0;
+    spare_ = Chunk();
+    size_ = capacity_ = count_ = held_ = 0;
 }
 
 void LineList::NewChunk(std::size_t needed) {
@@ -47,11 +51,20 @@ void LineList::NewChunk(std::size_t needed) {
         chunks_.back().Size = size_;
         capacity = std::clamp(chunks_.back().Capacity * 2, FirstChunkSize, LargestChunkSize);
     }
+    capacity = std::max(capacity, needed);
     Chunk chunk;
-    chunk.Data = detail::AllocateBytes(std::max(capacity, needed), chunk.Capacity);
+    if (spare_.Data && spare_.Capacity >= capacity)
+        chunk = std::move(spare_);
+    else
+        chunk.Data = detail::AllocateBytes(capacity, chunk.Capacity);
     capacity_ = chunk.Capacity;
     size_ = 0;
+    held_ += chunk.Capacity;
     chunks_.push_back(std::move(chunk));
+    // Filling a chunk takes longer than faulting in the next one, so a big list never waits
+    // for fresh memory.
+    if (!spare_.Data && capacity_ == LargestChunkSize && held_ >= SpareFrom)
+        spare_.Data = detail::AllocateBytes(LargestChunkSize, spare_.Capacity, true);
 }
 
 std::string_view LineList::ChunkBytes(std::size_t index) const {
@@ -71,6 +84,9 @@ LineList::Position LineList::Mark() const {
 
 void LineList::Truncate(const Position& mark) {
     chunks_.resize(mark.Chunks);
+    held_ = 0;
+    for (const Chunk& chunk : chunks_)
+        held_ += chunk.Capacity;
     size_ = mark.Size;
     capacity_ = chunks_.empty() ? 0 : chunks_.back().Capacity;
     count_ = mark.Count;
