@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace zb {
 
@@ -36,6 +37,29 @@ LineList::LineList(const LineList& other) : count_(other.count_) {
 LineList& LineList::operator=(const LineList& other) {
     if (this != &other)
         *this = LineList(other);
+    return *this;
+}
+
+LineList::LineList(LineList&& other) noexcept
+    : chunks_(std::move(other.chunks_)),
+      spare_(std::move(other.spare_)),
+      held_(std::exchange(other.held_, 0)),
+      size_(std::exchange(other.size_, 0)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      count_(std::exchange(other.count_, 0)) {
+    other.chunks_.clear();
+}
+
+LineList& LineList::operator=(LineList&& other) noexcept {
+    if (this != &other) {
+        chunks_ = std::move(other.chunks_);
+        other.chunks_.clear();
+        spare_ = std::move(other.spare_);
+        held_ = std::exchange(other.held_, 0);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        count_ = std::exchange(other.count_, 0);
+    }
     return *this;
 }
 

@@ -19,8 +19,9 @@ class LineList {
     LineList() = default;
     LineList(const LineList& other);
     LineList& operator=(const LineList& other);
-    LineList(LineList&&) noexcept = default;
-    LineList& operator=(LineList&&) noexcept = default;
+    // A list moved from is empty.
+    LineList(LineList&& other) noexcept;
+    LineList& operator=(LineList&& other) noexcept;
 
     std::size_t Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
