@@ -50,44 +50,63 @@ bool MergeCopy(const detail::ProjectBytes& bytes, detail::FastInstance& fast, st
 
 }  // namespace
 
-bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,
-             const ProgressCallback& progress) {
-    ColumnPlacement placement(settings.VerticalGap, settings.HorizontalGap,
-                              settings.MaxBoardHeight);
+namespace {
+
+// The copies of the job in order: each row's count read once, a row without copies skipped, every
+// copy given the next letters. `copy` takes (row, index, prefix) and returns false to stop.
+template <typename CopyFunction>
+bool ForEachCopy(const JobRows& rows, const ProgressCallback& progress, CopyFunction&& copy) {
     std::string letters = "A";
     std::size_t index = 0;
     for (std::size_t row = 0; row < rows.RowCount(); ++row) {
         const std::int32_t count = StrToInt(rows.Cell(JobRows::CountColumn, row));
-        for (std::int32_t copy = 0; copy < count; ++copy) {
+        for (std::int32_t n = 0; n < count; ++n) {
             if (progress)
                 progress(index);
-            // Path and rotation are read anew for every copy; each copy is read from disk afresh.
-            const std::string& path = rows.Cell(JobRows::PathColumn, row);
-            TProjectText lines = ReadProjectFile(path);
-            const std::int64_t turns = StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
-
-            PlacedInstance instance;
-            instance.Extents = TurnAndMeasure(lines, turns, path);
-            const TBoardExtents& e = instance.Extents;
-            const auto position = Place(placement, e);
-            if (!position)
+            if (!copy(row, index, letters + "_"))
                 return false;
-
-            instance.Index = index;
-            instance.Row = row;
-            instance.Prefix = letters + "_";
-            instance.Turns = turns > 0 ? turns : 0;
-            instance.Position = *position;
-            instance.XOff = position->X - e.MinX;
-            instance.YOff = position->Y - e.MinY;
-            instance.Lines = &lines;
-            visit(instance);
-
             NextPrefix(letters);
             ++index;
         }
     }
     return true;
+}
+
+// Read anew for every copy, after its file: an unreadable file is reported before a bad cell.
+std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {
+    return StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
+}
+
+}  // namespace
+
+bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,
+             const ProgressCallback& progress) {
+    ColumnPlacement placement(settings.VerticalGap, settings.HorizontalGap,
+                              settings.MaxBoardHeight);
+    return ForEachCopy(rows, progress, [&](std::size_t row, std::size_t index, std::string prefix) {
+        // Each copy is read from disk afresh.
+        const std::string& path = rows.Cell(JobRows::PathColumn, row);
+        TProjectText lines = ReadProjectFile(path);
+        const std::int64_t turns = TurnsOf(rows, row);
+
+        PlacedInstance instance;
+        instance.Extents = TurnAndMeasure(lines, turns, path);
+        const TBoardExtents& e = instance.Extents;
+        const auto position = Place(placement, e);
+        if (!position)
+            return false;
+
+        instance.Index = index;
+        instance.Row = row;
+        instance.Prefix = std::move(prefix);
+        instance.Turns = turns > 0 ? turns : 0;
+        instance.Position = *position;
+        instance.XOff = position->X - e.MinX;
+        instance.YOff = position->Y - e.MinY;
+        instance.Lines = &lines;
+        visit(instance);
+        return true;
+    });
 }
 
 // The walk of WalkJob, each copy merged as it is placed; it reads the copies into one buffer
@@ -97,25 +116,14 @@ bool CombineJob(const JobRows& rows, std::int32_t VerticalGap, std::int32_t Hori
                 const ProgressCallback& progress) {
     project.Clear();
     ColumnPlacement placement(VerticalGap, HorizontalGap, MaxBoardHeight);
-    std::string letters = "A";
-    std::size_t index = 0;
     detail::ProjectBytes bytes;
     detail::FastInstance fast(bytes);
-    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-        const std::int32_t count = StrToInt(rows.Cell(JobRows::CountColumn, row));
-        for (std::int32_t copy = 0; copy < count; ++copy) {
-            if (progress)
-                progress(index);
+    return ForEachCopy(
+        rows, progress, [&](std::size_t row, std::size_t, const std::string& prefix) {
             const std::string& path = rows.Cell(JobRows::PathColumn, row);
             bytes.Read(path);
-            const std::int64_t turns = StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
-            if (!MergeCopy(bytes, fast, turns, path, letters + "_", placement, project))
-                return false;
-            NextPrefix(letters);
-            ++index;
-        }
-    }
-    return true;
+            return MergeCopy(bytes, fast, TurnsOf(rows, row), path, prefix, placement, project);
+        });
 }
 
 }  // namespace zb
