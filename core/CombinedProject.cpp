@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "IntegerSyntax.h"
+#include "LineKinds.h"
 #include "MergeLines.h"
 #include "TextFile.h"
 #include "TokenLine.h"
@@ -23,16 +24,7 @@ void TCombinedProject::Clear() {
 
 namespace {
 
-constexpr std::string_view OutlineCorner = "  corner: ";
-constexpr std::string_view FootprintName = "name: \"";
-constexpr std::string_view PartName = "part: ";
-constexpr std::string_view ShapeName = "  shape: \"";
-constexpr std::string_view PartPosition = "  pos: ";
-constexpr std::string_view NetName = "net: \"";
-constexpr std::string_view Pin = "  pin: ";
-constexpr std::string_view Vertex = "    vtx: ";
-constexpr std::string_view AreaCorner = "    corner: ";
-constexpr std::string_view TextStroke = "text_line: ";
+using namespace detail::kinds;
 
 // Appends the line with its (x, y) token pairs moved by the offsets. Everything is read and
 // checked before the list is touched, so a failing line leaves no trace.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Errors.h"
+#include "LineKinds.h"
 #include "MergeLines.h"
 #include "QuarterTurn.h"
 #include "TokenLine.h"
@@ -13,14 +14,7 @@ namespace zb::detail {
 
 namespace {
 
-constexpr std::string_view BoardHeader = "[board]";
-constexpr std::string_view CutoutsHeader = "[solder_mask_cutouts]";
-constexpr std::string_view OutlineCorner = "  corner: ";
-constexpr std::string_view PartPosition = "  pos: ";
-constexpr std::string_view Vertex = "    vtx: ";
-constexpr std::string_view AreaCorner = "    corner: ";
-constexpr std::string_view TextLine = "text: ";
-constexpr std::string_view TextStroke = "text_line: ";
+using namespace kinds;
 
 // The turns that RotateProjectTurns applies for a count.
 std::int64_t AppliedTurns(std::int64_t turns) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "IntegerSyntax.h"
+#include "LineKinds.h"
 
 namespace zb {
 
@@ -16,6 +17,8 @@ void PlanBox::Include(const PlanBox& other) {
 }
 
 namespace {
+
+using namespace detail::kinds;
 
 // The corner's x and y (tokens 4 and 5), when the line has them as integers; the measurement
 // has already refused any corner of the board section that does not.
@@ -36,17 +39,16 @@ std::vector<std::vector<PlanPoint>> BoardOutlines(const TProjectText& lines, std
     const std::vector<std::string>& text = lines.Lines();
     std::vector<std::vector<PlanPoint>> outlines;
     std::size_t i = 1;
-    while (i < text.size() && !text[i].starts_with("[board]"))
+    while (i < text.size() && !text[i].starts_with(BoardHeader))
         ++i;
-    for (std::size_t j = i + 1; j < text.size() && !text[j].starts_with("[solder_mask_cutouts]");
-         ++j) {
+    for (std::size_t j = i + 1; j < text.size() && !text[j].starts_with(CutoutsHeader); ++j) {
         const std::string& line = text[j];
         if (line.starts_with("outline:")) {
             outlines.emplace_back();
             continue;
         }
         PlanPoint corner;
-        if (!line.starts_with("  corner: ") || !CornerPoint(line, corner))
+        if (!line.starts_with(OutlineCorner) || !CornerPoint(line, corner))
             continue;
         if (outlines.empty())
             outlines.emplace_back();

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "Errors.h"
+#include "LineKinds.h"
 #include "QuarterTurn.h"
 #include "TokenLine.h"
 
 namespace zb::detail {
 
 namespace {
+
+using namespace kinds;
 
 // The fields that a quarter turn rewrites in a line of a range: x and y token numbers of each
 // pair, then the angle's.
@@ -35,23 +38,23 @@ bool FieldsOf(std::size_t range, std::string_view line, Fields& fields) {
     switch (range) {
         case 0:
         case 1:
-            return line.starts_with("  corner: ") && point(4);
+            return line.starts_with(OutlineCorner) && point(4);
         case 2:
-            if (!line.starts_with("  pos: "))
+            if (!line.starts_with(PartPosition))
                 return false;
             fields.Tokens[2] = 6;
             fields.Angle = true;
             return point(3);
         case 3:
-            return (line.starts_with("    vtx: ") || line.starts_with("    corner: ")) && point(6);
+            return (line.starts_with(Vertex) || line.starts_with(AreaCorner)) && point(6);
         case 4:
-            if (line.starts_with("text: ")) {
+            if (line.starts_with(TextLine)) {
                 const long long n = TokenCount(line);
                 fields.Tokens[2] = n - 4;
                 fields.Angle = true;
                 return point(n - 7);
             }
-            if (!line.starts_with("text_line: "))
+            if (!line.starts_with(TextStroke))
                 return false;
             fields.Tokens[2] = 3;
             fields.Tokens[3] = 4;
@@ -131,7 +134,7 @@ bool TurnAllAtOnce(std::vector<std::string>& text, std::int64_t turns) {
     // The walk of RotateProject90; a missing header is its error, raised by the single turns.
     std::size_t starts[TurnRangeCount + 1];
     std::size_t at = 0;
-    while (at < text.size() && text[at] != "[board]")
+    while (at < text.size() && text[at] != BoardHeader)
         ++at;
     for (std::size_t range = 0; range <= TurnRangeCount; ++range) {
         if (at >= text.size())

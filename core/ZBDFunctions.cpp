@@ -7,6 +7,7 @@
 
 #include "Errors.h"
 #include "IntegerSyntax.h"
+#include "LineKinds.h"
 #include "ProjectBytes.h"
 #include "QuarterTurn.h"
 #include "TokenLine.h"
@@ -81,14 +82,7 @@ std::string JoinStrings(const std::vector<std::string>& tokens, std::string_view
 
 namespace {
 
-constexpr std::string_view BoardHeader = "[board]";
-constexpr std::string_view CutoutsHeader = "[solder_mask_cutouts]";
-constexpr std::string_view OutlineCorner = "  corner: ";
-constexpr std::string_view PartPosition = "  pos: ";
-constexpr std::string_view Vertex = "    vtx: ";
-constexpr std::string_view AreaCorner = "    corner: ";
-constexpr std::string_view TextLine = "text: ";
-constexpr std::string_view TextStroke = "text_line: ";
+using namespace detail::kinds;
 
 bool StartsWith(std::string_view line, std::string_view lead) {
     return line.starts_with(lead);
