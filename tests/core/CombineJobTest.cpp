@@ -6,19 +6,14 @@
 #include "Errors.h"
 #include "Fixtures.h"
 #include "TestFiles.h"
+#include "TestSupport.h"
 
 namespace zb {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-struct RowTable : JobRows {
-    std::vector<std::array<std::string, 3>> rows;
-    std::size_t RowCount() const override { return rows.size(); }
-    const std::string& Cell(int column, std::size_t row) const override {
-        return rows.at(row).at(column);
-    }
-};
+using test::RowTable;
 
 constexpr std::int64_t Mil = 25400;
 

@@ -17,19 +17,14 @@
 #include "Errors.h"
 #include "Fixtures.h"
 #include "TestFiles.h"
+#include "TestSupport.h"
 
 namespace zb {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-struct RowTable : JobRows {
-    std::vector<std::array<std::string, 3>> rows;
-    std::size_t RowCount() const override { return rows.size(); }
-    const std::string& Cell(int column, std::size_t row) const override {
-        return rows.at(row).at(static_cast<std::size_t>(column));
-    }
-};
+using test::RowTable;
 
 struct Outcome {
     bool Completed = false;

@@ -22,21 +22,14 @@
 #include "GridFunctions.h"
 #include "JobList.h"
 #include "TestFiles.h"
+#include "TestSupport.h"
 
 namespace zb {
 namespace {
 
 namespace fs = std::filesystem;
 
-template <typename Call>
-std::string ErrorOf(Call call) {
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using test::ErrorOf;
 
 // Everything under a folder: each entry's kind and, for a file, its bytes. Equal snapshots mean
 // that no file changed and none was left behind.

@@ -22,6 +22,7 @@
 #include "IntegerSyntax.h"
 #include "JobList.h"
 #include "TestFiles.h"
+#include "TestSupport.h"
 #include "ZBDFunctions.h"
 
 namespace zb {
@@ -29,15 +30,7 @@ namespace {
 
 using namespace std::string_literals;
 
-template <typename Call>
-std::string ErrorOf(Call call) {
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using test::ErrorOf;
 
 TJobList JobOf(const std::string& path, const std::string& rotation, const std::string& count) {
     TJobList job;

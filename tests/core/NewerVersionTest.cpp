@@ -5,6 +5,7 @@
 #include "CombineJob.h"
 #include "Fixtures.h"
 #include "TestFiles.h"
+#include "TestSupport.h"
 
 namespace zb {
 namespace {
@@ -59,13 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, NewerVersionTest,
                                            TurnCase{3, "  corner: 1 9000000 1000000 0 0",
                                                     "text_line: 8000000 8000000 7000000 8500000"}));
 
-struct RowTable : JobRows {
-    std::vector<std::array<std::string, 3>> rows;
-    std::size_t RowCount() const override { return rows.size(); }
-    const std::string& Cell(int column, std::size_t row) const override {
-        return rows.at(row).at(column);
-    }
-};
+using test::RowTable;
 
 // A project of the older version combines to exactly the bytes it always did: no graphics
 // section appears, nothing else moves.

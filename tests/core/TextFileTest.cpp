@@ -4,21 +4,14 @@
 
 #include "Errors.h"
 #include "TestFiles.h"
+#include "TestSupport.h"
 #include "TextFile.h"
 #include "ZBDFunctions.h"
 
 namespace zb {
 namespace {
 
-template <typename Call>
-std::string ErrorOf(Call call) {
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using test::ErrorOf;
 
 TEST(AtomicFileTest, ReplacesOnlyOnCommit) {
     test::TempDir dir;

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Fixtures.h"
 #include "TestFiles.h"
+#include "TestSupport.h"
 #include "ZBDFunctions.h"
 
 namespace zb {
@@ -13,15 +14,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-template <typename Call>
-std::string ErrorOf(Call call) {
-    try {
-        call();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
+using test::ErrorOf;
 
 TEST(SplitStringTest, CutsAtEverySingleSpaceAndJoinsBack) {
     const std::pair<std::string, Lines> cases[] = {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "Errors.h"
+#include "JobRows.h"
+
+namespace zb::test {
+
+// Job rows as a plain table, for runs that need no job list.
+struct RowTable : JobRows {
+    std::vector<std::array<std::string, 3>> rows;
+    std::size_t RowCount() const override { return rows.size(); }
+    const std::string& Cell(int column, std::size_t row) const override {
+        return rows.at(row).at(static_cast<std::size_t>(column));
+    }
+};
+
+// The message of the error that the call raises, or "(no error)".
+template <typename Call>
+std::string ErrorOf(Call call) {
+    try {
+        call();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+}  // namespace zb::test
