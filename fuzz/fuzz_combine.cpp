@@ -15,38 +15,11 @@
 #include "CombinedProject.h"
 #include "Errors.h"
 #include "JobList.h"
+#include "WorkFolder.h"
 
 namespace {
 
-// A file of this process, in memory where the machine has one; removed when the fuzzer exits.
-class WorkFile {
-  public:
-    WorkFile() {
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                               ? "/dev/shm"
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "zbfuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        root_ = pattern;
-        path_ = (root_ / "project.zbd").string();
-    }
-    ~WorkFile() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    const std::string& Write(std::string_view bytes) const {
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            std::abort();
-        return path_;
-    }
-
-  private:
-    std::filesystem::path root_;
-    std::string path_;
-};
+using zb::fuzz::WorkFolder;
 
 std::string PickRotation(FuzzedDataProvider& pick) {
     static const char* const Common[] = {"0", "90", "180", "270", "-90", "450", "2147483647", "x"};
@@ -85,10 +58,12 @@ std::string BytesOf(const zb::TCombinedProject& project) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const WorkFile file;
+    static const WorkFolder folder;
+    static const std::string projectPath = folder.Path("project.zbd");
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     FuzzedDataProvider pick(data, size);
-    const std::string& path = file.Write(bytes);
+    zb::fuzz::WriteFile(projectPath, bytes);
+    const std::string& path = projectPath;
 
     // Two rows of the same file, so that a copy follows a copy with other turns.
     zb::TJobList job;

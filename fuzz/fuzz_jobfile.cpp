@@ -15,38 +15,12 @@
 
 #include "GridFunctions.h"
 #include "JobList.h"
+#include "WorkFolder.h"
 
 namespace {
 
-// A folder of this process, in memory where the machine has one, since every save is flushed
-// to disk; removed when the fuzzer exits.
-class WorkFolder {
-  public:
-    WorkFolder() {
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                               ? "/dev/shm"
-                                               : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "zbfuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        root_ = pattern;
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    std::string Path(const char* name) const { return (root_ / name).string(); }
-
-  private:
-    std::filesystem::path root_;
-};
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        std::abort();
-}
+using zb::fuzz::WorkFolder;
+using zb::fuzz::WriteFile;
 
 // The lines as the reading rules cut them, written out plainly.
 std::vector<std::string> ReadingRulesLines(std::string_view bytes) {
