@@ -108,14 +108,8 @@ bool TurnAtOnce(std::string& line, const Fields& fields, std::int64_t turns, boo
     if (!write)
         return true;
 
-    const std::size_t room = line.size() + count * IntRoom;
-    char small[256];
-    std::unique_ptr<char[]> large;
-    char* out = small;
-    if (room > sizeof small) {
-        large = std::make_unique_for_overwrite<char[]>(room);
-        out = large.get();
-    }
+    LineBuffer buffer(line.size() + count * IntRoom);
+    char* out = buffer.Data();
     char* const start = out;
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -92,5 +93,18 @@ inline char* WriteBytes(char* out, std::string_view bytes) {
     std::memcpy(out, bytes.data(), bytes.size());
     return out + bytes.size();
 }
+
+// Room to build one rewritten line: on the stack when it fits, so that rewriting a line allocates
+// nothing unless the line is long.
+class LineBuffer {
+  public:
+    explicit LineBuffer(std::size_t room)
+        : large_(room > sizeof small_ ? std::make_unique_for_overwrite<char[]>(room) : nullptr) {}
+    char* Data() { return large_ ? large_.get() : small_; }
+
+  private:
+    char small_[256];
+    std::unique_ptr<char[]> large_;
+};
 
 }  // namespace zb::detail

@@ -143,14 +143,8 @@ void TurnLine(std::string& line, const long long* pairTokens, std::size_t pairCo
     }
     // Built on the stack and copied back, so that turning a line allocates nothing unless it
     // grows past its capacity.
-    const std::size_t room = line.size() + 3 * detail::IntRoom;
-    char small[256];
-    std::unique_ptr<char[]> large;
-    char* out = small;
-    if (room > sizeof small) {
-        large = std::make_unique_for_overwrite<char[]>(room);
-        out = large.get();
-    }
+    detail::LineBuffer buffer(line.size() + 3 * detail::IntRoom);
+    char* const out = buffer.Data();
     const char* end = detail::WriteReplaced(out, line, replacements, count);
     line.assign(out, static_cast<std::size_t>(end - out));
 }
