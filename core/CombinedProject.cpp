@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include "Errors.h"
 #include "IntegerSyntax.h"
@@ -80,22 +81,15 @@ Section Body(Section section) {
 namespace detail {
 
 SectionKind SectionOf(std::string_view header) {
-    if (header == "[options]")
-        return SectionKind::Options;
-    if (header == "[footprints]")
-        return SectionKind::Footprints;
-    if (header == "[board]")
-        return SectionKind::Board;
-    if (header == "[solder_mask_cutouts]")
-        return SectionKind::Cutouts;
-    if (header == "[graphics]")
-        return SectionKind::Graphics;
-    if (header == "[parts]")
-        return SectionKind::Parts;
-    if (header == "[nets]")
-        return SectionKind::Nets;
-    if (header == "[texts]")
-        return SectionKind::Texts;
+    static constexpr std::pair<std::string_view, SectionKind> Known[] = {
+        {"[options]", SectionKind::Options},   {"[footprints]", SectionKind::Footprints},
+        {"[board]", SectionKind::Board},       {"[solder_mask_cutouts]", SectionKind::Cutouts},
+        {"[graphics]", SectionKind::Graphics}, {"[parts]", SectionKind::Parts},
+        {"[nets]", SectionKind::Nets},         {"[texts]", SectionKind::Texts},
+    };
+    for (const auto& [name, kind] : Known)
+        if (header == name)
+            return kind;
     return SectionKind::Dropped;
 }
 

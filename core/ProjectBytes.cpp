@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "Errors.h"
+#include "TextFile.h"
 
 namespace zb::detail {
 
@@ -49,11 +50,9 @@ void ProjectBytes::Reserve(std::size_t size) {
 
 void ProjectBytes::Read(const std::string& path) {
     const std::string fullPath = path.empty() ? path : std::filesystem::absolute(path).string();
-    // Without O_NONBLOCK a pipe that nobody writes to would hold the open forever.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = OpenWithoutWaiting(path, O_RDONLY);
     if (fd < 0)
         throw FileOpenError(fullPath, errno);
-    fcntl(fd, F_SETFL, 0);
     struct stat info {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;

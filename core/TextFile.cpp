@@ -43,12 +43,18 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path) {
+int detail::OpenWithoutWaiting(const std::string& path, int flags) {
     // Without O_NONBLOCK a pipe that nobody writes to would hold the open forever.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0)
+        fcntl(fd, F_SETFL, 0);
+    return fd;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    const int fd = detail::OpenWithoutWaiting(path, O_RDONLY);
     if (fd < 0)
         ThrowErrno(InOutError::Operation::Reading);
-    fcntl(fd, F_SETFL, 0);
     std::string content;
     struct stat info {};
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
@@ -80,10 +86,9 @@ AtomicFile::AtomicFile(const std::string& path) : target_(ResolveTarget(path)) {
         throw InOutError(InOutError::AccessDenied);
     if (exists && !S_ISREG(existing.st_mode)) {
         // A device or a pipe is written into: renaming a file over it would replace the node.
-        fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        fd_ = detail::OpenWithoutWaiting(target_, O_WRONLY);
         if (fd_ < 0)
             ThrowErrno(InOutError::Operation::Creating);
-        fcntl(fd_, F_SETFL, 0);
         buffer_.reserve(BufferSize);
         return;
     }

@@ -5,6 +5,12 @@
 
 namespace zb {
 
+namespace detail {
+// open(2) that never waits for the other end of a pipe, then reads and writes as usual; -1 and
+// errno as open(2) gives them.
+int OpenWithoutWaiting(const std::string& path, int flags);
+}  // namespace detail
+
 // The whole content of a file; raises InOutError ("File not found", ...) when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
