@@ -1,54 +1,10 @@
 #include "CombineJob.h"
 
 #include "Errors.h"
-#include "FastInstance.h"
 #include "IntegerSyntax.h"
 #include "ProjectBytes.h"
 
 namespace zb {
-
-namespace {
-
-// Turns and measures a copy; a copy without outline cannot be placed.
-TBoardExtents TurnAndMeasure(TProjectText& lines, std::int64_t turns, const std::string& path) {
-    RotateProjectTurns(lines, turns);
-    TBoardExtents extents;
-    GetBoardExtents(lines, extents);
-    // Reachable through a job file or a project changed after it was added: such a copy has no
-    // box to place, and merging it at a made-up place would corrupt the panel.
-    if (!extents.HasOutline())
-        throw ProjectError("File: " + path + " does not have a board outline");
-    return extents;
-}
-
-std::optional<PanelPosition> Place(ColumnPlacement& placement, const TBoardExtents& e) {
-    return placement.Place(std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY);
-}
-
-// Merges one copy read into `bytes`: by the fast lane when it goes through, otherwise the plain
-// way from the same bytes, which decides every error and the too-tall stop. False on that stop.
-bool MergeCopy(const detail::ProjectBytes& bytes, detail::FastInstance& fast, std::int64_t turns,
-               const std::string& path, const std::string& prefix, ColumnPlacement& placement,
-               TCombinedProject& project) {
-    const ColumnPlacement before = placement;
-    if (fast.Prepare(turns)) {
-        const TBoardExtents& e = fast.Extents();
-        if (const auto position = Place(placement, e)) {
-            if (fast.Merge(project, prefix, position->X - e.MinX, position->Y - e.MinY))
-                return true;
-        }
-        placement = before;
-    }
-    TProjectText lines = detail::ProjectTextOf(bytes);
-    const TBoardExtents e = TurnAndMeasure(lines, turns, path);
-    const auto position = Place(placement, e);
-    if (!position)
-        return false;
-    ProcessProject(project, lines, prefix, position->X - e.MinX, position->Y - e.MinY);
-    return true;
-}
-
-}  // namespace
 
 namespace {
 
@@ -77,22 +33,35 @@ std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {
     return StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
 }
 
-}  // namespace
-
-bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,
-             const ProgressCallback& progress) {
+// The one walk of every consumer. A visitor that merges turns every line itself and so finds
+// the turn's errors there; any other has them raised before it sees the copy.
+bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
+          const InstanceVisitor& visit, const ProgressCallback& progress) {
     ColumnPlacement placement(settings.VerticalGap, settings.HorizontalGap,
                               settings.MaxBoardHeight);
+    // One buffer for the whole run: reading copy after copy allocates nothing.
+    detail::ProjectBytes bytes;
     return ForEachCopy(rows, progress, [&](std::size_t row, std::size_t index, std::string prefix) {
         // Each copy is read from disk afresh.
         const std::string& path = rows.Cell(JobRows::PathColumn, row);
-        TProjectText lines = ReadProjectFile(path);
+        bytes.Read(path);
         const std::int64_t turns = TurnsOf(rows, row);
+        detail::TurnedCopy copy(bytes.Lines());
+        copy.Turn(turns);
 
         PlacedInstance instance;
-        instance.Extents = TurnAndMeasure(lines, turns, path);
+        instance.Extents = copy.Measure();
         const TBoardExtents& e = instance.Extents;
-        const auto position = Place(placement, e);
+        // Reachable through a job file or a project changed after it was added: such a copy has
+        // no box to place, and merging it at a made-up place would corrupt the panel.
+        if (!e.HasOutline()) {
+            copy.RaiseTurnError();
+            throw ProjectError("File: " + path + " does not have a board outline");
+        }
+        const auto position =
+            placement.Place(std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY);
+        if (!visitorMerges || !position)
+            copy.RaiseTurnError();
         if (!position)
             return false;
 
@@ -103,27 +72,27 @@ bool WalkJob(const JobRows& rows, const CombineSettings& settings, const Instanc
         instance.Position = *position;
         instance.XOff = position->X - e.MinX;
         instance.YOff = position->Y - e.MinY;
-        instance.Lines = &lines;
+        instance.Copy = &copy;
         visit(instance);
         return true;
     });
 }
 
-// The walk of WalkJob, each copy merged as it is placed; it reads the copies into one buffer
-// kept for the whole run and merges them by the fast lane where it can.
+}  // namespace
+
+bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,
+             const ProgressCallback& progress) {
+    return Walk(rows, settings, false, visit, progress);
+}
+
 bool CombineJob(const JobRows& rows, std::int32_t VerticalGap, std::int32_t HorizontalGap,
                 std::int32_t MaxBoardHeight, TCombinedProject& project,
                 const ProgressCallback& progress) {
     project.Clear();
-    ColumnPlacement placement(VerticalGap, HorizontalGap, MaxBoardHeight);
-    detail::ProjectBytes bytes;
-    detail::FastInstance fast(bytes);
-    return ForEachCopy(
-        rows, progress, [&](std::size_t row, std::size_t, const std::string& prefix) {
-            const std::string& path = rows.Cell(JobRows::PathColumn, row);
-            bytes.Read(path);
-            return MergeCopy(bytes, fast, TurnsOf(rows, row), path, prefix, placement, project);
-        });
+    const auto merge = [&](const PlacedInstance& instance) {
+        instance.Copy->Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
+    };
+    return Walk(rows, {VerticalGap, HorizontalGap, MaxBoardHeight}, true, merge, progress);
 }
 
 }  // namespace zb

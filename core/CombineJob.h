@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CombinedProject.h"
+#include "TurnedCopy.h"
 #include "JobRows.h"
 #include "Placement.h"
 #include "ZBDFunctions.h"
@@ -28,7 +29,8 @@ struct PlacedInstance {
     PanelPosition Position;
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;
-    const TProjectText* Lines = nullptr;  // the turned project, valid during the call only
+    // The turned copy, valid during the call only: its turned lines, and its merge.
+    detail::TurnedCopy* Copy = nullptr;
 };
 
 using InstanceVisitor = std::function<void(const PlacedInstance&)>;
@@ -36,12 +38,14 @@ using InstanceVisitor = std::function<void(const PlacedInstance&)>;
 using ProgressCallback = std::function<void(std::size_t instanceIndex)>;
 
 // Reads, turns, measures and places every instance of the job in order and hands each to the
-// visitor. Returns false when the first board does not fit under the maximum height; errors
-// pass through.
+// visitor, after every line of it has been turned: the errors are those of turning the whole
+// copy, measuring it and placing it, in that order. Returns false when the first board does not
+// fit under the maximum height; errors pass through.
 bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,
              const ProgressCallback& progress = {});
 
-// The combine run: empties the project and merges every instance into it.
+// The combine run: empties the project and merges every instance into it, on the walk of
+// WalkJob. An error leaves every copy before the failing one merged.
 bool CombineJob(const JobRows& rows, std::int32_t VerticalGap, std::int32_t HorizontalGap,
                 std::int32_t MaxBoardHeight, TCombinedProject& project,
                 const ProgressCallback& progress = {});

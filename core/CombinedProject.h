@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "LineKinds.h"
 #include "LineList.h"
 #include "ZBDFunctions.h"
 
@@ -25,13 +26,16 @@ struct TCombinedProject {
     bool HasGraphics = false;
 
     void Clear();
+    // The list that holds a section; nullptr for the end and for sections not kept.
+    LineList* ListOf(detail::SectionKind section);
+    const LineList* ListOf(detail::SectionKind section) const;
 };
 
 // A section: its header line followed by its lines.
 using Section = std::span<const std::string>;
 
 // Cuts an instance into sections and merges each known one into the project with the prefix and
-// offsets. The instance's lines are not changed.
+// offsets. The instance's lines are not changed; on an error the project is left as it was.
 void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::string_view prefix,
                     std::int64_t XOff, std::int64_t YOff);
 

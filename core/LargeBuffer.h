@@ -13,10 +13,8 @@ using Bytes = std::unique_ptr<char[], FreeBytes>;
 
 // An uninitialised buffer of at least `size` bytes; gives how large it is. Buffers of
 // megabytes are laid on huge pages where the system offers them: a combined project of hundreds
-// of megabytes otherwise costs a page fault every 4 KiB, which on a virtual machine can take
-// longer than all the rest of the run. Their pages are faulted in on a helper thread, all of
-// them when `ahead` (a buffer made before it is needed), else all but the first, which its
-// caller touches at once. Raises std::bad_alloc when memory runs out.
-Bytes AllocateBytes(std::size_t size, std::size_t& capacity, bool ahead = false);
+// of megabytes otherwise costs a page fault every 4 KiB. Raises std::bad_alloc when memory runs
+// out.
+Bytes AllocateBytes(std::size_t size, std::size_t& capacity);
 
 }  // namespace zb::detail

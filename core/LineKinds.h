@@ -1,24 +1,150 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
-// The project format's section headers and the leading texts of the line kinds that the system
-// rewrites or measures, compared byte for byte, blanks counted.
-namespace zb::detail::kinds {
+// The project format as the system reads it: its section headers and its line kinds, each
+// stated once. Measuring, quarter turns, merging, the plan and every fast path look a line up
+// here; adding a kind is a new row of the table.
+namespace zb::detail {
 
-inline constexpr std::string_view BoardHeader = "[board]";
-inline constexpr std::string_view CutoutsHeader = "[solder_mask_cutouts]";
+// The sections that the combined project takes, by their exact header line.
+enum class SectionKind : std::uint8_t {
+    Options,
+    Footprints,
+    Board,
+    Cutouts,
+    Graphics,
+    Parts,
+    Nets,
+    Texts,
+    End,
+    Dropped,  // any other section: not merged
+};
+
+struct SectionHeader {
+    std::string_view Text;
+    SectionKind Kind;
+};
+
+// Every known header, in the order the combined project writes them.
+inline constexpr SectionHeader SectionHeaders[] = {
+    {"[options]", SectionKind::Options},
+    {"[footprints]", SectionKind::Footprints},
+    {"[board]", SectionKind::Board},
+    {"[solder_mask_cutouts]", SectionKind::Cutouts},
+    {"[graphics]", SectionKind::Graphics},
+    {"[parts]", SectionKind::Parts},
+    {"[nets]", SectionKind::Nets},
+    {"[texts]", SectionKind::Texts},
+    {"[end]", SectionKind::End},
+};
+
+constexpr std::string_view HeaderOf(SectionKind kind) {
+    for (const SectionHeader& header : SectionHeaders)
+        if (header.Kind == kind)
+            return header.Text;
+    return {};
+}
+
+// The section a header line opens; Dropped for any line that is not exactly a known header.
+SectionKind SectionOf(std::string_view header);
+
+// A quarter turn walks from the "[board]" line through five ranges, each ending before the
+// first line after it that equals its end header. Lines are turned by the range they lie in,
+// whatever section they belong to.
+inline constexpr std::size_t TurnRangeCount = 5;
+inline constexpr std::string_view TurnStartHeader = HeaderOf(SectionKind::Board);
+inline constexpr std::string_view TurnRangeEnds[TurnRangeCount] = {
+    HeaderOf(SectionKind::Cutouts), HeaderOf(SectionKind::Parts), HeaderOf(SectionKind::Nets),
+    HeaderOf(SectionKind::Texts),   HeaderOf(SectionKind::End),
+};
+
+// Bit sets over sections and over turn ranges.
+constexpr std::uint16_t In(SectionKind kind) {
+    return static_cast<std::uint16_t>(1u << static_cast<unsigned>(kind));
+}
+constexpr std::uint8_t Range(std::size_t range) {
+    return static_cast<std::uint8_t>(1u << range);
+}
+
+// How a line is recognised.
+enum class Match : std::uint8_t {
+    Lead,      // it begins with the lead, byte for byte, blanks counted
+    NonBlank,  // it has a byte above the blank
+};
+
+// Where the instance prefix goes in a line of a naming kind.
+enum class PrefixAt : std::uint8_t {
+    None,
+    AfterLead,
+    AfterNextBlank,  // right after the first blank at or behind the lead's end
+};
+
+// The coordinate fields of a kind, by token number (tokens cut at every single blank, from 0).
+struct Fields {
+    std::int8_t X = -1;      // the first x; -1: no coordinates
+    std::int8_t Pairs = 1;   // (x, y) pairs at X, X + 1, X + 2, ...
+    std::int8_t Angle = -1;  // the angle's token; -1: none
+    bool FromEnd = false;    // X and Angle count back from the token count n: n - X, n - Angle
+
+    bool HasPoint() const { return X >= 0; }
+};
+
+struct LineKind {
+    std::string_view Name;
+    Match By;
+    std::string_view Lead;
+    Fields Coordinates;
+    std::uint8_t TurnedIn;   // turn ranges where a quarter turn rewrites its fields
+    std::uint16_t MovedIn;   // sections where the merge moves its points by the offsets
+    std::uint16_t NamedIn;   // sections where the merge gives it the instance prefix
+    PrefixAt Prefix;
+    std::uint16_t MeasuredIn;  // sections whose points make the board's extents and outlines
+};
+
+namespace kinds {
 
 inline constexpr std::string_view OutlineCorner = "  corner: ";
-inline constexpr std::string_view PartPosition = "  pos: ";
-inline constexpr std::string_view Vertex = "    vtx: ";
-inline constexpr std::string_view AreaCorner = "    corner: ";
-inline constexpr std::string_view TextLine = "text: ";
-inline constexpr std::string_view TextStroke = "text_line: ";
-inline constexpr std::string_view FootprintName = "name: \"";
-inline constexpr std::string_view PartName = "part: ";
-inline constexpr std::string_view ShapeName = "  shape: \"";
-inline constexpr std::string_view NetName = "net: \"";
-inline constexpr std::string_view Pin = "  pin: ";
+inline constexpr std::string_view OutlineStart = "outline:";
 
-}  // namespace zb::detail::kinds
+}  // namespace kinds
+
+// Every line kind. Where leads could overlap within a section, the first row that matches wins.
+inline constexpr LineKind LineKinds[] = {
+    {"outline corner", Match::Lead, kinds::OutlineCorner, {4, 1, -1, false},
+     Range(0) | Range(1), In(SectionKind::Cutouts) | In(SectionKind::Graphics), 0, PrefixAt::None,
+     In(SectionKind::Board)},
+    {"outline start", Match::Lead, kinds::OutlineStart, {}, 0, 0, 0, PrefixAt::None,
+     In(SectionKind::Board)},
+    {"part position", Match::Lead, "  pos: ", {3, 1, 6, false}, Range(2), In(SectionKind::Parts),
+     0, PrefixAt::None, 0},
+    {"vertex", Match::Lead, "    vtx: ", {6, 1, -1, false}, Range(3), In(SectionKind::Nets), 0,
+     PrefixAt::None, 0},
+    {"area corner", Match::Lead, "    corner: ", {6, 1, -1, false}, Range(3),
+     In(SectionKind::Nets), 0, PrefixAt::None, 0},
+    {"text stroke", Match::Lead, "text_line: ", {1, 2, -1, false}, Range(4),
+     In(SectionKind::Texts), 0, PrefixAt::None, 0},
+    {"text", Match::Lead, "text: ", {7, 1, 4, true}, Range(4), In(SectionKind::Texts), 0,
+     PrefixAt::None, 0},
+    // The merge takes every other non-blank line of the texts as a text line too.
+    {"other text", Match::NonBlank, "", {7, 1, 4, true}, 0, In(SectionKind::Texts), 0,
+     PrefixAt::None, 0},
+    {"footprint name", Match::Lead, "name: \"", {}, 0, 0, In(SectionKind::Footprints),
+     PrefixAt::AfterLead, 0},
+    {"part", Match::Lead, "part: ", {}, 0, 0, In(SectionKind::Parts), PrefixAt::AfterLead, 0},
+    {"shape", Match::Lead, "  shape: \"", {}, 0, 0, In(SectionKind::Parts), PrefixAt::AfterLead,
+     0},
+    {"net", Match::Lead, "net: \"", {}, 0, 0, In(SectionKind::Nets), PrefixAt::AfterLead, 0},
+    {"pin", Match::Lead, "  pin: ", {}, 0, 0, In(SectionKind::Nets), PrefixAt::AfterNextBlank, 0},
+};
+
+// The kinds that a quarter turn rewrites in a range, that the merge rewrites in a section, and
+// that make the board's outline; nullptr for a line of none.
+const LineKind* TurnedKind(std::size_t range, std::string_view line);
+const LineKind* MergedKind(SectionKind section, std::string_view line);
+const LineKind* MeasuredKind(SectionKind section, std::string_view line);
+
+}  // namespace zb::detail

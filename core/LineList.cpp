@@ -12,8 +12,6 @@ namespace {
 // big combined project needs few chunks.
 constexpr std::size_t FirstChunkSize = 1 << 14;
 constexpr std::size_t LargestChunkSize = 1 << 22;
-// From this size on a list keeps a spare chunk: at most an eighth more memory.
-constexpr std::size_t SpareFrom = std::size_t{32} << 20;
 
 }  // namespace
 
@@ -42,7 +40,6 @@ LineList& LineList::operator=(const LineList& other) {
 
 LineList::LineList(LineList&& other) noexcept
     : chunks_(std::move(other.chunks_)),
-      spare_(std::move(other.spare_)),
       held_(std::exchange(other.held_, 0)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)),
@@ -54,7 +51,6 @@ LineList& LineList::operator=(LineList&& other) noexcept {
     if (this != &other) {
         chunks_ = std::move(other.chunks_);
         other.chunks_.clear();
-        spare_ = std::move(other.spare_);
         held_ = std::exchange(other.held_, 0);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
@@ -65,7 +61,6 @@ LineList& LineList::operator=(LineList&& other) noexcept {
 
 void LineList::Clear() {
     chunks_.clear();
-    spare_ = Chunk();
     size_ = capacity_ = count_ = held_ = 0;
 }
 
@@ -77,18 +72,11 @@ void LineList::NewChunk(std::size_t needed) {
     }
     capacity = std::max(capacity, needed);
     Chunk chunk;
-    if (spare_.Data && spare_.Capacity >= capacity)
-        chunk = std::move(spare_);
-    else
-        chunk.Data = detail::AllocateBytes(capacity, chunk.Capacity);
+    chunk.Data = detail::AllocateBytes(capacity, chunk.Capacity);
     capacity_ = chunk.Capacity;
     size_ = 0;
     held_ += chunk.Capacity;
     chunks_.push_back(std::move(chunk));
-    // Filling a chunk takes longer than faulting in the next one, so a big list never waits
-    // for fresh memory.
-    if (!spare_.Data && capacity_ == LargestChunkSize && held_ >= SpareFrom)
-        spare_.Data = detail::AllocateBytes(LargestChunkSize, spare_.Capacity, true);
 }
 
 std::string_view LineList::ChunkBytes(std::size_t index) const {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "BoardLines.h"
+#include "Errors.h"
 #include "IntegerSyntax.h"
 #include "LineKinds.h"
+#include "TurnedCopy.h"
 
 namespace zb {
 
@@ -18,42 +21,30 @@ void PlanBox::Include(const PlanBox& other) {
 
 namespace {
 
-using namespace detail::kinds;
-
-// The corner's x and y (tokens 4 and 5), when the line has them as integers; the measurement
-// has already refused any corner of the board section that does not.
-bool CornerPoint(const std::string& line, PlanPoint& point) {
-    const std::vector<std::string> tokens = SplitString(line, " ");
-    if (tokens.size() < 6)
-        return false;
-    const auto x = TryStrToInt(tokens[4]);
-    const auto y = TryStrToInt(tokens[5]);
-    if (!x || !y)
-        return false;
-    point = {*x, *y};
-    return true;
-}
-
-std::vector<std::vector<PlanPoint>> BoardOutlines(const TProjectText& lines, std::int64_t XOff,
+// Each outline start line of the board begins a polygon, and its corners follow. A corner whose
+// x or y is no integer is left out: the measurement has already refused any such corner.
+std::vector<std::vector<PlanPoint>> BoardOutlines(detail::TurnedCopy& copy, std::int64_t XOff,
                                                   std::int64_t YOff) {
-    const std::vector<std::string>& text = lines.Lines();
     std::vector<std::vector<PlanPoint>> outlines;
-    std::size_t i = 1;
-    while (i < text.size() && !text[i].starts_with(BoardHeader))
-        ++i;
-    for (std::size_t j = i + 1; j < text.size() && !text[j].starts_with(CutoutsHeader); ++j) {
-        const std::string& line = text[j];
-        if (line.starts_with("outline:")) {
-            outlines.emplace_back();
-            continue;
-        }
-        PlanPoint corner;
-        if (!line.starts_with(OutlineCorner) || !CornerPoint(line, corner))
-            continue;
-        if (outlines.empty())
-            outlines.emplace_back();
-        outlines.back().push_back({corner.X + XOff, corner.Y + YOff});
-    }
+    detail::ForEachBoardLine(
+        copy.LineCount(), [&](std::size_t i) { return copy.Line(i); },
+        [&](std::string_view line, const detail::LineKind* kind) {
+            if (!kind)
+                return;
+            if (!kind->Coordinates.HasPoint()) {
+                outlines.emplace_back();
+                return;
+            }
+            std::int32_t x, y;
+            try {
+                detail::ReadPoint(line, kind->Coordinates, x, y);
+            } catch (const Error&) {
+                return;
+            }
+            if (outlines.empty())
+                outlines.emplace_back();
+            outlines.back().push_back({x + XOff, y + YOff});
+        });
     std::erase_if(outlines, [](const auto& outline) { return outline.empty(); });
     return outlines;
 }
@@ -75,7 +66,7 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
         const TBoardExtents& e = instance.Extents;
         board.Box = {e.MinX + instance.XOff, e.MinY + instance.YOff, e.MaxX + instance.XOff,
                      e.MaxY + instance.YOff};
-        board.Outlines = BoardOutlines(*instance.Lines, instance.XOff, instance.YOff);
+        board.Outlines = BoardOutlines(*instance.Copy, instance.XOff, instance.YOff);
         plan.Panel.Include(board.Box);
         plan.Boards.push_back(std::move(board));
     };

@@ -98,32 +98,14 @@ void ProjectBytes::CutLines() {
     const char* data = data_.get();
     const void* nul = size_ ? std::memchr(data, '\0', size_) : nullptr;
     textSize_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - data) : size_;
-    lineCount_ = 0;
-    tooLarge_ = textSize_ > std::numeric_limits<std::uint32_t>::max();
-    if (tooLarge_)
-        return;
-    // Room for lines of 24 bytes on average, grown when the lines are shorter.
-    std::size_t room = textSize_ / 24 + 16;
-    auto grow = [&] {
-        std::size_t bytes = 0;
-        Bytes grown = AllocateBytes(room * sizeof(Span), bytes);
-        if (lineCount_ != 0)
-            std::memcpy(grown.get(), lines_.get(), lineCount_ * sizeof(Span));
-        lines_ = std::move(grown);
-        lineRoom_ = bytes / sizeof(Span);
-    };
-    if (lineRoom_ < room)
-        grow();
+    lines_.clear();
+    // Room for lines of 24 bytes on average; grown when the lines are shorter.
+    lines_.reserve(textSize_ / 24 + 16);
     std::size_t start = 0;
     const std::size_t size = textSize_;
     while (start < size) {
         std::size_t end = FindLineEnd(data, start, size);
-        if (lineCount_ == lineRoom_) {
-            room = lineRoom_ * 2;
-            grow();
-        }
-        Spans()[lineCount_++] = {static_cast<std::uint32_t>(start),
-                                 static_cast<std::uint32_t>(end)};
+        lines_.emplace_back(data + start, end - start);
         if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
             ++end;
         start = end + 1;
@@ -131,13 +113,7 @@ void ProjectBytes::CutLines() {
 }
 
 TProjectText ProjectTextOf(const ProjectBytes& bytes) {
-    if (bytes.TooLarge())
-        return ParseProjectText(bytes.Text());
-    std::vector<std::string> lines;
-    lines.reserve(bytes.LineCount());
-    for (std::size_t i = 0; i < bytes.LineCount(); ++i)
-        lines.emplace_back(bytes.Line(i));
-    return TProjectText(std::move(lines));
+    return TProjectText(std::vector<std::string>(bytes.Lines().begin(), bytes.Lines().end()));
 }
 
 }  // namespace zb::detail

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,32 +27,21 @@ class ProjectBytes {
     // The bytes before the first NUL: what the lines are cut from.
     std::string_view Text() const { return {data_.get(), textSize_}; }
 
-    // A text of 4 GiB or more is not cut into lines here (LineCount() is then 0).
-    bool TooLarge() const { return tooLarge_; }
-    std::size_t LineCount() const { return lineCount_; }
-    std::string_view Line(std::size_t index) const {
-        const Span& span = Spans()[index];
-        return {data_.get() + span.Begin, span.End - span.Begin};
-    }
+    // The lines, valid until the next Read() or Assign().
+    std::span<const std::string_view> Lines() const { return lines_; }
+    std::size_t LineCount() const { return lines_.size(); }
+    std::string_view Line(std::size_t index) const { return lines_[index]; }
 
   private:
-    struct Span {
-        std::uint32_t Begin;
-        std::uint32_t End;
-    };
     void Reserve(std::size_t size);
     void CutLines();
-    Span* Spans() const { return reinterpret_cast<Span*>(lines_.get()); }
 
     Bytes data_;
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
     std::size_t textSize_ = 0;
-    bool tooLarge_ = false;
-    // The line places, in a buffer of its own kind: a 20 MB project has half a million lines.
-    Bytes lines_;
-    std::size_t lineCount_ = 0;
-    std::size_t lineRoom_ = 0;
+    // Kept from one file to the next: a 20 MB project has half a million lines.
+    std::vector<std::string_view> lines_;
 };
 
 // The lines as a project text, as ParseProjectText gives them.

@@ -79,17 +79,6 @@ char* WriteReplaced(char* out, std::string_view line, const Replacement* replace
     return WriteBytes(out, rest);
 }
 
-void AppendReplaced(std::string& out, std::string_view line, const Replacement* replacements,
-                    std::size_t count) {
-    std::size_t room = line.size();
-    for (std::size_t i = 0; i < count; ++i)
-        room += replacements[i].Text.size();
-    const std::size_t start = out.size();
-    out.resize(start + room);
-    char* end = WriteReplaced(out.data() + start, line, replacements, count);
-    out.resize(static_cast<std::size_t>(end - out.data()));
-}
-
 std::int32_t ReadIntField(std::string_view line, const TokenSpan* spans, std::size_t found,
                           std::size_t which, long long tokenNumber) {
     if (which >= found)

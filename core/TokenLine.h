@@ -38,8 +38,6 @@ struct Replacement {
 // there must be room for the line and every replacement text.
 char* WriteReplaced(char* out, std::string_view line, const Replacement* replacements,
                     std::size_t count);
-void AppendReplaced(std::string& out, std::string_view line, const Replacement* replacements,
-                    std::size_t count);
 
 // Plain decimal of at most nine digits, by far the most common form of project numbers, read
 // without a call; false for anything else, which the full syntax must judge.

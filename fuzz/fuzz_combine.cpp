@@ -1,6 +1,7 @@
-// The combine run against the plain walk: CombineJob may take any shortcut, but for every project
-// file, rotation, count and setting it must give what WalkJob with ProcessProject gives: the same
-// outcome, the same error message, and the same lines merged, before an error too.
+// The combine run against the plain walk: CombineJob turns and moves each line in one step where
+// it can, but for every project file, rotation, count and setting it must give what turning one
+// quarter turn at a time, measuring and merging by ProcessProject gives: the same outcome, the
+// same error message, and the same lines merged, before an error too.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "CombinedProject.h"
 #include "Errors.h"
 #include "JobList.h"
+#include "PlainWalk.h"
 #include "WorkFolder.h"
 
 namespace {
@@ -80,12 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     });
 
     zb::TCombinedProject walked;
-    const Outcome walk = OutcomeOf([&] {
-        return zb::WalkJob(job, settings, [&](const zb::PlacedInstance& instance) {
-            zb::ProcessProject(walked, *instance.Lines, instance.Prefix, instance.XOff,
-                               instance.YOff);
-        });
-    });
+    const Outcome walk = OutcomeOf([&] { return zb::test::PlainCombine(job, settings, walked); });
 
     if (run.Completed != walk.Completed || run.Error != walk.Error ||
         combined.HasGraphics != walked.HasGraphics || BytesOf(combined) != BytesOf(walked))

@@ -42,7 +42,7 @@ class CombineJobTest : public ::testing::Test {
         std::vector<PlacedInstance> placed;
         const bool done = WalkJob(rows, settings, [&](const PlacedInstance& p) {
             placed.push_back(p);
-            placed.back().Lines = nullptr;
+            placed.back().Copy = nullptr;
         });
         if (completed)
             *completed = done;

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Fixtures.h"
 #include "TestFiles.h"
+#include "TestSupport.h"
 
 namespace zb {
 namespace {
@@ -106,7 +107,9 @@ TEST(ProcessProjectTest, MovesTextLinesCountedFromTheEnd) {
     EXPECT_EQ(texts, (Lines{"2 1 3 4 5 6 7", "text: \"a\" b 11 19 7 0 0 1 1"}));
 }
 
-TEST(ProcessProjectTest, StopsAtABadLineKeepingWhatWasMerged) {
+// A copy is merged whole or not at all: a bad line leaves the project as it was before the copy,
+// the replaced options and board included.
+TEST(ProcessProjectTest, StopsAtABadLineLeavingTheProjectAsItWas) {
     const std::pair<Lines, std::string> cases[] = {
         {{"[parts]", "part: U1", "  pos: 1 x", "part: U2", "[end]"},
          "'x' is not a valid integer value"},
@@ -117,15 +120,19 @@ TEST(ProcessProjectTest, StopsAtABadLineKeepingWhatWasMerged) {
         {{"[parts]", "part: U1", "  pos: 2147483647 0", "[end]"},
          "Coordinate 2147483648 is outside the 32-bit range of project files"},
     };
+    const Lines before = {"[options]", "kept", "[board]", "  corner: 1 0 0 0 0", "[parts]",
+                          "part: U0", "[end]"};
     for (const auto& [lines, message] : cases) {
         TCombinedProject p;
-        try {
-            ProcessProject(p, TProjectText(lines), "A_", 1, 0);
-            ADD_FAILURE() << "no error for " << message;
-        } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), message);
-        }
-        EXPECT_EQ(p.Parts.Lines(), Lines{"part: A_U1"}) << message;
+        ProcessProject(p, TProjectText(before), "Z_", 0, 0);
+        p.Board.Append("as it was");
+        Lines failing = lines;
+        failing.insert(failing.begin(), {"[options]", "replaced", "[board]"});
+        EXPECT_EQ(test::ErrorOf([&] { ProcessProject(p, TProjectText(failing), "A_", 1, 0); }),
+                  message);
+        EXPECT_EQ(p.Parts.Lines(), Lines{"part: Z_U0"}) << message;
+        EXPECT_EQ(p.Options.Lines(), Lines{"kept"}) << message;
+        EXPECT_EQ(p.Board.Lines(), (Lines{"", "outline: 0", "as it was"})) << message;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "CombinedProject.h"
 #include "Errors.h"
 #include "Fixtures.h"
+#include "PlainWalk.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 
@@ -55,14 +56,9 @@ Outcome Fast(const RowTable& rows, std::int32_t maxHeight) {
     return Run([&](TCombinedProject& p) { return CombineJob(rows, 100, 100, maxHeight, p); });
 }
 
-// The plain walk: every copy read into a project text, turned one quarter turn at a time,
-// measured and merged by ProcessProject.
 Outcome Plain(const RowTable& rows, std::int32_t maxHeight) {
     return Run([&](TCombinedProject& p) {
-        p.Clear();
-        return WalkJob(rows, {100, 100, maxHeight}, [&](const PlacedInstance& instance) {
-            ProcessProject(p, *instance.Lines, instance.Prefix, instance.XOff, instance.YOff);
-        });
+        return test::PlainCombine(rows, {100, 100, maxHeight}, p);
     });
 }
 

@@ -1,0 +1,236 @@
+#include "TurnedCopy.h"
+
+#include <exception>
+#include <optional>
+
+#include "BoardLines.h"
+#include "Errors.h"
+
+namespace zb::detail {
+
+TurnedCopy::TurnedCopy(std::span<const std::string_view> lines) : lines_(lines) {
+    for (std::size_t i = 1; i < lines_.size(); ++i)
+        if (!lines_[i].empty() && lines_[i].front() == '[')
+            headers_.push_back(i);
+}
+
+void TurnedCopy::Turn(std::int64_t turns) {
+    turns_ = AppliedTurns(turns);
+    missingHeader_ = false;
+    if (turns_ == 0)
+        return;
+    // The turn's walk: the "[board]" line from line 0 on, then each range's end header after
+    // it, all compared as whole lines.
+    const std::size_t count = lines_.size();
+    std::size_t at = 0;
+    if (count == 0 || lines_[0] != TurnStartHeader) {
+        auto found = headers_.begin();
+        while (found != headers_.end() && lines_[*found] != TurnStartHeader)
+            ++found;
+        if (found == headers_.end())
+            throw ListIndexError(static_cast<long long>(count));
+        at = *found;
+    }
+    rangeStarts_[0] = at;
+    auto next = headers_.begin();
+    for (std::size_t range = 0; range < TurnRangeCount; ++range) {
+        while (next != headers_.end() && (*next <= at || lines_[*next] != TurnRangeEnds[range]))
+            ++next;
+        if (next == headers_.end()) {
+            for (std::size_t rest = range + 1; rest <= TurnRangeCount; ++rest)
+                rangeStarts_[rest] = count;
+            missingHeader_ = true;
+            // The turn raises at the end of the text, or at a line before it.
+            RaiseTurnError();
+            throw ListIndexError(static_cast<long long>(count));
+        }
+        at = *next;
+        rangeStarts_[range + 1] = at;
+    }
+}
+
+std::size_t TurnedCopy::RangeAt(std::size_t i) const {
+    if (turns_ == 0 || i < rangeStarts_[0] || i >= rangeStarts_[TurnRangeCount])
+        return NoRange;
+    std::size_t range = 0;
+    while (i >= rangeStarts_[range + 1])
+        ++range;
+    return range;
+}
+
+void TurnedCopy::RaiseTurnError() {
+    if (turns_ == 0)
+        return;
+    // Single turns raise at the first turn that fails, and within it at the first line.
+    std::int64_t firstTurn = turns_;
+    std::exception_ptr first;
+    for (std::size_t range = 0; range < TurnRangeCount && firstTurn > 0; ++range) {
+        for (std::size_t i = rangeStarts_[range]; i < rangeStarts_[range + 1]; ++i) {
+            const LineKind* kind = TurnedKind(range, lines_[i]);
+            AtOnce atOnce;
+            if (!kind || TurnAtOnce(lines_[i], *kind, turns_, nullptr, atOnce))
+                continue;
+            std::string line(lines_[i]);
+            for (std::int64_t turn = 0; turn < firstTurn; ++turn) {
+                const LineKind* now = TurnedKind(range, line);
+                if (!now)
+                    break;
+                try {
+                    TurnOnce(line, *now);
+                } catch (const Error&) {
+                    firstTurn = turn;
+                    first = std::current_exception();
+                    break;
+                }
+            }
+            if (firstTurn == 0)
+                break;
+        }
+    }
+    if (missingHeader_ && firstTurn > 0)
+        throw ListIndexError(static_cast<long long>(lines_.size()));
+    if (first)
+        std::rethrow_exception(first);
+}
+
+std::string_view TurnedCopy::TurnedText(std::size_t i, const LineKind& kind) {
+    const std::string_view line = lines_[i];
+    AtOnce atOnce;
+    if (TurnAtOnce(line, kind, turns_, nullptr, atOnce)) {
+        scratch_.resize(atOnce.Room(line));
+        scratch_.resize(static_cast<std::size_t>(atOnce.Write(scratch_.data(), line) -
+                                                 scratch_.data()));
+        return scratch_;
+    }
+    ++stepped_;
+    const std::size_t range = RangeAt(i);
+    scratch_.assign(line);
+    try {
+        for (std::int64_t turn = 0; turn < turns_; ++turn) {
+            const LineKind* now = TurnedKind(range, scratch_);
+            if (!now)
+                break;
+            TurnOnce(scratch_, *now);
+        }
+    } catch (const Error&) {
+        RaiseTurnError();
+        throw;
+    }
+    return scratch_;
+}
+
+std::string_view TurnedCopy::Line(std::size_t i) {
+    const LineKind* kind = TurnedKind(RangeAt(i), lines_[i]);
+    return kind ? TurnedText(i, *kind) : lines_[i];
+}
+
+TBoardExtents TurnedCopy::Measure() {
+    try {
+        return MeasureBoard(lines_.size(), [&](std::size_t i) { return Line(i); });
+    } catch (const Error&) {
+        RaiseTurnError();
+        throw;
+    }
+}
+
+void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix,
+                       const Offsets& offsets) {
+    prefix_ = prefix;
+    offsets_ = offsets;
+    LineList* const grown[] = {&project.Footprints, &project.Cutouts, &project.Graphics,
+                               &project.Parts,      &project.nets,    &project.Texts};
+    LineList::Position marks[std::size(grown)];
+    for (std::size_t i = 0; i < std::size(grown); ++i)
+        marks[i] = grown[i]->Mark();
+    // The lists that a merge replaces rather than extends are kept whole; they are small.
+    LineList savedOptions = project.Options;
+    LineList savedBoard = project.Board;
+    const bool hadGraphics = project.HasGraphics;
+    try {
+        MergeAll(project);
+    } catch (...) {
+        for (std::size_t i = 0; i < std::size(grown); ++i)
+            grown[i]->Truncate(marks[i]);
+        project.Options = std::move(savedOptions);
+        project.Board = std::move(savedBoard);
+        project.HasGraphics = hadGraphics;
+        try {
+            throw;
+        } catch (const Error&) {
+            // A line that turned and merged may still come after one that fails to turn.
+            RaiseTurnError();
+            throw;
+        }
+    }
+}
+
+// ProcessProject's cut into sections: each runs from a line that begins with "[" (or the
+// first line) to the next such line, less its empty last lines; the last one is not merged.
+void TurnedCopy::MergeAll(TCombinedProject& project) {
+    if (lines_.size() < 2)
+        return;
+    std::size_t start = 0;
+    for (const std::size_t next : headers_) {
+        std::size_t end = next;
+        while (end > start && lines_[end - 1].empty())
+            --end;
+        if (end > start)
+            MergeSection(project, start, end);
+        start = next;
+    }
+}
+
+void TurnedCopy::MergeSection(TCombinedProject& project, std::size_t begin, std::size_t end) {
+    const SectionKind section = SectionOf(lines_[begin]);
+    LineList* list = nullptr;
+    switch (section) {
+        case SectionKind::Options:
+            project.Options.Clear();
+            list = &project.Options;
+            break;
+        case SectionKind::Board:
+            AddBoard(project);
+            break;
+        case SectionKind::Graphics:
+            project.HasGraphics = true;
+            list = &project.Graphics;
+            break;
+        case SectionKind::Footprints:
+        case SectionKind::Cutouts:
+        case SectionKind::Parts:
+        case SectionKind::Nets:
+        case SectionKind::Texts:
+            list = project.ListOf(section);
+            break;
+        case SectionKind::End:
+        case SectionKind::Dropped:
+            break;
+    }
+    // Lines that are not merged are still turned, for the errors of the turn. A known
+    // section's first line is its header, which no turn touches.
+    for (std::size_t i = list || section == SectionKind::Board ? begin + 1 : begin; i < end; ++i)
+        MergeOne(section, list, i);
+}
+
+void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
+    const std::string_view line = lines_[i];
+    const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr;
+    if (!turned) {
+        if (list)
+            MergeLine(*list, section, line, prefix_, offsets_);
+        return;
+    }
+    if (!list) {
+        TurnedText(i, *turned);
+        return;
+    }
+    // Where the turn and the move rewrite the same fields, one step does both.
+    AtOnce atOnce;
+    if (MergedKind(section, line) == turned && TurnAtOnce(line, *turned, turns_, &offsets_, atOnce)) {
+        list->EndLine(atOnce.Write(list->BeginLine(atOnce.Room(line)), line));
+        return;
+    }
+    MergeLine(*list, section, TurnedText(i, *turned), prefix_, offsets_);
+}
+
+}  // namespace zb::detail

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CombinedProject.h"
+#include "LineKinds.h"
+#include "LineRewrite.h"
+#include "ZBDFunctions.h"
+
+namespace zb::detail {
+
+// One copy of a project, turned, measured and merged straight from its lines: each line is
+// turned and moved in one step from its numbers where that gives the bytes of turning one
+// quarter turn at a time, and one quarter turn at a time where it does not. Nothing is turned
+// ahead: errors are found where the lines are used, and then the first error that turning one
+// quarter turn at a time would raise is raised instead, so that the order of errors is that of
+// turning the whole project first, then measuring, then merging.
+class TurnedCopy {
+  public:
+    // The lines must outlive the copy.
+    explicit TurnedCopy(std::span<const std::string_view> lines);
+
+    // Sets the quarter turns, applied as RotateProjectTurns applies a count. A header that the
+    // turn walks to but that is missing raises the turn's error here.
+    void Turn(std::int64_t turns);
+    std::int64_t Turns() const { return turns_; }
+
+    // GetBoardExtents of the turned lines, with its errors.
+    TBoardExtents Measure();
+
+    // Raises the first error of turning the whole project one quarter turn at a time, if any.
+    void RaiseTurnError();
+
+    std::size_t LineCount() const { return lines_.size(); }
+    // Line i turned; valid until the next call.
+    std::string_view Line(std::size_t i);
+
+    // Merges the turned copy as ProcessProject merges a project, the points moved by the
+    // offsets. On any exception the project is left as it was before the call.
+    void Merge(TCombinedProject& project, std::string_view prefix, const Offsets& offsets);
+
+    // Lines that had to be turned one quarter turn at a time: none on ordinary projects.
+    std::size_t SteppedLines() const { return stepped_; }
+
+  private:
+    static constexpr std::size_t NoRange = TurnRangeCount;
+
+    std::size_t RangeAt(std::size_t i) const;
+    std::string_view TurnedText(std::size_t i, const LineKind& kind);
+    void MergeAll(TCombinedProject& project);
+    void MergeSection(TCombinedProject& project, std::size_t begin, std::size_t end);
+    void MergeOne(SectionKind section, LineList* list, std::size_t i);
+
+    std::span<const std::string_view> lines_;
+    // Lines from 1 on that begin with "[": where sections may end.
+    std::vector<std::size_t> headers_;
+    std::int64_t turns_ = 0;
+    // The lines at which the turn's ranges begin, the last being the "[end]" line; a range
+    // whose end header is missing runs to the end of the text.
+    std::size_t rangeStarts_[TurnRangeCount + 1] = {};
+    bool missingHeader_ = false;
+    std::string scratch_;
+    std::size_t stepped_ = 0;
+    std::string_view prefix_;
+    Offsets offsets_;
+};
+
+}  // namespace zb::detail
