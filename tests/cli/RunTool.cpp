@@ -126,20 +126,11 @@ ToolResult RunToolOnTerminal(const std::vector<std::string>& args, const fs::pat
     return result;
 }
 
-FixtureFolder::FixtureFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zbcombine-cli-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+FixtureFolder::FixtureFolder() : path_(folder_.Root()) {
     for (const fs::directory_entry& entry : fs::directory_iterator(ZB_CLI_FIXTURES)) {
         if (entry.is_regular_file())
             fs::copy_file(entry.path(), path_ / entry.path().filename());
     }
-}
-
-FixtureFolder::~FixtureFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
 }
 
 std::string ReadFile(const fs::path& path) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
+
 namespace zb::test {
 
 struct ToolResult {
@@ -24,7 +26,6 @@ ToolResult RunToolOnTerminal(const std::vector<std::string>& args,
 class FixtureFolder {
   public:
     FixtureFolder();
-    ~FixtureFolder();
     FixtureFolder(const FixtureFolder&) = delete;
     FixtureFolder& operator=(const FixtureFolder&) = delete;
 
@@ -32,6 +33,7 @@ class FixtureFolder {
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
   private:
+    TempDir folder_;
     std::filesystem::path path_;
 };
 

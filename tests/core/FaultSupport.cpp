@@ -38,15 +38,9 @@ bool EnterPrivateMounts(std::string& why) {
 
 }  // namespace
 
-TinyDisk::TinyDisk(std::size_t bytes) {
+TinyDisk::TinyDisk(std::size_t bytes) : root_(folder_.Root()) {
     if (!EnterPrivateMounts(why_))
         return;
-    root_ = (std::filesystem::temp_directory_path() / "zbdisk-XXXXXX").string();
-    if (!mkdtemp(root_.data())) {
-        why_ = Reason("mkdtemp");
-        root_.clear();
-        return;
-    }
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
     if (mount("tmpfs", root_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
         why_ = Reason("cannot mount a tmpfs");
@@ -56,10 +50,9 @@ TinyDisk::TinyDisk(std::size_t bytes) {
 }
 
 TinyDisk::~TinyDisk() {
+    // The folder itself goes with folder_.
     if (mounted_)
         umount2(root_.c_str(), MNT_DETACH);
-    if (!root_.empty())
-        rmdir(root_.c_str());
 }
 
 bool TinyDisk::MakeReadOnly() {

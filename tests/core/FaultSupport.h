@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "TestFiles.h"
+
 namespace zb::test {
 
 // A tmpfs of a few kilobytes mounted on a fresh folder, for a disk that fills up. The mount is
@@ -26,6 +28,7 @@ class TinyDisk {
     bool MakeReadOnly();
 
   private:
+    TempDir folder_;
     std::string root_;
     bool mounted_ = false;
     std::string why_;

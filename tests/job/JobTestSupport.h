@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "JobList.h"
+#include "TestFiles.h"
 
 namespace zb::test {
 
@@ -96,36 +97,23 @@ class MirrorObserver : public TJobListObserver {
 // A fresh folder for each test, removed with everything in it afterwards.
 class TempDirTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zbjob-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+    std::string PathOf(const std::string& name) const { return dir_.Path(name); }
 
     std::string WriteFile(const std::string& name, const std::string& bytes) const {
         const std::string path = PathOf(name);
-        std::ofstream(path, std::ios::binary) << bytes;
+        WriteBytes(path, bytes);
         return path;
     }
 
-    static std::string ReadFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string ReadFile(const std::string& path) { return ReadBytes(path); }
 
     std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
-            names.push_back(entry.path().filename().string());
-        }
+        std::vector<std::string> names = dir_.Entries();
         std::sort(names.begin(), names.end());
         return names;
     }
 
-    std::filesystem::path dir_;
+    TempDir dir_;
 };
 
 }  // namespace zb::test
