@@ -22,8 +22,9 @@ class ColumnPlacement {
     ColumnPlacement(std::int32_t verticalGapMils, std::int32_t horizontalGapMils,
                     std::int32_t maxBoardHeightMils);
 
-    // Places the next board; nullopt when it does not fit into an empty column, which can only
-    // happen to the first board.
+    // Places the next board; nullopt when it would pass the maximum height while the column
+    // holds no board of any width yet (the first board, or boards of width 0 before it), since
+    // a new column would start at the same place.
     std::optional<PanelPosition> Place(std::int64_t width, std::int64_t height);
 
   private:

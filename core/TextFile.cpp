@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +52,7 @@ int detail::OpenWithoutWaiting(const std::string& path, int flags) {
     return fd;
 }
 
-std::string ReadWholeFile(const std::string& path) {
+std::string ReadWholeFile(const std::string& path, bool endAtNul) {
     const int fd = detail::OpenWithoutWaiting(path, O_RDONLY);
     if (fd < 0)
         ThrowErrno(InOutError::Operation::Reading);
@@ -71,7 +72,12 @@ std::string ReadWholeFile(const std::string& path) {
             close(fd);
             throw InOutError::FromErrno(error, InOutError::Operation::Reading);
         }
-        content.append(buffer, static_cast<std::size_t>(got));
+        const std::size_t size = static_cast<std::size_t>(got);
+        if (const void* nul = endAtNul ? std::memchr(buffer, '\0', size) : nullptr) {
+            content.append(buffer, static_cast<std::size_t>(static_cast<const char*>(nul) - buffer));
+            break;
+        }
+        content.append(buffer, size);
     }
     close(fd);
     return content;

@@ -12,7 +12,9 @@ int OpenWithoutWaiting(const std::string& path, int flags);
 }  // namespace detail
 
 // The whole content of a file; raises InOutError ("File not found", ...) when it cannot be read.
-std::string ReadWholeFile(const std::string& path);
+// With `endAtNul`, reading stops at the first NUL byte, which is then the end of the content:
+// an endless source such as /dev/zero is read only up to it.
+std::string ReadWholeFile(const std::string& path, bool endAtNul = false);
 
 // Writes a file so that it is replaced whole or not at all: the bytes go to a temporary file in
 // the target's folder, which is flushed to disk and renamed over the target by Commit(). Until

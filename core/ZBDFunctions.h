@@ -8,7 +8,8 @@
 
 namespace zb {
 
-// The lines of one project file, exactly as read; every access by index is bounds-tested.
+// The lines of one project file, exactly as read. Get() and Put() are bounds-tested; the
+// operations of this unit walk Lines() directly and never leave 0 to Count() - 1.
 class TProjectText {
   public:
     TProjectText() = default;

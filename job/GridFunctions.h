@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "JobFile.h"
 #include "JobList.h"
 
 namespace zb {
@@ -23,11 +24,5 @@ bool MoveGridRowUp(TJobList& job, std::size_t row);
 bool MoveGridRowDown(TJobList& job, std::size_t row);
 // The rotation commands "0", "90", "180", "270": the caption goes into the rotation cell.
 void SetRotation(TJobList& job, std::size_t row, std::string_view degrees);
-
-// The job file.
-std::string GetRowLine(const TJobList& job, std::size_t row);
-void SetRowLine(TJobList& job, std::size_t row, std::string_view line);
-void SaveGridToFile(const TJobList& job, const std::string& path);
-void LoadGridFromFile(TJobList& job, const std::string& path);
 
 }  // namespace zb

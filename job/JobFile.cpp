@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "GridFunctions.h"
+#include "JobFile.h"
 #include "TextFile.h"
 
 namespace zb {
@@ -141,7 +141,8 @@ void SaveGridToFile(const TJobList& job, const std::string& path) {
 }
 
 void LoadGridFromFile(TJobList& job, const std::string& path) {
-    const std::string bytes = ReadWholeFile(path);
+    // A NUL ends the text, as it ends a project's: a device or pipe may never end otherwise.
+    const std::string bytes = ReadWholeFile(path, true);
     const std::string_view text = std::string_view(bytes).substr(0, bytes.find(EndOfFile));
 
     std::string stripped;

@@ -12,6 +12,7 @@
 #include "Errors.h"
 #include "FormStyle.h"
 #include "GridFunctions.h"
+#include "IntegerSyntax.h"
 #include "JobGrid.h"
 #include "JobTableModel.h"
 #include "PanelPlan.h"
@@ -19,6 +20,7 @@
 #include "PushButton.h"
 #include "SpinEdit.h"
 #include "TextCodec.h"
+#include "Unit2.h"
 
 namespace zb::ui {
 
@@ -307,6 +309,21 @@ void TForm1::N11Click() {
 }
 void TForm1::N2701Click() {
     SetRotation(job_, job_.CurrentRow(), "270");
+}
+
+// "Set Repeat Count": the count of the current row, through the repeat-count dialog.
+void TForm1::SetRepeatCount1Click() {
+    if (form2_ == nullptr) {
+        return;
+    }
+    const std::size_t row = job_.CurrentRow();
+    // A cell that is no whole number fails here, before the dialog opens.
+    form2_->SpinEdit1->SetValue(StrToInt(job_.Cell(TJobList::CountColumn, row)));
+    if (form2_->ShowModal() != TForm2::mrOk) {
+        return;
+    }
+    // The window takes no input while the dialog is open, so the current row is still row.
+    job_.SetCell(TJobList::CountColumn, job_.CurrentRow(), IntToStr(form2_->SpinEdit1->Value()));
 }
 
 }  // namespace zb::ui

@@ -68,6 +68,7 @@ TEST(ReadWholeFileTest, ReadsBytesOrReportsTheReason) {
     test::TempDir dir;
     test::WriteBytes(dir.Path("a"), std::string("x\0y\r\n", 5));
     EXPECT_EQ(ReadWholeFile(dir.Path("a")), std::string("x\0y\r\n", 5));
+    EXPECT_EQ(ReadWholeFile(dir.Path("a"), true), "x");
     EXPECT_EQ(ErrorOf([&] { ReadWholeFile(dir.Path("missing")); }), "File not found");
     EXPECT_EQ(ErrorOf([&] { ReadWholeFile(dir.Root()); }), "File access denied");
 }
@@ -87,6 +88,7 @@ TEST(ReadingSpecialFilesTest, NeitherHangsNorGrowsWithoutBound) {
     EXPECT_EQ(ReadProjectFile(fifo).Count(), 0);
     EXPECT_EQ(ReadWholeFile(fifo), "");
     EXPECT_EQ(ReadProjectFile("/dev/zero").Count(), 0);
+    EXPECT_EQ(ReadWholeFile("/dev/zero", true), "");
 }
 
 }  // namespace

@@ -140,8 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"\x1A"
                              "a,0,1\r\n",
                              {Free}},
+                    // A NUL ends the text too.
+                    ReadCase{std::string("a,0,1\r\nb,9\0" "0,2\r\nc,0,1\r\n", 24), {A, {"b", "9", ""}}},
                     ReadCase{"\"" + std::string(200000, 'p') + "\",0,1\r\n",
                              {{std::string(200000, 'p'), "0", "1"}}}));
+
+// An endless device would otherwise be read until memory runs out.
+TEST_F(JobFile, LoadsAnEndlessDeviceUpToItsFirstNul) {
+    TJobList job;
+    LoadGridFromFile(job, "/dev/zero");
+    EXPECT_EQ(RowsOf(job), std::vector<Cells>{Free});
+}
 
 TEST_F(JobFile, LoadAppendsAfterTheRowsAlreadyListed) {
     const std::string path = WriteFile("job.zbq", "a,0,1\r\nb,90,2\r\n");

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 #include <functional>
 
@@ -66,12 +67,16 @@ void TForm2Test::cleanup() {
 
 void TForm2Test::SetRepeatCount(const std::function<void(TForm2&)>& answer) {
     QTimer::singleShot(0, form2_, [this, answer] {
+        // A failing check returns early; the dialog is closed all the same, or the modal loop
+        // would never end and the test would hang instead of failing.
+        const auto close = qScopeGuard([this] {
+            if (form2_->isVisible()) {
+                form2_->done(TForm2::mrCancel);
+            }
+        });
         // A dialog over the active window counts as active for qWaitForWindowActive.
         QTRY_COMPARE(QApplication::activeWindow(), form2_);
         answer(*form2_);
-        if (form2_->isVisible()) {
-            form2_->done(TForm2::mrCancel);
-        }
     });
     f_->Form->SetRepeatCount1->trigger();
 }

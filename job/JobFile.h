@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "JobList.h"
+
+namespace zb {
+
+// The row line: one job row as one line of text, and back.
+std::string GetRowLine(const TJobList& job, std::size_t row);
+void SetRowLine(TJobList& job, std::size_t row, std::string_view line);
+
+// The job file: every row's line, and appending the rows of a file's lines.
+void SaveGridToFile(const TJobList& job, const std::string& path);
+void LoadGridFromFile(TJobList& job, const std::string& path);
+
+}  // namespace zb
