@@ -24,7 +24,13 @@ bool MoveGridRowDown(TJobList& job, std::size_t row);
 // The rotation commands "0", "90", "180", "270": the caption goes into the rotation cell.
 void SetRotation(TJobList& job, std::size_t row, std::string_view degrees);
 
-// The job file.
+// A relative path with the folder joined in front by one '/', an absolute path as it is.
+// Nothing else is normalised, so the path that lands in the job can be predicted.
+std::string AbsolutePath(const std::string& path, const std::string& folder);
+std::string CurrentFolder();
+
+// The job file. Loading takes a relative project path from the job file's folder (made
+// absolute as "Add File(s)" stores paths); saving writes the cells as they stand.
 std::string GetRowLine(const TJobList& job, std::size_t row);
 void SetRowLine(TJobList& job, std::size_t row, std::string_view line);
 void SaveGridToFile(const TJobList& job, const std::string& path);
