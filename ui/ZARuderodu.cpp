@@ -2,6 +2,7 @@
 // the event loop. Closing the main window ends the loop and the program; nothing is saved.
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 
 #include "FileDialogs.h"
 #include "FileDrop.h"
@@ -10,8 +11,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    // Lets the desktop match the window with its entry and icon.
+    // Lets the desktop match the window with its entry and the installed icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("zbcombine"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zbcombine")));
     zb::ui::TQtFileDialogs dialogs;
     zb::ui::TQtMessageBoxes boxes;
     const auto form1 = zb::ui::CreateForms(dialogs, boxes);
