@@ -101,24 +101,25 @@ QString TDropTest::WriteJob() {
 
 void TDropTest::dropOpensEachFileInOrder_data() {
     QTest::addColumn<QStringList>("names");
-    QTest::addColumn<QStringList>("rowPaths");  // the path cell of each row after the drop
-    QTest::addColumn<QStringList>("notices");   // "{none}" and "{txt}" stand for those files
+    QTest::addColumn<QList<QStringList>>("rows");  // path cells by file name in the folder
+    QTest::addColumn<QStringList>("notices");      // "{none}" and "{txt}" stand for those files
 
     const QString outline = "File: {none} does not have a board outline.  It will not be added";
     const QString other = "File: {txt} is not a project (*.zbd) or job file (*.zbq)";
-    QTest::newRow("one project") << QStringList{"a.zbd"} << QStringList{"a.zbd"} << QStringList{};
-    QTest::newRow("one job") << QStringList{"job.zbq"} << QStringList{"a.zbd", "my b.zbd"}
+    const QStringList a{"a.zbd", "0", "1"}, jobA{"a.zbd", "90", "2"}, jobB{"my b.zbd", "0", "1"};
+    QTest::newRow("one project") << QStringList{"a.zbd"} << QList<QStringList>{a} << QStringList{};
+    QTest::newRow("one job") << QStringList{"job.zbq"} << QList<QStringList>{jobA, jobB}
                              << QStringList{};
     QTest::newRow("other file only")
-        << QStringList{"notes.txt"} << QStringList{""} << QStringList{other};
+        << QStringList{"notes.txt"} << QList<QStringList>{{"", "", ""}} << QStringList{other};
     QTest::newRow("mixed, any case")
         << QStringList{"a.zbd", "notes.txt", "none.zbd", "JOB.ZBQ", "B.ZBD"}
-        << QStringList{"a.zbd", "a.zbd", "my b.zbd", "B.ZBD"} << QStringList{other, outline};
+        << QList<QStringList>{a, jobA, jobB, {"B.ZBD", "0", "1"}} << QStringList{other, outline};
 }
 
 void TDropTest::dropOpensEachFileInOrder() {
     QFETCH(QStringList, names);
-    QFETCH(QStringList, rowPaths);
+    QFETCH(QList<QStringList>, rows);
     QFETCH(QStringList, notices);
     f_->Write("a.zbd", Project(100, 50));
     f_->Write("B.ZBD", Project(200, 80));
@@ -133,16 +134,12 @@ void TDropTest::dropOpensEachFileInOrder() {
     }
     QVERIFY(Drop(*FileUrls(paths), f_->Form->StringGrid1->geometry().center()));
 
-    QList<QStringList> rows = Rows(f_->Form->Job());
-    QCOMPARE(rows.size(), rowPaths.size());
-    for (qsizetype row = 0; row < rows.size(); ++row) {
-        const QString expected = rowPaths[row].isEmpty() ? QString() : f_->Path(rowPaths[row]);
-        QCOMPARE(rows[row].first(), expected);
+    for (QStringList& row : rows) {
+        if (!row.first().isEmpty()) {
+            row.first() = f_->Path(row.first());
+        }
     }
-    if (names == QStringList{"job.zbq"}) {
-        QCOMPARE(rows, (QList<QStringList>{{f_->Path("a.zbd"), "90", "2"},
-                                           {f_->Path("my b.zbd"), "0", "1"}}));
-    }
+    QCOMPARE(Rows(f_->Form->Job()), rows);
     for (QString& notice : notices) {
         notice.replace("{none}", f_->Path("none.zbd")).replace("{txt}", f_->Path("notes.txt"));
     }
