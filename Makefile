@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 # The short fuzzing round that every `make test` runs.
 TEST_FUZZ_SECONDS ?= 10
 
-.PHONY: all deps build test test-asan run bench fuzz install clean
+.PHONY: all deps build test test-asan run bench fuzz install package package-check clean
 
 all: build
 
@@ -49,6 +49,14 @@ fuzz: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# $(BUILD)/zbcombine_<version>_<arch>.deb: everything `install` puts in place, under /usr.
+package: build
+	rm -f $(BUILD)/zbcombine_*.deb
+	cd $(BUILD) && cpack -G DEB
+
+package-check: package
+	scripts/check-package $(BUILD)/zbcombine_*.deb
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,7 @@
 // Loading any job file, then saving the job and loading the saved file into a new job: the
-// lines are cut by the reading rules, no cell keeps a byte that the rules never store, and the
-// saved job comes back row for row, empty cells as a single blank.
+// lines are cut by the reading rules, a relative path gets the job file's folder in front, no
+// cell keeps a byte that the rules never store, and the saved job comes back row for row, empty
+// cells as a single blank.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,17 @@
 namespace {
 
 using zb::fuzz::WorkFolder;
+
+// The bytes 0x01 to 0x20.
+const std::string& BlankBytes() {
+    static const std::string blanks = [] {
+        std::string bytes;
+        for (char c = 0x01; c <= 0x20; ++c)
+            bytes += c;
+        return bytes;
+    }();
+    return blanks;
+}
 using zb::fuzz::WriteFile;
 
 // The lines as the reading rules cut them, written out plainly.
@@ -45,6 +57,12 @@ std::vector<std::string> ReadingRulesLines(std::string_view bytes) {
     return lines;
 }
 
+// A path cell with something besides blanks that does not start at the root.
+bool IsRelative(const std::string& cell) {
+    const std::size_t first = cell.find_first_not_of(BlankBytes());
+    return first != std::string::npos && cell[0] != '/';
+}
+
 std::vector<zb::TJobRow> RowsOf(const zb::TJobList& job) {
     std::vector<zb::TJobRow> rows;
     for (std::size_t row = 0; row < job.RowCount(); ++row)
@@ -65,8 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zb::LoadGridFromFile(loaded, loadPath);
 
     zb::TJobList expected;
-    for (const std::string& line : ReadingRulesLines(bytes))
-        zb::SetRowLine(expected, expected.AppendRow(), line);
+    for (const std::string& line : ReadingRulesLines(bytes)) {
+        const std::size_t row = expected.AppendRow();
+        zb::SetRowLine(expected, row, line);
+        if (IsRelative(expected.Cell(0, row)))
+            expected.SetCell(0, row, folder.Path("") + expected.Cell(0, row));
+    }
     const std::vector<zb::TJobRow> rows = RowsOf(loaded);
     if (rows.size() != expected.RowCount())
         std::abort();

@@ -1,9 +1,14 @@
 // The row line and the job file. Text is handled as single-byte characters: every byte is one
 // character, so no byte of a multi-byte sequence can be mistaken for a quote, comma or blank.
 #include <cstddef>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "Errors.h"
+#include "GridFunctions.h"
 #include "JobFile.h"
 #include "TextFile.h"
 
@@ -84,15 +89,7 @@ void SkipBlanks(std::string_view line, std::size_t& pos) {
     }
 }
 
-}  // namespace
-
-std::string GetRowLine(const TJobList& job, std::size_t row) {
-    std::string line;
-    AppendRowLine(line, job, row);
-    return line;
-}
-
-void SetRowLine(TJobList& job, std::size_t row, std::string_view line) {
+TJobRow RowFromLine(std::string_view line) {
     line = line.substr(0, line.find('\0'));
     TJobRow cells;
     int stored = 0;
@@ -125,7 +122,57 @@ void SetRowLine(TJobList& job, std::size_t row, std::string_view line) {
             SkipBlanks(line, pos);
         }
     }
-    job.SetRow(row, std::move(cells));
+    return cells;
+}
+
+// Free rows keep their empty or blank path cell, and absolute paths need no folder.
+bool IsRelativePath(std::string_view cell) {
+    for (const char c : cell) {
+        if (!IsBlank(c)) {
+            return cell.front() != '/';
+        }
+    }
+    return false;
+}
+
+// The folder a job file's relative paths are taken from: the job file's own, made absolute.
+// Asked for only when a relative path turns up, so a job of absolute paths loads even where
+// the current folder has gone.
+std::string JobFolder(const std::string& jobPath) {
+    const std::size_t slash = jobPath.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : jobPath.substr(0, slash + 1);
+    return jobPath.starts_with('/') ? folder : AbsolutePath(folder, CurrentFolder());
+}
+
+}  // namespace
+
+std::string CurrentFolder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    if (error) {
+        throw Error("Cannot find the current folder: " + error.message());
+    }
+    return folder.string();
+}
+
+std::string AbsolutePath(const std::string& path, const std::string& folder) {
+    if (path.starts_with('/')) {
+        return path;
+    }
+    if (folder.ends_with('/')) {
+        return folder + path;
+    }
+    return folder + "/" + path;
+}
+
+std::string GetRowLine(const TJobList& job, std::size_t row) {
+    std::string line;
+    AppendRowLine(line, job, row);
+    return line;
+}
+
+void SetRowLine(TJobList& job, std::size_t row, std::string_view line) {
+    job.SetRow(row, RowFromLine(line));
 }
 
 void SaveGridToFile(const TJobList& job, const std::string& path) {
@@ -141,6 +188,7 @@ void SaveGridToFile(const TJobList& job, const std::string& path) {
 }
 
 void LoadGridFromFile(TJobList& job, const std::string& path) {
+    std::optional<std::string> folder;
     // A NUL ends the text, as it ends a project's: a device or pipe may never end otherwise.
     const std::string bytes = ReadWholeFile(path, true);
     const std::string_view text = std::string_view(bytes).substr(0, bytes.find(EndOfFile));
@@ -163,7 +211,15 @@ void LoadGridFromFile(TJobList& job, const std::string& path) {
             }
             line = stripped;
         }
-        SetRowLine(job, job.AppendRow(), line);
+        TJobRow cells = RowFromLine(line);
+        std::string& projectPath = cells.Cells[0];
+        if (IsRelativePath(projectPath)) {
+            if (!folder) {
+                folder = JobFolder(path);
+            }
+            projectPath = AbsolutePath(projectPath, *folder);
+        }
+        job.SetRow(job.AppendRow(), std::move(cells));
         start = end + 1;
     }
 }

@@ -12,7 +12,9 @@ namespace zb {
 std::string GetRowLine(const TJobList& job, std::size_t row);
 void SetRowLine(TJobList& job, std::size_t row, std::string_view line);
 
-// The job file: every row's line, and appending the rows of a file's lines.
+// The job file: every row's line, and appending the rows of a file's lines. Loading takes a
+// relative project path from the job file's folder (made absolute as "Add File(s)" stores
+// paths); saving writes the cells as they stand.
 void SaveGridToFile(const TJobList& job, const std::string& path);
 void LoadGridFromFile(TJobList& job, const std::string& path);
 

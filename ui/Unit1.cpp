@@ -1,15 +1,19 @@
 #include "Unit1.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QScreen>
 #include <vector>
 
 #include "CombineJob.h"
 #include "Errors.h"
+#include "FileDrop.h"
 #include "FormStyle.h"
 #include "GridFunctions.h"
 #include "IntegerSyntax.h"
@@ -73,6 +77,7 @@ TForm1::TForm1(TFileDialogs& dialogs, TMessageBoxes& boxes, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("ZBD Combiner 0.20 - Job  Builder"));
     setFont(FormFont());
+    setAcceptDrops(true);
     outerSize_.Apply(*this);
     BuildControls();
     BuildPopupMenu();
@@ -213,6 +218,47 @@ bool TForm1::event(QEvent* event) {
         outerSize_.ApplyOnceFramed(*this);
     }
     return QWidget::event(event);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+// The drop is taken at once and its files opened afterwards, so that the program the files
+// came from need not wait while a notice is open.
+void TForm1::dropEvent(QDropEvent* event) {
+    const QStringList files = DroppedFiles(*event->mimeData());
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    HandFiles(files);
+}
+
+void TForm1::HandFiles(const QStringList& paths) {
+    QMetaObject::invokeMethod(
+        this, [this, paths] { RunCommand([this, &paths] { OpenFiles(paths); }); },
+        Qt::QueuedConnection);
+}
+
+void TForm1::OpenFiles(const QStringList& paths) {
+    const NoticeCallback notice = [this](const std::string& text) { ShowMessage(text); };
+    for (const QString& path : paths) {
+        switch (KindOfHandedFile(path)) {
+            case THandedFileKind::Project:
+                AddProjectFiles(job_, {ToBytes(QDir::toNativeSeparators(path))}, notice);
+                break;
+            case THandedFileKind::Job:
+                LoadGridFromFile(job_, ToBytes(path));
+                break;
+            case THandedFileKind::Other:
+                boxes_.ShowMessage(NotAProjectOrJobNotice(path));
+                break;
+        }
+    }
 }
 
 void TForm1::ShowMessage(const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSize>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -72,6 +73,13 @@ class TForm1 : public QWidget {
     void SetRepeatCount1Click();
     void Button5Click();
 
+    // Files handed to the window, dropped or named on its command line: opened in order once
+    // the event loop gets to them, as one command.
+    void HandFiles(const QStringList& paths);
+    // Projects are added as "Add File(s)" adds them, job files loaded as "Load Job" loads them,
+    // anything else gets a notice and the rest go on.
+    void OpenFiles(const QStringList& paths);
+
     // Opens the preview window; modally when empty. Tests look at the window through it.
     std::function<void(TPreviewWindow&)> ShowPreview;
 
@@ -111,6 +119,8 @@ class TForm1 : public QWidget {
 
   protected:
     bool event(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     void BuildControls();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 
 namespace zb::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -98,14 +101,29 @@ TEST(CombineTest, PlanShowsTurnedBoardsAndGoesToStandardOutputWithoutO) {
               "Panel: 800.00 x 2200.00 mils (20.320 x 55.880 mm), 3 instances in 1 column");
 }
 
-// The first command of the README, run from the repository root as a user would.
-TEST(CombineTest, TheExamplesCombineFromTheRepositoryRoot) {
+// The first command of the README, run from the repository root as a user would, and the same
+// job from other folders: its relative paths are taken from its own folder.
+TEST(CombineTest, TheExamplesCombineFromAnyFolder) {
     const FixtureFolder dir;
-    const ToolResult run =
-        RunTool({"examples/demo.zbq", "-o", dir / "panel.zbd", "--plan"}, ZB_SOURCE_DIR);
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "");
-    EXPECT_NE(run.Out.find("6 instances in 1 column"), std::string::npos) << run.Out;
+    const fs::path root = ZB_SOURCE_DIR;
+    const std::string examples = (root / "examples").string();
+    const struct {
+        fs::path Folder;
+        std::string Job;
+    } starts[] = {{root, "examples/demo.zbq"},
+                  {root / "examples", "demo.zbq"},
+                  {dir.Path(), examples + "/demo.zbq"},
+                  {"/", examples.substr(1) + "/demo.zbq"}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.Folder.string() + ": " + start.Job);
+        fs::remove(dir / "panel.zbd");
+        const ToolResult run =
+            RunTool({start.Job, "-o", dir / "panel.zbd", "--plan"}, start.Folder);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_NE(run.Out.find("6 instances in 1 column"), std::string::npos) << run.Out;
+        EXPECT_NE(run.Out.find(" " + examples + "/led-blinker.zbd"), std::string::npos) << run.Out;
+    }
     const std::string panel = ReadFile(dir / "panel.zbd");
     // One example is of the newer file version: its drawings and text strokes come along.
     EXPECT_NE(panel.find("\r\n[graphics]\r\n"), std::string::npos);

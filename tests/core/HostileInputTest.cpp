@@ -257,14 +257,14 @@ TEST(LongJobTest, HundredThousandRowsLoadSaveAndRun) {
     std::string bytes;
     constexpr std::size_t Rows = 100'000;
     for (std::size_t i = 0; i < Rows; ++i)
-        bytes += (i % 2 ? "\"board " : "board") + std::to_string(i) + (i % 2 ? ".zbd\"" : ".zbd") +
-                 ",90,0\r\n";
+        bytes += (i % 2 ? "\"" + dir.Path("board ") : dir.Path("board")) + std::to_string(i) +
+                 (i % 2 ? ".zbd\"" : ".zbd") + ",90,0\r\n";
     test::WriteBytes(dir.Path("long.zbq"), bytes);
     TJobList job;
     LoadGridFromFile(job, dir.Path("long.zbq"));
     ASSERT_EQ(job.RowCount(), Rows);
-    EXPECT_EQ(job.Cell(0, 0), "board0.zbd");
-    EXPECT_EQ(job.Cell(0, Rows - 1), "board 99999.zbd");
+    EXPECT_EQ(job.Cell(0, 0), dir.Path("board0.zbd"));
+    EXPECT_EQ(job.Cell(0, Rows - 1), dir.Path("board 99999.zbd"));
     SaveGridToFile(job, dir.Path("again.zbq"));
     EXPECT_TRUE(test::ReadBytes(dir.Path("again.zbq")) == bytes);
     TCombinedProject project;

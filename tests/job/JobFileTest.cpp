@@ -4,6 +4,7 @@
 #include <csignal>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Errors.h"
@@ -109,7 +110,7 @@ TEST_F(JobFile, ErrorsCarryTheTextFileMessages) {
 
 struct ReadCase {
     std::string bytes;
-    std::vector<Cells> rows;  // of a new job after loading
+    std::vector<Cells> rows;  // of a new job after loading; "{dir}/" is the job file's folder
 };
 
 void PrintTo(const ReadCase& c, std::ostream* out) {
@@ -119,31 +120,78 @@ void PrintTo(const ReadCase& c, std::ostream* out) {
 class JobFileLines : public JobFile, public testing::WithParamInterface<ReadCase> {};
 
 TEST_P(JobFileLines, LoadIntoANewJob) {
-    EXPECT_EQ(LoadIntoNewJob(GetParam().bytes), GetParam().rows);
+    std::vector<Cells> rows = GetParam().rows;
+    for (Cells& cells : rows) {
+        if (cells[0].starts_with("{dir}/")) {
+            cells[0].replace(0, 5, dir_.Root());
+        }
+    }
+    EXPECT_EQ(LoadIntoNewJob(GetParam().bytes), rows);
 }
 
-const Cells A{"a", "0", "1"};
-const Cells B{"b", "90", "2"};
+const Cells A{"{dir}/a", "0", "1"};
+const Cells B{"{dir}/b", "90", "2"};
 const Cells Free{"", "", ""};
 
 INSTANTIATE_TEST_SUITE_P(
     JobFileReading, JobFileLines,
-    testing::Values(ReadCase{"", {Free}}, ReadCase{"a,0,1\r\nb,90,2\r\n", {A, B}},
-                    ReadCase{"a,0,1\nb,90,2", {A, B}},  // LF only, no break after the last line
-                    ReadCase{"a,0,1\r\n\r\nb,90,2\r\n", {A, B}},  // an empty line leaves no trace
-                    ReadCase{"a,0,1\r\n \r\n", {A, Free}},        // ... except at the end
-                    ReadCase{"\r\n", {Free}}, ReadCase{",,\r\n", {{" ", " ", " "}}},
-                    ReadCase{"a\rb,0\r,1\r\r\n", {{"ab", "0", "1"}}},  // a lone CR is left out
-                    ReadCase{"a,0,1\n\rb,90,2\n", {A, B}}, ReadCase{"a,0,1\r", {A}},
-                    ReadCase{"\"x\r\n", {{"x", "", ""}}},
-                    ReadCase{"a,0,1\r\nb,90,2\x1A\r\nc,0,1\r\n", {A, B}},  // Ctrl+Z ends the file
-                    ReadCase{"\x1A"
-                             "a,0,1\r\n",
-                             {Free}},
-                    // A NUL ends the text too.
-                    ReadCase{std::string("a,0,1\r\nb,9\0" "0,2\r\nc,0,1\r\n", 24), {A, {"b", "9", ""}}},
-                    ReadCase{"\"" + std::string(200000, 'p') + "\",0,1\r\n",
-                             {{std::string(200000, 'p'), "0", "1"}}}));
+    testing::Values(
+        ReadCase{"", {Free}}, ReadCase{"a,0,1\r\nb,90,2\r\n", {A, B}},
+        ReadCase{"a,0,1\nb,90,2", {A, B}},            // LF only, no break after the last line
+        ReadCase{"a,0,1\r\n\r\nb,90,2\r\n", {A, B}},  // an empty line leaves no trace
+        ReadCase{"a,0,1\r\n \r\n", {A, Free}},        // ... except at the end
+        ReadCase{"\r\n", {Free}}, ReadCase{",,\r\n", {{" ", " ", " "}}},
+        ReadCase{"a\rb,0\r,1\r\r\n", {{"{dir}/ab", "0", "1"}}},  // a lone CR is left out
+        ReadCase{"a,0,1\n\rb,90,2\n", {A, B}}, ReadCase{"a,0,1\r", {A}},
+        ReadCase{"\"x\r\n", {{"{dir}/x", "", ""}}},
+        ReadCase{"a,0,1\r\nb,90,2\x1A\r\nc,0,1\r\n", {A, B}},  // Ctrl+Z ends the file
+        ReadCase{"\x1A"
+                 "a,0,1\r\n",
+                 {Free}},
+        // A NUL ends the text too.
+        ReadCase{std::string("a,0,1\r\nb,9\0"
+                             "0,2\r\nc,0,1\r\n",
+                             24),
+                 {A, {"{dir}/b", "9", ""}}},
+        ReadCase{"\"/" + std::string(200000, 'p') + "\",0,1\r\n",
+                 {{"/" + std::string(200000, 'p'), "0", "1"}}},
+        // Relative paths join the job file's folder and nothing else is touched;
+        // absolute paths and cells of blanks stay as they are.
+        ReadCase{"sub/../b.zbd,0,1\r\n", {{"{dir}/sub/../b.zbd", "0", "1"}}},
+        ReadCase{"\"./my b.zbd\",0,1\r\n", {{"{dir}/./my b.zbd", "0", "1"}}},
+        ReadCase{"\" a.zbd\",0,1\r\n", {{"{dir}/ a.zbd", "0", "1"}}},
+        ReadCase{"\"\t \",0,1\r\n", {{"\t ", "0", "1"}}},
+        ReadCase{"/x/a.zbd,0,1\r\n//y,0,1\r\n", {{"/x/a.zbd", "0", "1"}, {"//y", "0", "1"}}},
+        ReadCase{",90,2\r\n", {{" ", "90", "2"}}}));
+
+// A job file's relative paths do not depend on the current folder: the job's own folder is
+// made absolute from it when the job file is named relatively.
+TEST_F(JobFile, RelativePathsAreTakenFromTheJobFilesFolderWhereverTheProgramRuns) {
+    std::filesystem::create_directories(PathOf("boards/sub"));
+    WriteFile("boards/sub/job.zbq", "a.zbd,0,1\r\n../b.zbd,90,2\r\n/abs.zbd,0,1\r\n");
+    const std::vector<Cells> expected{{PathOf("boards/sub/a.zbd"), "0", "1"},
+                                      {PathOf("boards/sub/../b.zbd"), "90", "2"},
+                                      {"/abs.zbd", "0", "1"}};
+    const std::filesystem::path before = std::filesystem::current_path();
+    for (const auto& [folder, jobPath] :
+         std::vector<std::pair<std::string, std::string>>{{"/", PathOf("boards/sub/job.zbq")},
+                                                          {PathOf("boards"), "sub/job.zbq"},
+                                                          {PathOf("boards/sub"), "job.zbq"}}) {
+        std::filesystem::current_path(folder);
+        TJobList job;
+        LoadGridFromFile(job, jobPath);
+        EXPECT_EQ(RowsOf(job), expected) << "from " << folder << ": " << jobPath;
+    }
+    std::filesystem::current_path(before);
+
+    // Saving writes the cells as they stand, so the loaded job saves with absolute paths.
+    TJobList job;
+    LoadGridFromFile(job, PathOf("boards/sub/job.zbq"));
+    SaveGridToFile(job, PathOf("saved.zbq"));
+    EXPECT_EQ(ReadFile(PathOf("saved.zbq")), PathOf("boards/sub/a.zbd") + ",0,1\r\n" +
+                                                 PathOf("boards/sub/../b.zbd") + ",90,2\r\n" +
+                                                 "/abs.zbd,0,1\r\n");
+}
 
 // An endless device would otherwise be read until memory runs out.
 TEST_F(JobFile, LoadsAnEndlessDeviceUpToItsFirstNul) {
@@ -162,7 +210,9 @@ TEST_F(JobFile, LoadAppendsAfterTheRowsAlreadyListed) {
     job.SetObserver(&mirror);
     LoadGridFromFile(job, path);
     LoadGridFromFile(job, path);
-    EXPECT_EQ(RowsOf(job), (std::vector<Cells>{{"x", "0", "1"}, {"y", "0", "1"}, A, B, A, B}));
+    const Cells a{PathOf("a"), "0", "1"};
+    const Cells b{PathOf("b"), "90", "2"};
+    EXPECT_EQ(RowsOf(job), (std::vector<Cells>{{"x", "0", "1"}, {"y", "0", "1"}, a, b, a, b}));
     EXPECT_EQ(job.CurrentRow(), 1u);
     mirror.ExpectInStep();
 }

@@ -250,10 +250,11 @@ void TForm1Test::saveAndLoadJob() {
 
     f_->Dialogs.Answer({job});
     form.LoadBuild1->trigger();
+    // The saved relative paths come back taken from the job file's folder.
     QCOMPARE(Rows(form.Job()), (QList<QStringList>{{"a.zbd", "90", "1"},
                                                    {"my b.zbd", "0", "1"},
-                                                   {"a.zbd", "0", "1"},
-                                                   {"my b.zbd", "0", "1"}}));
+                                                   {f_->Path("a.zbd"), "0", "1"},
+                                                   {f_->Path("my b.zbd"), "0", "1"}}));
     f_->Dialogs.Answer({f_->Path("gone.zbq")});
     form.LoadBuild1->trigger();
     QCOMPARE(f_->Boxes.Failures, QStringList{"File not found."});
