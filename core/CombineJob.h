@@ -6,9 +6,9 @@
 #include <string>
 
 #include "CombinedProject.h"
-#include "TurnedCopy.h"
 #include "JobRows.h"
 #include "Placement.h"
+#include "TurnedCopy.h"
 #include "ZBDFunctions.h"
 
 namespace zb {

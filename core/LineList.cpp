@@ -23,7 +23,6 @@ LineList::LineList(const LineList& other) : count_(other.count_) {
         chunk.Data = detail::AllocateBytes(bytes.size(), chunk.Capacity);
         chunk.Size = bytes.size();
         std::memcpy(chunk.Data.get(), bytes.data(), bytes.size());
-        held_ += chunk.Capacity;
         chunks_.push_back(std::move(chunk));
     }
     if (!chunks_.empty()) {
@@ -40,7 +39,6 @@ LineList& LineList::operator=(const LineList& other) {
 
 LineList::LineList(LineList&& other) noexcept
     : chunks_(std::move(other.chunks_)),
-      held_(std::exchange(other.held_, 0)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)),
       count_(std::exchange(other.count_, 0)) {
@@ -51,7 +49,6 @@ LineList& LineList::operator=(LineList&& other) noexcept {
     if (this != &other) {
         chunks_ = std::move(other.chunks_);
         other.chunks_.clear();
-        held_ = std::exchange(other.held_, 0);
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
         count_ = std::exchange(other.count_, 0);
@@ -61,7 +58,7 @@ LineList& LineList::operator=(LineList&& other) noexcept {
 
 void LineList::Clear() {
     chunks_.clear();
-    size_ = capacity_ = count_ = held_ = 0;
+    size_ = capacity_ = count_ = 0;
 }
 
 void LineList::NewChunk(std::size_t needed) {
@@ -75,7 +72,6 @@ void LineList::NewChunk(std::size_t needed) {
     chunk.Data = detail::AllocateBytes(capacity, chunk.Capacity);
     capacity_ = chunk.Capacity;
     size_ = 0;
-    held_ += chunk.Capacity;
     chunks_.push_back(std::move(chunk));
 }
 
@@ -96,9 +92,6 @@ LineList::Position LineList::Mark() const {
 
 void LineList::Truncate(const Position& mark) {
     chunks_.resize(mark.Chunks);
-    held_ = 0;
-    for (const Chunk& chunk : chunks_)
-        held_ += chunk.Capacity;
     size_ = mark.Size;
     capacity_ = chunks_.empty() ? 0 : chunks_.back().Capacity;
     count_ = mark.Count;

@@ -71,7 +71,6 @@ class LineList {
     std::string_view ChunkBytes(std::size_t index) const;
 
     std::vector<Chunk> chunks_;
-    std::size_t held_ = 0;  // the capacity of the chunks
     // The last chunk's fill and room, kept apart for the hot path of BeginLine().
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;

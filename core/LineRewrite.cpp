@@ -112,7 +112,8 @@ void TurnOnce(std::string& line, const LineKind& kind) {
     std::string_view numberText[3];
     auto format = [&](std::size_t slot, std::int64_t value) {
         numberText[slot] = std::string_view(
-            numbers[slot], static_cast<std::size_t>(WriteInt(numbers[slot], value) - numbers[slot]));
+            numbers[slot],
+            static_cast<std::size_t>(WriteInt(numbers[slot], value) - numbers[slot]));
     };
     Replacement replacements[AtOnce::Most];
     const std::size_t pairs = static_cast<std::size_t>(kind.Coordinates.Pairs);
@@ -234,8 +235,8 @@ void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
         list.Append(line);
 }
 
-void MergeLine(LineList& list, SectionKind section, std::string_view line,
-               std::string_view prefix, const Offsets& offsets) {
+void MergeLine(LineList& list, SectionKind section, std::string_view line, std::string_view prefix,
+               const Offsets& offsets) {
     MergeLineOf(list, MergedKind(section, line), line, prefix, offsets);
 }
 

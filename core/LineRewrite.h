@@ -59,8 +59,8 @@ std::int64_t Moved(std::int32_t value, std::int64_t offset);
 // Appends a line of `section` as the merge writes it: a naming kind with the prefix, a moved
 // kind with its points moved, any other line unchanged. Everything is read and checked before
 // the list is touched, so a failing line leaves no trace.
-void MergeLine(LineList& list, SectionKind section, std::string_view line,
-               std::string_view prefix, const Offsets& offsets);
+void MergeLine(LineList& list, SectionKind section, std::string_view line, std::string_view prefix,
+               const Offsets& offsets);
 // The same for a line whose kind in the section is already known (nullptr: none).
 void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
                  std::string_view prefix, const Offsets& offsets);

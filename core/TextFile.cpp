@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "Errors.h"
@@ -74,7 +74,8 @@ std::string ReadWholeFile(const std::string& path, bool endAtNul) {
         }
         const std::size_t size = static_cast<std::size_t>(got);
         if (const void* nul = endAtNul ? std::memchr(buffer, '\0', size) : nullptr) {
-            content.append(buffer, static_cast<std::size_t>(static_cast<const char*>(nul) - buffer));
+            content.append(buffer,
+                           static_cast<std::size_t>(static_cast<const char*>(nul) - buffer));
             break;
         }
         content.append(buffer, size);

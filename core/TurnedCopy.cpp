@@ -98,11 +98,10 @@ std::string_view TurnedCopy::TurnedText(std::size_t i, const LineKind& kind) {
     AtOnce atOnce;
     if (TurnAtOnce(line, kind, turns_, nullptr, atOnce)) {
         scratch_.resize(atOnce.Room(line));
-        scratch_.resize(static_cast<std::size_t>(atOnce.Write(scratch_.data(), line) -
-                                                 scratch_.data()));
+        scratch_.resize(
+            static_cast<std::size_t>(atOnce.Write(scratch_.data(), line) - scratch_.data()));
         return scratch_;
     }
-    ++stepped_;
     const std::size_t range = RangeAt(i);
     scratch_.assign(line);
     try {
@@ -133,8 +132,7 @@ TBoardExtents TurnedCopy::Measure() {
     }
 }
 
-void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix,
-                       const Offsets& offsets) {
+void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix, const Offsets& offsets) {
     prefix_ = prefix;
     offsets_ = offsets;
     LineList* const grown[] = {&project.Footprints, &project.Cutouts, &project.Graphics,
@@ -226,10 +224,12 @@ void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
     }
     // Where the turn and the move rewrite the same fields, one step does both.
     AtOnce atOnce;
-    if (MergedKind(section, line) == turned && TurnAtOnce(line, *turned, turns_, &offsets_, atOnce)) {
+    if (MergedKind(section, line) == turned &&
+        TurnAtOnce(line, *turned, turns_, &offsets_, atOnce)) {
         list->EndLine(atOnce.Write(list->BeginLine(atOnce.Room(line)), line));
         return;
     }
+    ++slow_;
     MergeLine(*list, section, TurnedText(i, *turned), prefix_, offsets_);
 }
 

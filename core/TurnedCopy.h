@@ -44,8 +44,9 @@ class TurnedCopy {
     // offsets. On any exception the project is left as it was before the call.
     void Merge(TCombinedProject& project, std::string_view prefix, const Offsets& offsets);
 
-    // Lines that had to be turned one quarter turn at a time: none on ordinary projects.
-    std::size_t SteppedLines() const { return stepped_; }
+    // Merged lines of a turned kind that were not turned and moved in one step from their
+    // numbers: none on ordinary projects, where only the line kinds' own sections hold them.
+    std::size_t SlowLines() const { return slow_; }
 
   private:
     static constexpr std::size_t NoRange = TurnRangeCount;
@@ -65,7 +66,7 @@ class TurnedCopy {
     std::size_t rangeStarts_[TurnRangeCount + 1] = {};
     bool missingHeader_ = false;
     std::string scratch_;
-    std::size_t stepped_ = 0;
+    std::size_t slow_ = 0;
     std::string_view prefix_;
     Offsets offsets_;
 };

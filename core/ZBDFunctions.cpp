@@ -82,9 +82,8 @@ std::string JoinStrings(const std::vector<std::string>& tokens, std::string_view
 
 void GetBoardExtents(const TProjectText& lines, TBoardExtents& extents) {
     const std::vector<std::string>& text = lines.Lines();
-    extents = detail::MeasureBoard(text.size(), [&](std::size_t i) -> std::string_view {
-        return text[i];
-    });
+    extents = detail::MeasureBoard(text.size(),
+                                   [&](std::size_t i) -> std::string_view { return text[i]; });
 }
 
 void RotateProject90(TProjectText& lines) {

@@ -120,8 +120,8 @@ TEST(ProcessProjectTest, StopsAtABadLineLeavingTheProjectAsItWas) {
         {{"[parts]", "part: U1", "  pos: 2147483647 0", "[end]"},
          "Coordinate 2147483648 is outside the 32-bit range of project files"},
     };
-    const Lines before = {"[options]", "kept", "[board]", "  corner: 1 0 0 0 0", "[parts]",
-                          "part: U0", "[end]"};
+    const Lines before = {"[options]", "kept",     "[board]", "  corner: 1 0 0 0 0",
+                          "[parts]",   "part: U0", "[end]"};
     for (const auto& [lines, message] : cases) {
         TCombinedProject p;
         ProcessProject(p, TProjectText(before), "Z_", 0, 0);

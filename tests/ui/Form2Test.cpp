@@ -1,8 +1,8 @@
 // "Set Repeat Count" and the real repeat-count dialog, answered while it waits modally.
 #include <QApplication>
 #include <QLabel>
-#include <QTest>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 

@@ -1,0 +1,95 @@
+// Memory that runs out while a copy is merged: the copy is merged whole or not at all, whatever
+// allocation fails. This program's operator new can be told to fail after a number of calls.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "CombinedProject.h"
+#include "TurnedCopy.h"
+
+namespace {
+
+// Calls of operator new left before one fails; negative: none fails.
+long long allocationsLeft = -1;
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (allocationsLeft == 0) {
+        allocationsLeft = -1;
+        throw std::bad_alloc();
+    }
+    if (allocationsLeft > 0)
+        --allocationsLeft;
+    if (void* block = std::malloc(size > 0 ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
+namespace zb {
+namespace {
+
+std::string Written(const TCombinedProject& project) {
+    std::string bytes;
+    WriteCombinedProject(project, [&](std::string_view piece) { bytes.append(piece); });
+    return bytes;
+}
+
+TEST(AllocationFaultTest, AFailedAllocationLeavesTheProjectAsItWasBeforeTheCopy) {
+    // Lines that end in a blank are turned one quarter turn at a time, in strings of their own:
+    // allocations in the middle of the merge.
+    const std::string tail(40, 'x');
+    const std::vector<std::string> text = {"[options]",
+                                           "units: MIL",
+                                           "[board]",
+                                           "  corner: 1 0 0 0 0",
+                                           "  corner: 2 100 100 0 0",
+                                           "[solder_mask_cutouts]",
+                                           "[parts]",
+                                           "part: U1",
+                                           "  pos: 5 6 0 0 0 0 " + tail + " ",
+                                           "[nets]",
+                                           "net: \"GND\"",
+                                           "    vtx: 0 1 2 3 4 5 " + tail + " ",
+                                           "[texts]",
+                                           "text: \"T\" 1 2 3 4 5 6 7 " + tail + " ",
+                                           "[end]"};
+    const std::vector<std::string_view> lines(text.begin(), text.end());
+
+    TCombinedProject project;
+    detail::TurnedCopy first(lines);
+    first.Turn(1);
+    first.Merge(project, "A_", {0, 0});
+    const std::string before = Written(project);
+
+    bool completed = false;
+    for (long long failAt = 0; failAt < 200 && !completed; ++failAt) {
+        TCombinedProject tried = project;
+        detail::TurnedCopy copy(lines);
+        copy.Turn(1);
+        allocationsLeft = failAt;
+        try {
+            copy.Merge(tried, "B_", {1000, 0});
+            completed = true;
+        } catch (const std::bad_alloc&) {
+            allocationsLeft = -1;
+            EXPECT_EQ(Written(tried), before) << "allocation " << failAt << " failed";
+        }
+        allocationsLeft = -1;
+    }
+    EXPECT_TRUE(completed);
+}
+
+}  // namespace
+}  // namespace zb
