@@ -13,9 +13,11 @@ using detail::SectionKind;
 
 void TCombinedProject::Clear() {
     for (LineList* list :
-         {&Options, &Footprints, &Board, &Cutouts, &Graphics, &Parts, &nets, &Texts})
+         {&Options, &Footprints, &Board, &Cutouts, &Graphics, &Parts, &nets, &Texts, &Merges})
         list->Clear();
     HasGraphics = false;
+    HasMerges = false;
+    Numbers = {};
 }
 
 LineList* TCombinedProject::ListOf(SectionKind section) {
@@ -40,6 +42,8 @@ const LineList* TCombinedProject::ListOf(SectionKind section) const {
             return &nets;
         case SectionKind::Texts:
             return &Texts;
+        case SectionKind::Merges:
+            return &Merges;
         case SectionKind::End:
         case SectionKind::Dropped:
             break;
@@ -54,7 +58,7 @@ void AddSection(TCombinedProject& project, SectionKind kind, Section section,
                 std::string_view prefix, std::int64_t XOff, std::int64_t YOff) {
     LineList& list = *project.ListOf(kind);
     for (const std::string& line : section.subspan(section.empty() ? 0 : 1))
-        detail::MergeLine(list, kind, line, prefix, {XOff, YOff});
+        detail::MergeLine(list, kind, line, {prefix, {XOff, YOff}});
 }
 
 }  // namespace
@@ -107,7 +111,8 @@ void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::s
 void WriteCombinedProject(const TCombinedProject& project,
                           const std::function<void(std::string_view)>& sink) {
     for (const detail::SectionHeader& header : detail::SectionHeaders) {
-        if (header.Kind == SectionKind::Graphics && !project.HasGraphics)
+        if ((header.Kind == SectionKind::Graphics && !project.HasGraphics) ||
+            (header.Kind == SectionKind::Merges && !project.HasMerges))
             continue;
         sink(header.Text);
         sink("\r\n");

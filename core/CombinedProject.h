@@ -8,6 +8,7 @@
 
 #include "LineKinds.h"
 #include "LineList.h"
+#include "LineRewrite.h"
 #include "ZBDFunctions.h"
 
 namespace zb {
@@ -22,8 +23,15 @@ struct TCombinedProject {
     LineList Parts;
     LineList nets;
     LineList Texts;
-    // Files of the older format have no graphics section, and their output keeps none.
+    LineList Merges;
+    // Files of the older format have no graphics or merges section, and their output keeps none.
     bool HasGraphics = false;
+    bool HasMerges = false;
+    // Outline numbers and merge groups so far, which later copies continue.
+    detail::PanelNumbers Numbers;
+
+    // The board section holds every copy's board outlines instead of none; kept by Clear().
+    bool KeepOutlines = false;
 
     void Clear();
     // The list that holds a section; nullptr for the end and for sections not kept.

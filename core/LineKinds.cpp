@@ -52,7 +52,7 @@ const auto Turned = ListsOf<TurnRangeCount>(
     [](const LineKind& kind, std::size_t range) { return (kind.TurnedIn & Range(range)) != 0; });
 const auto Merged = ListsOf<SectionCount>([](const LineKind& kind, std::size_t section) {
     const auto bit = In(static_cast<SectionKind>(section));
-    return ((kind.MovedIn | kind.NamedIn) & bit) != 0;
+    return ((kind.RewrittenIn | kind.NamedIn) & bit) != 0;
 });
 const auto Measured = ListsOf<SectionCount>([](const LineKind& kind, std::size_t section) {
     return (kind.MeasuredIn & In(static_cast<SectionKind>(section))) != 0;

@@ -20,6 +20,7 @@ enum class SectionKind : std::uint8_t {
     Parts,
     Nets,
     Texts,
+    Merges,
     End,
     Dropped,  // any other section: not merged
 };
@@ -35,7 +36,7 @@ inline constexpr SectionHeader SectionHeaders[] = {
     {"[board]", SectionKind::Board},       {"[solder_mask_cutouts]", SectionKind::Cutouts},
     {"[graphics]", SectionKind::Graphics}, {"[parts]", SectionKind::Parts},
     {"[nets]", SectionKind::Nets},         {"[texts]", SectionKind::Texts},
-    {"[end]", SectionKind::End},
+    {"[merges]", SectionKind::Merges},     {"[end]", SectionKind::End},
 };
 
 constexpr std::string_view HeaderOf(SectionKind kind) {
@@ -79,6 +80,13 @@ enum class PrefixAt : std::uint8_t {
     AfterNextBlank,  // right after the first blank at or behind the lead's end
 };
 
+// Numbers that the merge gives a line so that they stay apart across the panel.
+enum class Renumber : std::uint8_t {
+    None,
+    OutlineIndex,    // token 2 (added when missing) becomes the outline's place in the panel
+    GroupReference,  // token 3, a group number from 0, is shifted past the earlier copies' groups
+};
+
 // The coordinate fields of a kind, by token number (tokens cut at every single blank, from 0).
 struct Fields {
     std::int8_t X = -1;      // the first x; -1: no coordinates
@@ -94,17 +102,20 @@ struct LineKind {
     Match By;
     std::string_view Lead;
     Fields Coordinates;
-    std::uint8_t TurnedIn;  // turn ranges where a quarter turn rewrites its fields
-    std::uint16_t MovedIn;  // sections where the merge moves its points by the offsets
-    std::uint16_t NamedIn;  // sections where the merge gives it the instance prefix
+    std::uint8_t TurnedIn;      // turn ranges where a quarter turn rewrites its fields
+    std::uint16_t RewrittenIn;  // sections where the merge moves its points or renumbers it
+    std::uint16_t NamedIn;      // sections where the merge gives it the instance prefix
     PrefixAt Prefix;
     std::uint16_t MeasuredIn;  // sections whose points make the board's extents and outlines
+    Renumber Numbers = Renumber::None;  // in the sections where it is merged
+    bool Group = false;                 // one merge group of the copy, counted from 0
 };
 
 namespace kinds {
 
 inline constexpr std::string_view OutlineCorner = "  corner: ";
 inline constexpr std::string_view OutlineStart = "outline:";
+inline constexpr std::string_view MergeGroup = "  merge: \"";
 
 }  // namespace kinds
 
@@ -196,6 +207,28 @@ inline constexpr LineKind LineKinds[] = {
     {"shape", Match::Lead, "  shape: \"", {}, 0, 0, In(SectionKind::Parts), PrefixAt::AfterLead, 0},
     {"net", Match::Lead, "net: \"", {}, 0, 0, In(SectionKind::Nets), PrefixAt::AfterLead, 0},
     {"pin", Match::Lead, "  pin: ", {}, 0, 0, In(SectionKind::Nets), PrefixAt::AfterNextBlank, 0},
+    {"merge group",
+     Match::Lead,
+     kinds::MergeGroup,
+     {},
+     0,
+     0,
+     In(SectionKind::Merges),
+     PrefixAt::AfterLead,
+     0,
+     Renumber::None,
+     true},
+    // A part's group; the groups' own lines in "[merges]" hold a quoted name there instead.
+    {"merge reference",
+     Match::Lead,
+     "  merge: ",
+     {},
+     0,
+     In(SectionKind::Parts),
+     0,
+     PrefixAt::None,
+     0,
+     Renumber::GroupReference},
 };
 
 // The kinds that a quarter turn rewrites in a range, that the merge rewrites in a section, and

@@ -207,15 +207,78 @@ bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,
     return true;
 }
 
+namespace {
+
+// The line with one token replaced by a number, or with the number added as a new last token
+// when the line has exactly `token` tokens; every other byte as read.
+bool AppendNumbered(LineList& list, std::string_view line, long long token, std::int64_t number) {
+    const long long wanted[1] = {token};
+    TokenSpan span[1];
+    std::string_view before = line;
+    std::string_view after;
+    bool blank = false;
+    if (FindTokens(line, wanted, 1, span) == 1) {
+        before = line.substr(0, span[0].Begin);
+        after = line.substr(span[0].End);
+    } else if (TokenCount(line) == token) {
+        // A line that ends in a blank already has the blank before its next token.
+        blank = line.back() != ' ';
+    } else {
+        return false;
+    }
+    char* out = WriteBytes(list.BeginLine(line.size() + 1 + IntRoom), before);
+    if (blank)
+        *out++ = ' ';
+    out = WriteInt(out, number);
+    list.EndLine(WriteBytes(out, after));
+    return true;
+}
+
+void AppendRenumbered(LineList& list, const LineKind& kind, std::string_view line,
+                      const MergeContext& context) {
+    switch (kind.Numbers) {
+        case Renumber::OutlineIndex: {
+            // Each outline stands after an empty line, as the layout program writes them.
+            const std::int64_t index = context.Numbers ? context.Numbers->Outlines : 0;
+            list.Append("");
+            if (AppendNumbered(list, line, 2, index)) {
+                if (context.Numbers)
+                    ++context.Numbers->Outlines;
+            } else {
+                list.Append(line);
+            }
+            return;
+        }
+        case Renumber::GroupReference: {
+            const long long wanted[1] = {3};
+            TokenSpan span[1];
+            std::int32_t group;
+            if (FindTokens(line, wanted, 1, span) == 1 &&
+                TryReadInt(line.substr(span[0].Begin, span[0].End - span[0].Begin), group) &&
+                group >= 0 && AppendNumbered(list, line, 3, group + context.GroupShift))
+                return;
+            list.Append(line);
+            return;
+        }
+        case Renumber::None:
+            break;
+    }
+    list.Append(line);
+}
+
+}  // namespace
+
 void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
-                 std::string_view prefix, const Offsets& offsets) {
+                 const MergeContext& context) {
     if (!kind) {
         list.Append(line);
         return;
     }
+    if (kind->Group && context.Numbers)
+        ++context.Numbers->Groups;
     switch (kind->Prefix) {
         case PrefixAt::AfterLead:
-            AppendPrefixed(list, line, kind->Lead.size(), prefix);
+            AppendPrefixed(list, line, kind->Lead.size(), context.Prefix);
             return;
         case PrefixAt::AfterNextBlank: {
             // A line without a blank there has nowhere to take the prefix and is kept.
@@ -223,21 +286,23 @@ void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
             if (blank == std::string_view::npos)
                 list.Append(line);
             else
-                AppendPrefixed(list, line, blank + 1, prefix);
+                AppendPrefixed(list, line, blank + 1, context.Prefix);
             return;
         }
         case PrefixAt::None:
             break;
     }
-    if (kind->Coordinates.HasPoint())
-        AppendMoved(list, line, kind->Coordinates, offsets);
+    if (kind->Numbers != Renumber::None)
+        AppendRenumbered(list, *kind, line, context);
+    else if (kind->Coordinates.HasPoint())
+        AppendMoved(list, line, kind->Coordinates, context.Move);
     else
         list.Append(line);
 }
 
-void MergeLine(LineList& list, SectionKind section, std::string_view line, std::string_view prefix,
-               const Offsets& offsets) {
-    MergeLineOf(list, MergedKind(section, line), line, prefix, offsets);
+void MergeLine(LineList& list, SectionKind section, std::string_view line,
+               const MergeContext& context) {
+    MergeLineOf(list, MergedKind(section, line), line, context);
 }
 
 }  // namespace zb::detail

@@ -20,6 +20,22 @@ struct Offsets {
     std::int64_t Y = 0;
 };
 
+// The numbers that run on across the copies of a panel.
+struct PanelNumbers {
+    std::int64_t Outlines = 0;  // board outlines merged so far
+    std::int64_t Groups = 0;    // merge groups merged so far
+};
+
+// What the merge of one copy gives its lines.
+struct MergeContext {
+    std::string_view Prefix;
+    Offsets Move;
+    // The groups of the copies before this one, which its group numbers are shifted past.
+    std::int64_t GroupShift = 0;
+    // Counted on as outlines and groups are merged; nullptr: nothing is counted.
+    PanelNumbers* Numbers = nullptr;
+};
+
 // One quarter turn about the origin, in place: each (x, y) becomes (y as written, -x) and the
 // angle a becomes (a + 90) rem 360, joined again as JoinStrings joins. Fields are read in the
 // order x, y, angle; a missing or unreadable one raises.
@@ -57,12 +73,12 @@ std::int64_t AppliedTurns(std::int64_t turns);
 std::int64_t Moved(std::int32_t value, std::int64_t offset);
 
 // Appends a line of `section` as the merge writes it: a naming kind with the prefix, a moved
-// kind with its points moved, any other line unchanged. Everything is read and checked before
-// the list is touched, so a failing line leaves no trace.
-void MergeLine(LineList& list, SectionKind section, std::string_view line, std::string_view prefix,
-               const Offsets& offsets);
+// kind with its points moved, a numbered kind renumbered, any other line unchanged. Everything
+// is read and checked before the list is touched, so a failing line leaves no trace.
+void MergeLine(LineList& list, SectionKind section, std::string_view line,
+               const MergeContext& context);
 // The same for a line whose kind in the section is already known (nullptr: none).
 void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
-                 std::string_view prefix, const Offsets& offsets);
+                 const MergeContext& context);
 
 }  // namespace zb::detail

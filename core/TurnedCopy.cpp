@@ -133,25 +133,32 @@ TBoardExtents TurnedCopy::Measure() {
 }
 
 void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix, const Offsets& offsets) {
-    prefix_ = prefix;
-    offsets_ = offsets;
-    LineList* const grown[] = {&project.Footprints, &project.Cutouts, &project.Graphics,
-                               &project.Parts,      &project.nets,    &project.Texts};
-    LineList::Position marks[std::size(grown)];
-    for (std::size_t i = 0; i < std::size(grown); ++i)
-        marks[i] = grown[i]->Mark();
+    context_ = {prefix, offsets, project.Numbers.Groups, &project.Numbers};
+    std::vector<LineList*> grown = {&project.Footprints, &project.Cutouts, &project.Graphics,
+                                    &project.Parts,      &project.nets,    &project.Texts,
+                                    &project.Merges};
+    if (project.KeepOutlines)
+        grown.push_back(&project.Board);
+    std::vector<LineList::Position> marks;
+    for (const LineList* list : grown)
+        marks.push_back(list->Mark());
     // The lists that a merge replaces rather than extends are kept whole; they are small.
     LineList savedOptions = project.Options;
-    LineList savedBoard = project.Board;
+    LineList savedBoard = project.KeepOutlines ? LineList() : project.Board;
     const bool hadGraphics = project.HasGraphics;
+    const bool hadMerges = project.HasMerges;
+    const PanelNumbers numbers = project.Numbers;
     try {
         MergeAll(project);
     } catch (...) {
-        for (std::size_t i = 0; i < std::size(grown); ++i)
+        for (std::size_t i = 0; i < grown.size(); ++i)
             grown[i]->Truncate(marks[i]);
         project.Options = std::move(savedOptions);
-        project.Board = std::move(savedBoard);
+        if (!project.KeepOutlines)
+            project.Board = std::move(savedBoard);
         project.HasGraphics = hadGraphics;
+        project.HasMerges = hadMerges;
+        project.Numbers = numbers;
         try {
             throw;
         } catch (const Error&) {
@@ -187,7 +194,14 @@ void TurnedCopy::MergeSection(TCombinedProject& project, std::size_t begin, std:
             list = &project.Options;
             break;
         case SectionKind::Board:
-            AddBoard(project);
+            if (project.KeepOutlines)
+                list = &project.Board;
+            else
+                AddBoard(project);
+            break;
+        case SectionKind::Merges:
+            project.HasMerges = true;
+            list = &project.Merges;
             break;
         case SectionKind::Graphics:
             project.HasGraphics = true;
@@ -206,8 +220,10 @@ void TurnedCopy::MergeSection(TCombinedProject& project, std::size_t begin, std:
     }
     // Lines that are not merged are still turned, for the errors of the turn. A known
     // section's first line is its header, which no turn touches.
+    const bool keptBoard = section == SectionKind::Board && list;
     for (std::size_t i = list || section == SectionKind::Board ? begin + 1 : begin; i < end; ++i)
-        MergeOne(section, list, i);
+        if (!keptBoard || !lines_[i].empty())
+            MergeOne(section, list, i);
 }
 
 void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
@@ -215,7 +231,7 @@ void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
     const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr;
     if (!turned) {
         if (list)
-            MergeLine(*list, section, line, prefix_, offsets_);
+            MergeLine(*list, section, line, context_);
         return;
     }
     if (!list) {
@@ -225,12 +241,12 @@ void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
     // Where the turn and the move rewrite the same fields, one step does both.
     AtOnce atOnce;
     if (MergedKind(section, line) == turned &&
-        TurnAtOnce(line, *turned, turns_, &offsets_, atOnce)) {
+        TurnAtOnce(line, *turned, turns_, &context_.Move, atOnce)) {
         list->EndLine(atOnce.Write(list->BeginLine(atOnce.Room(line)), line));
         return;
     }
     ++slow_;
-    MergeLine(*list, section, TurnedText(i, *turned), prefix_, offsets_);
+    MergeLine(*list, section, TurnedText(i, *turned), context_);
 }
 
 }  // namespace zb::detail

@@ -67,8 +67,7 @@ class TurnedCopy {
     bool missingHeader_ = false;
     std::string scratch_;
     std::size_t slow_ = 0;
-    std::string_view prefix_;
-    Offsets offsets_;
+    MergeContext context_;
 };
 
 }  // namespace zb::detail

@@ -209,7 +209,9 @@ TEST(GraphicsTest, MergesDrawingsAndStrokes) {
     const std::string bytes = Written(p);
     EXPECT_NE(bytes.find("[solder_mask_cutouts]\r\n\r\n[graphics]\r\npolyline"), std::string::npos);
     EXPECT_NE(bytes.find("  corner: 2 30 40 0 1\r\n\r\n[parts]\r\n"), std::string::npos);
-    EXPECT_EQ(bytes.find("[merges]"), std::string::npos);
+    // The merges section is kept after the texts; its line is no group line of the format.
+    EXPECT_NE(bytes.find("text_line: 1 2 3 4\r\n\r\n[merges]\r\nm: 1\r\nm: 1\r\n\r\n[end]"),
+              std::string::npos);
 
     // Turned first, as the run does: the graphics corners and strokes turn with the board.
     TProjectText turned(NewerVersionProject());
@@ -221,6 +223,7 @@ TEST(GraphicsTest, MergesDrawingsAndStrokes) {
 
     p.Clear();
     EXPECT_FALSE(p.HasGraphics);
+    EXPECT_FALSE(p.HasMerges);
     EXPECT_EQ(Written(p), Written(TCombinedProject{}));
 }
 

@@ -145,7 +145,7 @@ TEST_P(LineKindTest, TurnsAndMovesAsWrittenOut) {
         EXPECT_EQ(stepwise, c.Turned[turns]);
 
         LineList list;
-        detail::MergeLine(list, c.Section, stepwise, "A_", Move);
+        detail::MergeLine(list, c.Section, stepwise, {"A_", Move});
         EXPECT_EQ(list.Lines(), std::vector<std::string>{c.Merged[turns]});
 
         if (!turned)
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineKindTest, ::testing::ValuesIn(KindCases), []
 TEST(LineKindTableTest, KnowsEveryHeaderAndOnlyWholeHeaderLines) {
     for (const detail::SectionHeader& header : detail::SectionHeaders)
         EXPECT_EQ(detail::SectionOf(header.Text), header.Kind) << header.Text;
-    for (const char* other : {"[board] ", "[Board]", "[graphics", "[merges]", ""})
+    for (const char* other : {"[board] ", "[Board]", "[graphics", "[mystery]", ""})
         EXPECT_EQ(detail::SectionOf(other), SectionKind::Dropped) << other;
 }
 

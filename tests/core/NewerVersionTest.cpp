@@ -47,7 +47,8 @@ TEST_P(NewerVersionTest, TurnsAndMergesDrawingsAndStrokes) {
     WriteCombinedProject(project, [&](std::string_view piece) { bytes.append(piece); });
     EXPECT_NE(bytes.find("[solder_mask_cutouts]\r\n\r\n[graphics]\r\n\r\npolyline"),
               std::string::npos);
-    EXPECT_EQ(bytes.find("merge"), std::string::npos);
+    EXPECT_NE(bytes.find("[texts]"), std::string::npos);
+    EXPECT_TRUE(bytes.ends_with("[merges]\r\n\r\n  merge: \"A_GND\" 0\r\n\r\n[end]\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, NewerVersionTest,
