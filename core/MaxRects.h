@@ -51,6 +51,8 @@ class MaxRectsBin {
     // Takes the rectangle out of the free space; it need not come from Find.
     void Occupy(const PackRect& rect);
 
+    const std::vector<PackRect>& FreeRects() const { return free_; }
+
   private:
     std::int64_t ContactLength(const PackRect& rect) const;
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "MaxRects.h"
+#include "PackSearch.h"
 
 namespace zb {
 namespace {
@@ -19,12 +20,17 @@ using detail::PackShape;
 
 // Jobs of at most this many copies try every distinct order of their boards.
 constexpr std::size_t ExhaustiveCopies = 6;
+constexpr std::size_t ExhaustiveTurnRuns = 8000;
 // Contact-point fit costs a pass over the placed boards for every free place it scores.
 constexpr std::size_t ContactPointCopies = 80;
 // After the fixed portfolio, reordering trials: at most this many, and fewer for large jobs so
 // that the work (about copies squared per trial) stays near the budget.
 constexpr std::size_t MaxSearchTrials = 400;
 constexpr std::int64_t SearchBudget = 20'000'000;
+// Where the heuristics leave copies out of a panel, a bounded depth-first search for a place for
+// every copy: for jobs up to this many copies, trying this many partial placements.
+constexpr std::size_t CornerSearchCopies = 24;
+constexpr std::size_t CornerSearchNodes = 20'000;
 constexpr std::uint64_t SearchSeed = 0x2545F4914F6CDD1DULL;
 
 // The height of a strip without limit: far beyond any job, yet sums of two stay in range.
@@ -79,12 +85,16 @@ bool Better(const Candidate& a, const Candidate& b) {
     return a.Height < b.Height;
 }
 
+// A copy's orientation in a MaxRects run: left to the fit rule, or fixed.
+enum class Turn : std::uint8_t { Free, AsIs, Turned };
+
 // What a MaxRects run needs besides the job, so that the search can vary it.
 struct Setup {
     std::vector<std::size_t> Order;
     std::int64_t BinWidth = 0;
     std::int64_t BinHeight = 0;
     FitRule Rule = FitRule::BestShortSide;
+    std::vector<Turn> Turns;  // by item; empty: all free
 };
 
 class Packer {
@@ -110,6 +120,7 @@ class Packer {
     std::vector<FitRule> Rules() const;
     void TryEveryOrder();
     void Search();
+    void SearchCorners();
     std::vector<PackedCopy> Fill(const Candidate& chosen) const;
 
     const std::vector<PackItem>& items_;
@@ -172,7 +183,16 @@ Candidate Packer::RunMaxRects(const Setup& setup) const {
     for (std::size_t item = 0; item < items_.size(); ++item)
         candidate.Copies[item].Item = item;
     for (const std::size_t item : setup.Order) {
-        const auto place = bin.Find(shapes_[item], setup.Rule);
+        PackShape shape = shapes_[item];
+        const Turn turn = setup.Turns.empty() ? Turn::Free : setup.Turns[item];
+        const bool turnedFirst = shape.MayTurn && turn == Turn::Turned;
+        if (turnedFirst) {
+            std::swap(shape.Width, shape.TurnedWidth);
+            std::swap(shape.Height, shape.TurnedHeight);
+        }
+        if (turn != Turn::Free)
+            shape.MayTurn = false;
+        const auto place = bin.Find(shape, setup.Rule);
         if (!place)
             continue;
         bin.Occupy(place->Rect);
@@ -180,7 +200,7 @@ Candidate Packer::RunMaxRects(const Setup& setup) const {
         copy.Placed = true;
         copy.X = place->Rect.X + settings_.Margin;
         copy.Y = place->Rect.Y + settings_.Margin;
-        copy.Turned = place->Turned;
+        copy.Turned = place->Turned || turnedFirst;
     }
     Measure(candidate);
     return candidate;
@@ -288,19 +308,34 @@ std::vector<FitRule> Packer::Rules() const {
     return rules;
 }
 
-// Every distinct order of the boards (copies of one size are alike), for the tiniest jobs.
+// Every distinct order of the boards (copies of one size are alike), for the tiniest jobs; with
+// every fixed choice of turns too where that stays within a bound.
 void Packer::TryEveryOrder() {
     auto smaller = [&](std::size_t a, std::size_t b) {
         return std::pair{items_[a].Width, items_[a].Height} <
                std::pair{items_[b].Width, items_[b].Height};
     };
+    std::vector<std::vector<std::size_t>> orders;
+    std::vector<std::size_t> order = Orders().front();
+    std::sort(order.begin(), order.end(), smaller);
+    do {
+        orders.push_back(order);
+    } while (std::next_permutation(order.begin(), order.end(), smaller));
+    const std::size_t n = items_.size();
+    const std::size_t turnChoices =
+        settings_.AllowTurns && (orders.size() << n) <= ExhaustiveTurnRuns ? std::size_t{1} << n
+                                                                           : 0;
     for (const auto& [width, height] : Bins()) {
-        std::vector<std::size_t> order = Orders().front();
-        std::sort(order.begin(), order.end(), smaller);
-        do {
+        for (const auto& each : orders) {
             for (const FitRule rule : {FitRule::BottomLeft, FitRule::BestShortSide})
-                Consider(Setup{order, width, height, rule});
-        } while (std::next_permutation(order.begin(), order.end(), smaller));
+                Consider(Setup{each, width, height, rule, {}});
+            for (std::size_t choice = 0; choice < turnChoices; ++choice) {
+                std::vector<Turn> turns(n);
+                for (std::size_t item = 0; item < n; ++item)
+                    turns[item] = (choice >> item & 1) != 0 ? Turn::Turned : Turn::AsIs;
+                Consider(Setup{each, width, height, FitRule::BottomLeft, std::move(turns)});
+            }
+        }
     }
 }
 
@@ -336,6 +371,10 @@ void Packer::Search() {
         }
         if (random.Below(8) == 0)
             next.Rule = rules[random.Below(rules.size())];
+        if (settings_.AllowTurns && random.Below(3) == 0) {
+            next.Turns.resize(n, Turn::Free);
+            next.Turns[random.Below(n)] = static_cast<Turn>(random.Below(3));
+        }
         Candidate candidate = RunMaxRects(next);
         if (!Better(current, candidate)) {
             current = candidate;
@@ -343,6 +382,24 @@ void Packer::Search() {
         }
         Consider(std::move(candidate));
     }
+}
+
+void Packer::SearchCorners() {
+    const std::size_t n = items_.size();
+    if (best_->Placed == n || n > CornerSearchCopies || !innerWidth_ || !innerHeight_)
+        return;
+    const auto [width, height] = Bins().front();
+    const auto places = detail::SearchPlacesForAll(shapes_, width, height, CornerSearchNodes);
+    if (!places)
+        return;
+    Candidate candidate;
+    for (std::size_t item = 0; item < n; ++item) {
+        const detail::SearchedPlace& place = (*places)[item];
+        candidate.Copies.push_back({item, true, place.Rect.X + settings_.Margin,
+                                    place.Rect.Y + settings_.Margin, place.Turned, false});
+    }
+    Measure(candidate);
+    Consider(std::move(candidate));
 }
 
 // Extra copies into the space the job left: the rows in turn, from the first, each while its
@@ -389,13 +446,14 @@ PackResult Packer::Run() {
     for (const auto& [width, height] : Bins()) {
         for (const auto& order : Orders()) {
             for (const FitRule rule : Rules())
-                Consider(Setup{order, width, height, rule});
+                Consider(Setup{order, width, height, rule, {}});
         }
     }
     if (items_.size() <= ExhaustiveCopies)
         TryEveryOrder();
     else
         Search();
+    SearchCorners();
 
     PackResult result;
     const std::size_t n = items_.size();
