@@ -21,12 +21,14 @@ using detail::PackShape;
 // Jobs of at most this many copies try every distinct order of their boards.
 constexpr std::size_t ExhaustiveCopies = 6;
 constexpr std::size_t ExhaustiveTurnRuns = 8000;
+// Larger jobs try fewer orders and fit rules, so that 500 copies take well under a second.
+constexpr std::size_t LargeJobCopies = 150;
 // Contact-point fit costs a pass over the placed boards for every free place it scores.
 constexpr std::size_t ContactPointCopies = 80;
 // After the fixed portfolio, reordering trials: at most this many, and fewer for large jobs so
 // that the work (about copies squared per trial) stays near the budget.
 constexpr std::size_t MaxSearchTrials = 400;
-constexpr std::int64_t SearchBudget = 20'000'000;
+constexpr std::int64_t SearchBudget = 5'000'000;
 // Where the heuristics leave copies out of a panel, a bounded depth-first search for a place for
 // every copy: for jobs up to this many copies, trying this many partial placements.
 constexpr std::size_t CornerSearchCopies = 24;
@@ -250,8 +252,9 @@ std::vector<std::pair<std::int64_t, std::int64_t>> Packer::Bins() const {
     return bins;
 }
 
-// From the narrowest strip that takes every board to one row of them all, with widths near the
-// side of a square of the boards' area in between.
+// Widths near the side of a square of the boards' area, none narrower than the widest board
+// (turned, where it may turn) or wider than all of them in a row; under a height limit the row
+// too, which takes every board that fits the height.
 std::vector<std::int64_t> Packer::StripWidths() const {
     std::int64_t narrowest = 0, row = 0;
     __int128 area = 0;
@@ -263,12 +266,15 @@ std::vector<std::int64_t> Packer::StripWidths() const {
         area += __int128{shape.Width} * shape.Height;
     }
     const std::int64_t side = SquareRoot(area);
-    std::vector<std::int64_t> widths = {narrowest, row};
-    for (const std::int64_t percent : {90, 100, 110, 125, 150, 175, 200, 250, 300}) {
-        const std::int64_t width = side / 100 * percent;
-        if (width > narrowest && width < row)
-            widths.push_back(width);
-    }
+    std::vector<std::int64_t> widths;
+    if (innerHeight_)
+        widths.push_back(row);
+    const std::vector<std::int64_t> percents =
+        items_.size() > LargeJobCopies
+            ? std::vector<std::int64_t>{100, 125, 150, 200}
+            : std::vector<std::int64_t>{90, 100, 110, 125, 150, 175, 200, 250, 300};
+    for (const std::int64_t percent : percents)
+        widths.push_back(std::clamp(side / 100 * percent, narrowest, std::max(narrowest, row)));
     std::sort(widths.begin(), widths.end());
     widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
     return widths;
@@ -291,18 +297,22 @@ std::vector<std::vector<std::size_t>> Packer::Orders() const {
         return std::pair{__int128{items_[i].Width} * items_[i].Height, sides(i).second};
     });
     add([&](std::size_t i) { return std::pair{sides(i).second, sides(i).first}; });
+    add([&](std::size_t i) { return std::pair{items_[i].Height, items_[i].Width}; });
+    if (items_.size() > LargeJobCopies)
+        return orders;
     add([&](std::size_t i) { return std::pair{sides(i).first, sides(i).second}; });
     add([&](std::size_t i) {
         return std::pair{sides(i).first + sides(i).second, sides(i).second};
     });
-    add([&](std::size_t i) { return std::pair{items_[i].Height, items_[i].Width}; });
     add([&](std::size_t i) { return std::pair{items_[i].Width, items_[i].Height}; });
     return orders;
 }
 
 std::vector<FitRule> Packer::Rules() const {
-    std::vector<FitRule> rules = {FitRule::BestShortSide, FitRule::BottomLeft, FitRule::BestArea,
-                                  FitRule::BestLongSide};
+    std::vector<FitRule> rules = {FitRule::BestShortSide, FitRule::BottomLeft, FitRule::BestArea};
+    if (items_.size() > LargeJobCopies)
+        return rules;
+    rules.push_back(FitRule::BestLongSide);
     if (items_.size() <= ContactPointCopies)
         rules.push_back(FitRule::ContactPoint);
     return rules;
