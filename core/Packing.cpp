@@ -218,21 +218,21 @@ Candidate Packer::RunColumns(bool turned) const {
         copy.Item = item;
         const std::int64_t width = BoardWidth(item, turned);
         const std::int64_t height = BoardHeight(item, turned);
-        if (innerHeight_ && columnY + height > *innerHeight_) {
+        if (innerHeight_ && CappedSum(columnY, height) > *innerHeight_) {
             if (columnWidth == 0)
                 continue;
-            columnX += settings_.HorizontalGap + columnWidth;
+            columnX = CappedSum(columnX, CappedSum(settings_.HorizontalGap, columnWidth));
             columnY = 0;
             columnWidth = 0;
         }
-        copy.Placed = (!innerWidth_ || columnX + width <= *innerWidth_) &&
-                      (!innerHeight_ || columnY + height <= *innerHeight_);
+        copy.Placed = (!innerWidth_ || CappedSum(columnX, width) <= *innerWidth_) &&
+                      (!innerHeight_ || CappedSum(columnY, height) <= *innerHeight_);
         if (copy.Placed) {
             copy.X = columnX + settings_.Margin;
             copy.Y = columnY + settings_.Margin;
             copy.Turned = turned;
         }
-        columnY += height + settings_.VerticalGap;
+        columnY = CappedSum(columnY, CappedSum(height, settings_.VerticalGap));
         columnWidth = std::max(columnWidth, width);
     }
     Measure(candidate);
@@ -321,16 +321,23 @@ std::vector<FitRule> Packer::Rules() const {
 // Every distinct order of the boards (copies of one size are alike), for the tiniest jobs; with
 // every fixed choice of turns too where that stays within a bound.
 void Packer::TryEveryOrder() {
-    auto smaller = [&](std::size_t a, std::size_t b) {
-        return std::pair{items_[a].Width, items_[a].Height} <
-               std::pair{items_[b].Width, items_[b].Height};
-    };
+    // Orders of kinds, each kind's copies taken in job order: the same orders everywhere.
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<std::size_t>> copiesOfSize;
+    for (std::size_t item = 0; item < items_.size(); ++item)
+        copiesOfSize[{items_[item].Width, items_[item].Height}].push_back(item);
+    std::vector<std::size_t> kinds;
+    std::vector<const std::vector<std::size_t>*> copiesOfKind;
+    for (const auto& [size, copies] : copiesOfSize) {
+        kinds.insert(kinds.end(), copies.size(), copiesOfKind.size());
+        copiesOfKind.push_back(&copies);
+    }
     std::vector<std::vector<std::size_t>> orders;
-    std::vector<std::size_t> order = Orders().front();
-    std::sort(order.begin(), order.end(), smaller);
     do {
-        orders.push_back(order);
-    } while (std::next_permutation(order.begin(), order.end(), smaller));
+        std::vector<std::size_t>& order = orders.emplace_back();
+        std::vector<std::size_t> taken(copiesOfKind.size());
+        for (const std::size_t kind : kinds)
+            order.push_back((*copiesOfKind[kind])[taken[kind]++]);
+    } while (std::next_permutation(kinds.begin(), kinds.end()));
     const std::size_t n = items_.size();
     const std::size_t turnChoices =
         settings_.AllowTurns && (orders.size() << n) <= ExhaustiveTurnRuns ? std::size_t{1} << n
@@ -484,15 +491,16 @@ PackResult Packer::Run() {
 }  // namespace
 
 PackResult Pack(const std::vector<PackItem>& items, const PackSettings& settings) {
-    auto negative = [](std::int64_t length) { return length < 0; };
-    bool invalid = negative(settings.HorizontalGap) || negative(settings.VerticalGap) ||
-                   negative(settings.Margin) ||
-                   (settings.PanelWidth && negative(*settings.PanelWidth)) ||
-                   (settings.PanelHeight && negative(*settings.PanelHeight));
+    // Far beyond any panel, and small enough that no sum the packer forms can overflow.
+    auto outOfRange = [](std::int64_t length) { return length < 0 || length > Unbounded / 4; };
+    bool invalid = outOfRange(settings.HorizontalGap) || outOfRange(settings.VerticalGap) ||
+                   outOfRange(settings.Margin) ||
+                   (settings.PanelWidth && outOfRange(*settings.PanelWidth)) ||
+                   (settings.PanelHeight && outOfRange(*settings.PanelHeight));
     for (const PackItem& item : items)
-        invalid = invalid || negative(item.Width) || negative(item.Height);
+        invalid = invalid || outOfRange(item.Width) || outOfRange(item.Height);
     if (invalid)
-        throw std::invalid_argument("Pack: a length is negative");
+        throw std::invalid_argument("Pack: a length is negative or too large");
     return Packer(items, settings).Run();
 }
 

@@ -364,11 +364,14 @@ TEST(Packing, FillingTakesTheRowsInTurnUntilNoneFits) {
     EXPECT_EQ(Pack(Copies(250, 250, 2), settings).Copies.size(), 2u);
 }
 
-TEST(Packing, RejectsNegativeLengths) {
+TEST(Packing, RejectsLengthsOutOfRange) {
     PackSettings settings = PanelOf(1000, 1000);
     settings.Margin = -1;
     EXPECT_THROW(Pack(Copies(100, 100, 1), settings), std::invalid_argument);
     EXPECT_THROW(Pack({{-1, 5, 0}}, PanelOf(1000, 1000)), std::invalid_argument);
+    settings.Margin = 0;
+    settings.HorizontalGap = INT64_MAX;
+    EXPECT_THROW(Pack(Copies(100, 100, 1), settings), std::invalid_argument);
 }
 
 }  // namespace
