@@ -18,39 +18,47 @@ struct Move {
     std::int64_t Leftover = 0;  // the shorter leftover side of the free rectangle
     std::size_t Free = 0;
     bool Turned = false;
+    std::size_t Kind = 0;
 };
 
 class CornerSearch {
   public:
-    CornerSearch(std::vector<Kind> kinds, std::size_t nodeLimit)
-        : kinds_(std::move(kinds)), nodesLeft_(nodeLimit) {}
+    CornerSearch(std::vector<Kind> kinds, bool broad, std::size_t nodeLimit)
+        : kinds_(std::move(kinds)), broad_(broad), nodesLeft_(nodeLimit) {}
 
     bool Run(const MaxRectsBin& bin, std::size_t copiesLeft) {
         if (copiesLeft == 0)
             return true;
-        // Kinds are sorted largest first; the first one with copies left goes next.
-        std::size_t kind = 0;
-        while (kinds_[kind].Left == 0)
-            ++kind;
-        const PackShape& shape = kinds_[kind].Shape;
+        // Kinds are sorted largest first, and the largest left goes first; in a broad search the
+        // smaller ones are tried after it, for packings where a small board holds up a large one.
         std::vector<Move> moves;
         const auto& free = bin.FreeRects();
-        for (std::size_t at = 0; at < free.size(); ++at) {
-            auto consider = [&](std::int64_t w, std::int64_t h, bool turned) {
-                if (w <= free[at].Width && h <= free[at].Height)
-                    moves.push_back(
-                        {std::min(free[at].Width - w, free[at].Height - h), at, turned});
-            };
-            consider(shape.Width, shape.Height, false);
-            if (shape.MayTurn && shape.TurnedWidth != shape.Width)
-                consider(shape.TurnedWidth, shape.TurnedHeight, true);
+        for (std::size_t kind = 0; kind < kinds_.size(); ++kind) {
+            if (kinds_[kind].Left == 0)
+                continue;
+            if (!broad_ && !moves.empty())
+                break;
+            const std::size_t first = moves.size();
+            const PackShape& shape = kinds_[kind].Shape;
+            for (std::size_t at = 0; at < free.size(); ++at) {
+                auto consider = [&](std::int64_t w, std::int64_t h, bool turned) {
+                    if (w <= free[at].Width && h <= free[at].Height)
+                        moves.push_back(
+                            {std::min(free[at].Width - w, free[at].Height - h), at, turned, kind});
+                };
+                consider(shape.Width, shape.Height, false);
+                if (shape.MayTurn && shape.TurnedWidth != shape.Width)
+                    consider(shape.TurnedWidth, shape.TurnedHeight, true);
+            }
+            std::stable_sort(moves.begin() + static_cast<std::ptrdiff_t>(first), moves.end(),
+                             [](const Move& a, const Move& b) { return a.Leftover < b.Leftover; });
         }
-        std::stable_sort(moves.begin(), moves.end(),
-                         [](const Move& a, const Move& b) { return a.Leftover < b.Leftover; });
         for (const Move& move : moves) {
             if (nodesLeft_ == 0)
                 return false;
             --nodesLeft_;
+            const std::size_t kind = move.Kind;
+            const PackShape& shape = kinds_[kind].Shape;
             const PackRect& corner = free[move.Free];
             const PackRect rect{corner.X, corner.Y, move.Turned ? shape.TurnedWidth : shape.Width,
                                 move.Turned ? shape.TurnedHeight : shape.Height};
@@ -86,6 +94,7 @@ class CornerSearch {
     }
 
     std::vector<Kind> kinds_;
+    bool broad_;
     std::size_t nodesLeft_;
     std::vector<std::pair<std::size_t, SearchedPlace>> places_;
 };
@@ -108,17 +117,19 @@ std::optional<std::vector<SearchedPlace>> SearchPlacesForAll(const std::vector<P
         kinds[at->second].Items.push_back(item);
         ++kinds[at->second].Left;
     }
-    // Largest first by area, by the longer side and by the shorter side: each order its own
-    // search.
+    // Largest first by area, by the longer side and by the shorter side, then by area again in
+    // a broad search: each its own search.
     auto area = [](const PackShape& s) { return __int128{s.Width} * s.Height; };
     auto longer = [](const PackShape& s) { return __int128{std::max(s.Width, s.Height)}; };
     auto shorter = [](const PackShape& s) { return __int128{std::min(s.Width, s.Height)}; };
-    for (const auto& size : {+area, +longer, +shorter}) {
+    const std::pair<__int128 (*)(const PackShape&), bool> searches[] = {
+        {+area, false}, {+longer, false}, {+shorter, false}, {+area, true}};
+    for (const auto& [size, broad] : searches) {
         std::vector<Kind> sorted = kinds;
         std::stable_sort(sorted.begin(), sorted.end(), [&](const Kind& a, const Kind& b) {
             return size(a.Shape) > size(b.Shape);
         });
-        CornerSearch search(std::move(sorted), nodeLimit);
+        CornerSearch search(std::move(sorted), broad, nodeLimit);
         if (search.Run(MaxRectsBin(binWidth, binHeight), shapes.size()))
             return search.Places(shapes.size());
     }

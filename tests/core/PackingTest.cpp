@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PackSearch.h"
 #include "Packing.h"
 #include "Placement.h"
 
@@ -372,6 +373,79 @@ TEST(Packing, RejectsLengthsOutOfRange) {
     settings.Margin = 0;
     settings.HorizontalGap = INT64_MAX;
     EXPECT_THROW(Pack(Copies(100, 100, 1), settings), std::invalid_argument);
+}
+
+TEST(Packing, FindsThePinwheel) {
+    // Four 3000 x 2000 boards round a 1000 square fill a 5000 square only as a pinwheel.
+    std::vector<PackItem> items = Copies(3000, 2000, 2);
+    for (const PackItem& standing : Copies(2000, 3000, 2, 1))
+        items.push_back(standing);
+    items.push_back({1000 * Mil, 1000 * Mil, 2});
+    PackSettings settings = PanelOf(5000, 5000);
+    EXPECT_TRUE(Pack(items, settings).AllFit);
+    settings.AllowTurns = true;
+    for (PackItem& item : items)
+        item = {std::max(item.Width, item.Height), std::min(item.Width, item.Height), item.Row};
+    EXPECT_TRUE(Pack(items, settings).AllFit);
+}
+
+// Cuts a bin into pieces by random straight cuts through whole pieces.
+std::vector<detail::PackRect> GuillotinePieces(Random& random, std::size_t count) {
+    std::vector<detail::PackRect> pieces = {{0, 0, 100, 100}};
+    while (pieces.size() < count) {
+        const std::size_t at = static_cast<std::size_t>(
+            random.Between(0, static_cast<std::int64_t>(pieces.size()) - 1));
+        const detail::PackRect piece = pieces[at];
+        const bool across = piece.Width >= piece.Height;
+        const std::int64_t length = across ? piece.Width : piece.Height;
+        if (length < 10)
+            continue;
+        const std::int64_t cut = random.Between(length / 5, length - length / 5);
+        pieces[at] = across ? detail::PackRect{piece.X, piece.Y, cut, piece.Height}
+                            : detail::PackRect{piece.X, piece.Y, piece.Width, cut};
+        pieces.push_back(
+            across ? detail::PackRect{piece.X + cut, piece.Y, piece.Width - cut, piece.Height}
+                   : detail::PackRect{piece.X, piece.Y + cut, piece.Width, piece.Height - cut});
+    }
+    return pieces;
+}
+
+TEST(PackSearch, RebuildsBinsCutIntoPieces) {
+    Random random(5);
+    for (int bin = 0; bin < 30; ++bin) {
+        const std::vector<detail::PackRect> pieces =
+            GuillotinePieces(random, static_cast<std::size_t>(random.Between(4, 9)));
+        std::vector<detail::PackShape> shapes;
+        for (const detail::PackRect& piece : pieces) {
+            const bool mayTurn = bin % 2 == 1;
+            // Where turns are allowed, half the pieces come turned.
+            const bool turned = mayTurn && shapes.size() % 2 == 0;
+            const std::int64_t w = turned ? piece.Height : piece.Width;
+            const std::int64_t h = turned ? piece.Width : piece.Height;
+            shapes.push_back({w, h, h, w, mayTurn});
+        }
+        const auto places = detail::SearchPlacesForAll(shapes, 100, 100, 20'000);
+        ASSERT_TRUE(places) << "bin " << bin;
+        std::int64_t area = 0;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const detail::PackRect& rect = (*places)[i].Rect;
+            const bool turned = (*places)[i].Turned;
+            EXPECT_EQ(rect.Width, turned ? shapes[i].TurnedWidth : shapes[i].Width);
+            EXPECT_EQ(rect.Height, turned ? shapes[i].TurnedHeight : shapes[i].Height);
+            EXPECT_TRUE(rect.X >= 0 && rect.Y >= 0 && rect.Right() <= 100 && rect.Top() <= 100);
+            area += rect.Width * rect.Height;
+            for (std::size_t j = 0; j < i; ++j) {
+                const detail::PackRect& other = (*places)[j].Rect;
+                EXPECT_FALSE(rect.X < other.Right() && other.X < rect.Right() &&
+                             rect.Y < other.Top() && other.Y < rect.Top())
+                    << "bin " << bin << ": pieces " << i << " and " << j << " overlap";
+            }
+        }
+        EXPECT_EQ(area, 100 * 100);
+    }
+    // One piece too many has no places, and the search says so.
+    std::vector<detail::PackShape> tooMany(5, {50, 50, 50, 50, false});
+    EXPECT_FALSE(detail::SearchPlacesForAll(tooMany, 100, 100, 20'000));
 }
 
 }  // namespace
