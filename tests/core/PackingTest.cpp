@@ -54,6 +54,35 @@ struct Board {
     std::int64_t X, Y, Width, Height;
 };
 
+bool TooClose(const Board& a, const Board& b, const PackSettings& settings) {
+    return a.X < b.X + b.Width + settings.HorizontalGap &&
+           b.X < a.X + a.Width + settings.HorizontalGap &&
+           a.Y < b.Y + b.Height + settings.VerticalGap &&
+           b.Y < a.Y + a.Height + settings.VerticalGap;
+}
+
+// Whether a board of this size still has a place on the panel: if it has one, it has one pushed
+// left and down against the margin or other boards' gaps.
+bool HasRoom(const std::vector<Board>& boards, const PackSettings& settings, std::int64_t width,
+             std::int64_t height) {
+    std::vector<std::int64_t> xs = {settings.Margin}, ys = {settings.Margin};
+    for (const Board& board : boards) {
+        xs.push_back(board.X + board.Width + settings.HorizontalGap);
+        ys.push_back(board.Y + board.Height + settings.VerticalGap);
+    }
+    for (const std::int64_t x : xs) {
+        for (const std::int64_t y : ys) {
+            const Board spot{x, y, width, height};
+            if (x + width <= *settings.PanelWidth - settings.Margin &&
+                y + height <= *settings.PanelHeight - settings.Margin &&
+                std::none_of(boards.begin(), boards.end(),
+                             [&](const Board& board) { return TooClose(spot, board, settings); }))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Everything wrong with the result, one line each.
 std::vector<std::string> Faults(const std::vector<PackItem>& items, const PackSettings& settings,
                                 const PackResult& result) {
@@ -96,11 +125,8 @@ std::vector<std::string> Faults(const std::vector<PackItem>& items, const PackSe
             (settings.PanelWidth && board.X + board.Width > *settings.PanelWidth - m) ||
             (settings.PanelHeight && board.Y + board.Height > *settings.PanelHeight - m))
             fault(i, "outside the panel less the margin");
-        for (std::size_t j = 0; j < boards.size(); ++j) {
-            const Board& other = boards[j];
-            const std::int64_t hg = settings.HorizontalGap, vg = settings.VerticalGap;
-            if (board.X + board.Width + hg > other.X && other.X + other.Width + hg > board.X &&
-                board.Y + board.Height + vg > other.Y && other.Y + other.Height + vg > board.Y)
+        for (const Board& other : boards) {
+            if (TooClose(board, other, settings))
                 fault(i, "closer than the gaps to a placed board");
         }
         boards.push_back(board);
@@ -111,9 +137,15 @@ std::vector<std::string> Faults(const std::vector<PackItem>& items, const PackSe
         faults.push_back("placed count or all-fit wrong");
     if (result.Width != right || result.Height != top)
         faults.push_back("box is not the boards' box");
-    if (!extraRows.empty() &&
-        !(settings.Fill && result.AllFit && settings.PanelWidth && settings.PanelHeight))
+    const bool filled =
+        settings.Fill && result.AllFit && settings.PanelWidth && settings.PanelHeight;
+    if (!extraRows.empty() && !filled)
         faults.push_back("extra copies where no filling was asked for or possible");
+    for (const PackItem& item : items) {
+        if (filled && (HasRoom(boards, settings, item.Width, item.Height) ||
+                       (settings.AllowTurns && HasRoom(boards, settings, item.Height, item.Width))))
+            faults.push_back("room left for another copy after filling");
+    }
     // Rows in turn: each pass over the rows goes up, and a row skipped once never comes back.
     std::vector<std::size_t> pass, previous;
     for (std::size_t at = 0; at <= extraRows.size(); ++at) {
