@@ -1,0 +1,484 @@
+// The packer against checks of its own: every placement is checked by rules written out here
+// (inside the panel less the margin, the gaps kept between every pair, each board its copy's
+// measured board, turned or not), over seeded random jobs; and it must fit every job that the
+// column rule (ColumnPlacement itself) fits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "PackSearch.h"
+#include "Packing.h"
+#include "Placement.h"
+
+namespace zb {
+namespace {
+
+constexpr std::int64_t Mil = LayoutUnitsPerMil;
+
+class Random {
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+    std::int64_t Between(std::int64_t low, std::int64_t high) {
+        state_ += 0x9E3779B97F4A7C15ULL;
+        std::uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        z ^= z >> 31;
+        return low + static_cast<std::int64_t>(z % static_cast<std::uint64_t>(high - low + 1));
+    }
+
+  private:
+    std::uint64_t state_;
+};
+
+// Designs of sizes in mils and odd units, each with some copies, rows in job order.
+std::vector<PackItem> RandomJob(Random& random, std::int64_t maxDesigns, std::int64_t maxCopies) {
+    std::vector<PackItem> items;
+    const std::int64_t designs = random.Between(1, maxDesigns);
+    for (std::int64_t row = 0; row < designs; ++row) {
+        const std::int64_t width = random.Between(300, 2500) * Mil + random.Between(0, Mil - 1);
+        const std::int64_t height = random.Between(300, 2500) * Mil + random.Between(0, Mil - 1);
+        for (std::int64_t copy = random.Between(1, maxCopies); copy > 0; --copy)
+            items.push_back({width, height, static_cast<std::size_t>(row)});
+    }
+    return items;
+}
+
+struct Board {
+    std::int64_t X, Y, Width, Height;
+};
+
+bool TooClose(const Board& a, const Board& b, const PackSettings& settings) {
+    return a.X < b.X + b.Width + settings.HorizontalGap &&
+           b.X < a.X + a.Width + settings.HorizontalGap &&
+           a.Y < b.Y + b.Height + settings.VerticalGap &&
+           b.Y < a.Y + a.Height + settings.VerticalGap;
+}
+
+// Whether a board of this size still has a place on the panel: if it has one, it has one pushed
+// left and down against the margin or other boards' gaps.
+bool HasRoom(const std::vector<Board>& boards, const PackSettings& settings, std::int64_t width,
+             std::int64_t height) {
+    std::vector<std::int64_t> xs = {settings.Margin}, ys = {settings.Margin};
+    for (const Board& board : boards) {
+        xs.push_back(board.X + board.Width + settings.HorizontalGap);
+        ys.push_back(board.Y + board.Height + settings.VerticalGap);
+    }
+    for (const std::int64_t x : xs) {
+        for (const std::int64_t y : ys) {
+            const Board spot{x, y, width, height};
+            if (x + width <= *settings.PanelWidth - settings.Margin &&
+                y + height <= *settings.PanelHeight - settings.Margin &&
+                std::none_of(boards.begin(), boards.end(),
+                             [&](const Board& board) { return TooClose(spot, board, settings); }))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Everything wrong with the result, one line each.
+std::vector<std::string> Faults(const std::vector<PackItem>& items, const PackSettings& settings,
+                                const PackResult& result) {
+    std::vector<std::string> faults;
+    auto fault = [&](std::size_t copy, const std::string& what) {
+        faults.push_back("copy " + std::to_string(copy) + ": " + what);
+    };
+    if (result.Copies.size() < items.size())
+        return {"fewer copies than items"};
+    std::vector<Board> boards;
+    std::vector<std::size_t> extraRows;
+    std::size_t placed = 0, jobPlaced = 0;
+    std::int64_t right = 0, top = 0;
+    for (std::size_t i = 0; i < result.Copies.size(); ++i) {
+        const PackedCopy& copy = result.Copies[i];
+        const bool extra = i >= items.size();
+        if (copy.Extra != extra || (!extra && copy.Item != i) || copy.Item >= items.size()) {
+            fault(i, "out of order or not marked as extra");
+            continue;
+        }
+        if (extra) {
+            const std::size_t row = items[copy.Item].Row;
+            const auto first = std::find_if(items.begin(), items.end(),
+                                            [&](const PackItem& item) { return item.Row == row; });
+            if (first - items.begin() != static_cast<std::ptrdiff_t>(copy.Item))
+                fault(i, "extra copy not of its row's first item");
+            extraRows.push_back(row);
+        }
+        if (copy.Turned && !settings.AllowTurns)
+            fault(i, "turned without leave");
+        if (!copy.Placed)
+            continue;
+        ++placed;
+        jobPlaced += !extra;
+        const PackItem& item = items[copy.Item];
+        const Board board{copy.X, copy.Y, copy.Turned ? item.Height : item.Width,
+                          copy.Turned ? item.Width : item.Height};
+        const std::int64_t m = settings.Margin;
+        if (board.X < m || board.Y < m ||
+            (settings.PanelWidth && board.X + board.Width > *settings.PanelWidth - m) ||
+            (settings.PanelHeight && board.Y + board.Height > *settings.PanelHeight - m))
+            fault(i, "outside the panel less the margin");
+        for (const Board& other : boards) {
+            if (TooClose(board, other, settings))
+                fault(i, "closer than the gaps to a placed board");
+        }
+        boards.push_back(board);
+        right = std::max(right, board.X + board.Width - m);
+        top = std::max(top, board.Y + board.Height - m);
+    }
+    if (result.PlacedCount != placed || result.AllFit != (jobPlaced == items.size()))
+        faults.push_back("placed count or all-fit wrong");
+    if (result.Width != right || result.Height != top)
+        faults.push_back("box is not the boards' box");
+    const bool filled =
+        settings.Fill && result.AllFit && settings.PanelWidth && settings.PanelHeight;
+    if (!extraRows.empty() && !filled)
+        faults.push_back("extra copies where no filling was asked for or possible");
+    for (const PackItem& item : items) {
+        if (filled && (HasRoom(boards, settings, item.Width, item.Height) ||
+                       (settings.AllowTurns && HasRoom(boards, settings, item.Height, item.Width))))
+            faults.push_back("room left for another copy after filling");
+    }
+    // Rows in turn: each pass over the rows goes up, and a row skipped once never comes back.
+    std::vector<std::size_t> pass, previous;
+    for (std::size_t at = 0; at <= extraRows.size(); ++at) {
+        if (at == extraRows.size() || (!pass.empty() && extraRows[at] <= pass.back())) {
+            for (const std::size_t row : pass) {
+                if (!previous.empty() &&
+                    std::find(previous.begin(), previous.end(), row) == previous.end())
+                    faults.push_back("row " + std::to_string(row) + " filled after a skip");
+            }
+            previous = std::move(pass);
+            pass.clear();
+        }
+        if (at < extraRows.size())
+            pass.push_back(extraRows[at]);
+    }
+    return faults;
+}
+
+enum class Panel { Both, None, WidthOnly, HeightOnly };
+
+struct CheckCase {
+    std::string Name;
+    Panel Sides = Panel::Both;
+    bool Turns = false;
+    std::int64_t MarginMils = 0;
+    bool Fill = false;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class PackingChecked : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(PackingChecked, EveryPlacementKeepsPanelMarginAndGaps) {
+    const CheckCase& c = GetParam();
+    Random random(1400);
+    std::size_t allFit = 0, extras = 0;
+    constexpr int Jobs = 60;
+    for (int job = 0; job < Jobs; ++job) {
+        const std::vector<PackItem> items = RandomJob(random, 4, 5);
+        PackSettings settings;
+        settings.HorizontalGap = random.Between(0, 150) * Mil;
+        settings.VerticalGap = random.Between(0, 150) * Mil + 7;
+        settings.Margin = c.MarginMils * Mil;
+        const std::int64_t side = random.Between(3000, 6000) * Mil + 2 * settings.Margin;
+        if (c.Sides == Panel::Both || c.Sides == Panel::WidthOnly)
+            settings.PanelWidth = side;
+        // On one side only, the side must take the largest board.
+        if (c.Sides == Panel::Both)
+            settings.PanelHeight = side + random.Between(-1000, 1000) * Mil;
+        if (c.Sides == Panel::HeightOnly)
+            settings.PanelHeight = side;
+        settings.AllowTurns = c.Turns;
+        settings.Fill = c.Fill;
+        const PackResult result = Pack(items, settings);
+        const std::vector<std::string> faults = Faults(items, settings, result);
+        EXPECT_TRUE(faults.empty()) << "job " << job << ": " << faults.front();
+        allFit += result.AllFit;
+        extras += result.Copies.size() - items.size();
+    }
+    // The checks must have met both outcomes, and filling must have filled.
+    if (c.Sides == Panel::Both) {
+        EXPECT_GT(allFit, 0u);
+        EXPECT_LT(allFit, std::size_t{Jobs});
+    } else {
+        EXPECT_EQ(allFit, std::size_t{Jobs});
+    }
+    EXPECT_EQ(extras > 0, c.Fill && c.Sides == Panel::Both);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeededJobs, PackingChecked,
+    testing::Values(CheckCase{"Panel", Panel::Both}, CheckCase{"PanelTurns", Panel::Both, true},
+                    CheckCase{"PanelMargin", Panel::Both, false, 150},
+                    CheckCase{"PanelTurnsMarginFill", Panel::Both, true, 80, true},
+                    CheckCase{"PanelFill", Panel::Both, false, 0, true},
+                    CheckCase{"NoPanel", Panel::None}, CheckCase{"NoPanelTurns", Panel::None, true},
+                    CheckCase{"NoPanelMarginFill", Panel::None, true, 50, true},
+                    CheckCase{"WidthOnly", Panel::WidthOnly, true, 20},
+                    CheckCase{"HeightOnly", Panel::HeightOnly, false, 20}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return info.param.Name; });
+
+// Jobs like a board house's panel sees: the column rule fits some of them wholly.
+class PackingAgainstColumnRule : public testing::TestWithParam<bool> {};
+
+TEST_P(PackingAgainstColumnRule, FitsEveryJobTheColumnRuleFits) {
+    const bool turns = GetParam();
+    constexpr std::int32_t PanelMils = 3937, GapMils = 100;
+    auto columnRuleFits = [&](const std::vector<PackItem>& items, bool turned) {
+        ColumnPlacement placement(GapMils, GapMils, PanelMils);
+        for (const PackItem& item : items) {
+            const std::int64_t width = turned ? item.Height : item.Width;
+            const std::int64_t height = turned ? item.Width : item.Height;
+            const auto position = placement.Place(width, height);
+            if (!position || position->X + width > PanelMils * Mil ||
+                position->Y + height > PanelMils * Mil)
+                return false;
+        }
+        return true;
+    };
+    PackSettings settings;
+    settings.HorizontalGap = settings.VerticalGap = GapMils * Mil;
+    settings.PanelWidth = settings.PanelHeight = PanelMils * Mil;
+    settings.AllowTurns = turns;
+    Random random(31);
+    int columnFits = 0;
+    for (int job = 0; job < 300; ++job) {
+        const std::vector<PackItem> items = RandomJob(random, 5, 4);
+        if (!columnRuleFits(items, false) && !(turns && columnRuleFits(items, true)))
+            continue;
+        ++columnFits;
+        EXPECT_TRUE(Pack(items, settings).AllFit) << "job " << job;
+    }
+    EXPECT_GT(columnFits, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTurns, PackingAgainstColumnRule, testing::Bool());
+
+TEST(Packing, TheSameJobGivesTheSameResult) {
+    Random random(7);
+    for (int job = 0; job < 20; ++job) {
+        const std::vector<PackItem> items = RandomJob(random, 5, 6);
+        PackSettings settings;
+        settings.HorizontalGap = 100 * Mil;
+        settings.VerticalGap = 50 * Mil;
+        settings.Margin = 20 * Mil;
+        settings.PanelWidth = settings.PanelHeight = 5000 * Mil;
+        settings.AllowTurns = job % 2 == 0;
+        settings.Fill = true;
+        const PackResult first = Pack(items, settings);
+        const std::vector<PackItem> copy(items.begin(), items.end());
+        EXPECT_EQ(Pack(copy, settings), first) << "job " << job;
+    }
+}
+
+PackSettings PanelOf(std::int64_t widthMils, std::int64_t heightMils, std::int64_t gapMils = 0) {
+    PackSettings settings;
+    settings.HorizontalGap = settings.VerticalGap = gapMils * Mil;
+    settings.PanelWidth = widthMils * Mil;
+    settings.PanelHeight = heightMils * Mil;
+    return settings;
+}
+
+std::vector<PackItem> Copies(std::int64_t widthMils, std::int64_t heightMils, int count,
+                             std::size_t row = 0) {
+    return std::vector<PackItem>(count, PackItem{widthMils * Mil, heightMils * Mil, row});
+}
+
+TEST(Packing, EmptyJobFitsInNothing) {
+    const PackResult result = Pack({}, PanelOf(1000, 1000));
+    EXPECT_TRUE(result.AllFit);
+    EXPECT_TRUE(result.Copies.empty());
+    EXPECT_EQ(result.Width, 0);
+}
+
+TEST(Packing, GapsAreKeptToTheUnit) {
+    // Side by side with exactly the horizontal gap: both fit; one unit less and only one does.
+    PackSettings settings = PanelOf(0, 1000);
+    settings.HorizontalGap = 100 * Mil;
+    settings.VerticalGap = 900 * Mil;
+    settings.PanelWidth = 2100 * Mil;
+    EXPECT_TRUE(Pack(Copies(1000, 1000, 2), settings).AllFit);
+    *settings.PanelWidth -= 1;
+    const PackResult tight = Pack(Copies(1000, 1000, 2), settings);
+    EXPECT_FALSE(tight.AllFit);
+    EXPECT_EQ(tight.PlacedCount, 1u);
+    // One above the other the vertical gap counts, not the horizontal one.
+    settings.PanelWidth = 1000 * Mil;
+    settings.PanelHeight = 2900 * Mil;
+    const PackResult stacked = Pack(Copies(1000, 1000, 2), settings);
+    EXPECT_TRUE(stacked.AllFit);
+    EXPECT_EQ(stacked.Height, 2900 * Mil);
+}
+
+TEST(Packing, MarginKeepsBoardsOffTheEdges) {
+    PackSettings settings = PanelOf(1200, 1200);
+    settings.Margin = 100 * Mil;
+    const PackResult result = Pack(Copies(1000, 1000, 1), settings);
+    ASSERT_TRUE(result.AllFit);
+    EXPECT_EQ(result.Copies[0].X, 100 * Mil);
+    EXPECT_EQ(result.Copies[0].Y, 100 * Mil);
+    EXPECT_EQ(result.Width, 1000 * Mil);
+    settings.Margin += 1;
+    EXPECT_FALSE(Pack(Copies(1000, 1000, 1), settings).AllFit);
+}
+
+TEST(Packing, SaysWhichCopiesDoNotFit) {
+    // The second row's board is too large either way round; the third fits only turned.
+    std::vector<PackItem> items = Copies(500, 500, 2, 0);
+    items.push_back({2500 * Mil, 2100 * Mil, 1});
+    items.push_back({600 * Mil, 1900 * Mil, 2});
+    PackSettings settings = PanelOf(2000, 1200);
+    const PackResult result = Pack(items, settings);
+    EXPECT_FALSE(result.AllFit);
+    EXPECT_EQ(result.PlacedCount, 2u);
+    EXPECT_FALSE(result.Copies[2].Placed);
+    EXPECT_FALSE(result.Copies[3].Placed);
+
+    settings.AllowTurns = true;
+    const PackResult turned = Pack(items, settings);
+    EXPECT_EQ(turned.PlacedCount, 3u);
+    EXPECT_FALSE(turned.Copies[2].Placed);
+    EXPECT_TRUE(turned.Copies[3].Placed);
+    EXPECT_TRUE(turned.Copies[3].Turned);
+}
+
+TEST(Packing, WithoutPanelThePlacementIsTight) {
+    // Four squares: two by two is the smallest box; of equal boxes the lower wins, so without
+    // gaps they lie in a row, and a width limit stacks them.
+    PackSettings settings;
+    const PackResult row = Pack(Copies(1000, 1000, 4), settings);
+    EXPECT_EQ(row.Width, 4000 * Mil);
+    EXPECT_EQ(row.Height, 1000 * Mil);
+    settings.PanelWidth = 2500 * Mil;
+    const PackResult square = Pack(Copies(1000, 1000, 4), settings);
+    EXPECT_EQ(square.Width, 2000 * Mil);
+    EXPECT_EQ(square.Height, 2000 * Mil);
+    // Turned, two 1000 x 2000 boards and a 2000 x 1000 one make a 3000 x 2000 block.
+    std::vector<PackItem> items = Copies(1000, 2000, 2);
+    items.push_back({2000 * Mil, 1000 * Mil, 1});
+    settings = {};
+    settings.AllowTurns = true;
+    const PackResult block = Pack(items, settings);
+    EXPECT_EQ(__int128{block.Width} * block.Height, __int128{6000000} * Mil * Mil);
+}
+
+TEST(Packing, FillingTakesTheRowsInTurnUntilNoneFits) {
+    PackSettings settings = PanelOf(1000, 1000);
+    settings.Fill = true;
+    const PackResult grid = Pack(Copies(250, 250, 2), settings);
+    ASSERT_EQ(grid.Copies.size(), 16u);
+    EXPECT_EQ(grid.PlacedCount, 16u);
+    for (std::size_t i = 2; i < grid.Copies.size(); ++i)
+        EXPECT_TRUE(grid.Copies[i].Extra && grid.Copies[i].Item == 0);
+
+    // A 600 board leaves room for no second one: only the small row goes on.
+    std::vector<PackItem> items = Copies(600, 600, 1, 0);
+    items.push_back({200 * Mil, 200 * Mil, 1});
+    const PackResult mixed = Pack(items, settings);
+    ASSERT_GT(mixed.Copies.size(), 2u);
+    for (std::size_t i = 2; i < mixed.Copies.size(); ++i)
+        EXPECT_EQ(mixed.Copies[i].Item, 1u);
+    EXPECT_TRUE(Faults(items, settings, mixed).empty());
+
+    // Nothing is added to a job that does not fit, nor without a panel.
+    EXPECT_EQ(Pack(Copies(600, 600, 2), settings).Copies.size(), 2u);
+    settings.PanelHeight.reset();
+    EXPECT_EQ(Pack(Copies(250, 250, 2), settings).Copies.size(), 2u);
+}
+
+TEST(Packing, RejectsLengthsOutOfRange) {
+    PackSettings settings = PanelOf(1000, 1000);
+    settings.Margin = -1;
+    EXPECT_THROW(Pack(Copies(100, 100, 1), settings), std::invalid_argument);
+    EXPECT_THROW(Pack({{-1, 5, 0}}, PanelOf(1000, 1000)), std::invalid_argument);
+    settings.Margin = 0;
+    settings.HorizontalGap = INT64_MAX;
+    EXPECT_THROW(Pack(Copies(100, 100, 1), settings), std::invalid_argument);
+}
+
+TEST(Packing, FindsThePinwheel) {
+    // Four 3000 x 2000 boards round a 1000 square fill a 5000 square only as a pinwheel.
+    std::vector<PackItem> items = Copies(3000, 2000, 2);
+    for (const PackItem& standing : Copies(2000, 3000, 2, 1))
+        items.push_back(standing);
+    items.push_back({1000 * Mil, 1000 * Mil, 2});
+    PackSettings settings = PanelOf(5000, 5000);
+    EXPECT_TRUE(Pack(items, settings).AllFit);
+    settings.AllowTurns = true;
+    for (PackItem& item : items)
+        item = {std::max(item.Width, item.Height), std::min(item.Width, item.Height), item.Row};
+    EXPECT_TRUE(Pack(items, settings).AllFit);
+}
+
+// Cuts a bin into pieces by random straight cuts through whole pieces.
+std::vector<detail::PackRect> GuillotinePieces(Random& random, std::size_t count) {
+    std::vector<detail::PackRect> pieces = {{0, 0, 100, 100}};
+    while (pieces.size() < count) {
+        const std::size_t at = static_cast<std::size_t>(
+            random.Between(0, static_cast<std::int64_t>(pieces.size()) - 1));
+        const detail::PackRect piece = pieces[at];
+        const bool across = piece.Width >= piece.Height;
+        const std::int64_t length = across ? piece.Width : piece.Height;
+        if (length < 10)
+            continue;
+        const std::int64_t cut = random.Between(length / 5, length - length / 5);
+        pieces[at] = across ? detail::PackRect{piece.X, piece.Y, cut, piece.Height}
+                            : detail::PackRect{piece.X, piece.Y, piece.Width, cut};
+        pieces.push_back(
+            across ? detail::PackRect{piece.X + cut, piece.Y, piece.Width - cut, piece.Height}
+                   : detail::PackRect{piece.X, piece.Y + cut, piece.Width, piece.Height - cut});
+    }
+    return pieces;
+}
+
+TEST(PackSearch, RebuildsBinsCutIntoPieces) {
+    Random random(5);
+    for (int bin = 0; bin < 30; ++bin) {
+        const std::vector<detail::PackRect> pieces =
+            GuillotinePieces(random, static_cast<std::size_t>(random.Between(4, 9)));
+        std::vector<detail::PackShape> shapes;
+        for (const detail::PackRect& piece : pieces) {
+            const bool mayTurn = bin % 2 == 1;
+            // Where turns are allowed, half the pieces come turned.
+            const bool turned = mayTurn && shapes.size() % 2 == 0;
+            const std::int64_t w = turned ? piece.Height : piece.Width;
+            const std::int64_t h = turned ? piece.Width : piece.Height;
+            shapes.push_back({w, h, h, w, mayTurn});
+        }
+        const auto places = detail::SearchPlacesForAll(shapes, 100, 100, 20'000);
+        ASSERT_TRUE(places) << "bin " << bin;
+        std::int64_t area = 0;
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            const detail::PackRect& rect = (*places)[i].Rect;
+            const bool turned = (*places)[i].Turned;
+            EXPECT_EQ(rect.Width, turned ? shapes[i].TurnedWidth : shapes[i].Width);
+            EXPECT_EQ(rect.Height, turned ? shapes[i].TurnedHeight : shapes[i].Height);
+            EXPECT_TRUE(rect.X >= 0 && rect.Y >= 0 && rect.Right() <= 100 && rect.Top() <= 100);
+            area += rect.Width * rect.Height;
+            for (std::size_t j = 0; j < i; ++j) {
+                const detail::PackRect& other = (*places)[j].Rect;
+                EXPECT_FALSE(rect.X < other.Right() && other.X < rect.Right() &&
+                             rect.Y < other.Top() && other.Y < rect.Top())
+                    << "bin " << bin << ": pieces " << i << " and " << j << " overlap";
+            }
+        }
+        EXPECT_EQ(area, 100 * 100);
+    }
+    // One piece too many has no places, and the search says so.
+    std::vector<detail::PackShape> tooMany(5, {50, 50, 50, 50, false});
+    EXPECT_FALSE(detail::SearchPlacesForAll(tooMany, 100, 100, 20'000));
+}
+
+}  // namespace
+}  // namespace zb
