@@ -121,12 +121,13 @@ inline constexpr std::string_view MergeGroup = "  merge: \"";
 
 // Every line kind. Where leads could overlap within a section, the first row that matches wins.
 inline constexpr LineKind LineKinds[] = {
+    // The board section is merged only where the panel keeps the boards' outlines.
     {"outline corner",
      Match::Lead,
      kinds::OutlineCorner,
      {4, 1, -1, false},
      Range(0) | Range(1),
-     In(SectionKind::Cutouts) | In(SectionKind::Graphics),
+     In(SectionKind::Board) | In(SectionKind::Cutouts) | In(SectionKind::Graphics),
      0,
      PrefixAt::None,
      In(SectionKind::Board)},
@@ -135,10 +136,11 @@ inline constexpr LineKind LineKinds[] = {
      kinds::OutlineStart,
      {},
      0,
-     0,
+     In(SectionKind::Board),
      0,
      PrefixAt::None,
-     In(SectionKind::Board)},
+     In(SectionKind::Board),
+     Renumber::OutlineIndex},
     {"part position",
      Match::Lead,
      "  pos: ",
