@@ -239,4 +239,16 @@ const LineKind* TurnedKind(std::size_t range, std::string_view line);
 const LineKind* MergedKind(SectionKind section, std::string_view line);
 const LineKind* MeasuredKind(SectionKind section, std::string_view line);
 
+// Both kinds of a line at once: the one that the turn of `range` (TurnRangeCount for none)
+// rewrites and the one that the merge of `section` rewrites.
+struct LineKindsOf {
+    const LineKind* Turned = nullptr;
+    const LineKind* Merged = nullptr;
+};
+LineKindsOf KindsOf(SectionKind section, std::size_t range, std::string_view line);
+
+// True when every line of `kind` is of that kind in the merge of `section` too: no row before it
+// there takes such a line first. Spares the turned lines a second lookup.
+bool MergedAs(SectionKind section, const LineKind& kind);
+
 }  // namespace zb::detail

@@ -124,7 +124,10 @@ std::optional<std::vector<SearchedPlace>> SearchPlacesForAll(const std::vector<P
     auto shorter = [](const PackShape& s) { return __int128{std::min(s.Width, s.Height)}; };
     const std::pair<__int128 (*)(const PackShape&), bool> searches[] = {
         {+area, false}, {+longer, false}, {+shorter, false}, {+area, true}};
-    for (const auto& [size, broad] : searches) {
+    for (const auto& entry : searches) {
+        // Named apart: a lambda may not capture a structured binding before C++20 in clang 14.
+        const auto size = entry.first;
+        const bool broad = entry.second;
         std::vector<Kind> sorted = kinds;
         std::stable_sort(sorted.begin(), sorted.end(), [&](const Kind& a, const Kind& b) {
             return size(a.Shape) > size(b.Shape);

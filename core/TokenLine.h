@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,8 +84,40 @@ std::int32_t ReadIntField(std::string_view line, const TokenSpan* spans, std::si
 
 // Room that a number written by WriteInt can take: a sign and 19 digits.
 constexpr std::size_t IntRoom = 20;
+// Plain decimal. Numbers of projects fit in 32 bits and have up to ten digits, written two at a
+// time from a table: a combine writes millions of them.
 inline char* WriteInt(char* out, std::int64_t value) {
-    return std::to_chars(out, out + IntRoom, value).ptr;
+    static constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    // The smallest 64-bit value has no positive counterpart; the library writes it.
+    if (value == std::numeric_limits<std::int64_t>::min())
+        return std::to_chars(out, out + IntRoom, value).ptr;
+    if (value < 0)
+        *out++ = '-';
+    std::uint64_t magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    // Written backwards into the first half, then copied as a fixed 20 bytes, which compiles to
+    // a few moves; the caller has that room.
+    char digits[2 * IntRoom];
+    char* const end = digits + IntRoom;
+    char* at = end;
+    while (magnitude >= 100) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude % 100) * 2;
+        magnitude /= 100;
+        *--at = Pairs[pair + 1];
+        *--at = Pairs[pair];
+    }
+    if (magnitude >= 10) {
+        const std::size_t pair = static_cast<std::size_t>(magnitude) * 2;
+        *--at = Pairs[pair + 1];
+        *--at = Pairs[pair];
+    } else {
+        *--at = static_cast<char>('0' + magnitude);
+    }
+    std::memcpy(out, at, IntRoom);
+    return out + (end - at);
 }
 
 inline char* WriteBytes(char* out, std::string_view bytes) {

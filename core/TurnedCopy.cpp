@@ -49,13 +49,15 @@ void TurnedCopy::Turn(std::int64_t turns) {
     }
 }
 
-std::size_t TurnedCopy::RangeAt(std::size_t i) const {
+std::size_t TurnedCopy::RangeAt(std::size_t i) {
     if (turns_ == 0 || i < rangeStarts_[0] || i >= rangeStarts_[TurnRangeCount])
         return NoRange;
-    std::size_t range = 0;
-    while (i >= rangeStarts_[range + 1])
-        ++range;
-    return range;
+    // Lines are mostly asked for in order, so the search goes on from the last range.
+    if (i < rangeStarts_[rangeCursor_])
+        rangeCursor_ = 0;
+    while (i >= rangeStarts_[rangeCursor_ + 1])
+        ++rangeCursor_;
+    return rangeCursor_;
 }
 
 void TurnedCopy::RaiseTurnError() {
@@ -228,25 +230,24 @@ void TurnedCopy::MergeSection(TCombinedProject& project, std::size_t begin, std:
 
 void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
     const std::string_view line = lines_[i];
-    const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr;
-    if (!turned) {
-        if (list)
-            MergeLine(*list, section, line, context_);
+    if (!list) {
+        if (const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr)
+            TurnedText(i, *turned);
         return;
     }
-    if (!list) {
-        TurnedText(i, *turned);
+    const LineKindsOf kinds = KindsOf(section, turns_ > 0 ? RangeAt(i) : NoRange, line);
+    if (!kinds.Turned) {
+        MergeLineOf(*list, kinds.Merged, line, context_);
         return;
     }
     // Where the turn and the move rewrite the same fields, one step does both.
     AtOnce atOnce;
-    if (MergedKind(section, line) == turned &&
-        TurnAtOnce(line, *turned, turns_, &context_.Move, atOnce)) {
+    if (kinds.Merged == kinds.Turned &&
+        TurnAtOnce(line, *kinds.Turned, turns_, &context_.Move, atOnce)) {
         list->EndLine(atOnce.Write(list->BeginLine(atOnce.Room(line)), line));
         return;
     }
     ++slow_;
-    MergeLine(*list, section, TurnedText(i, *turned), context_);
+    MergeLine(*list, section, TurnedText(i, *kinds.Turned), context_);
 }
-
 }  // namespace zb::detail

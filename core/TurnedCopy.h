@@ -51,7 +51,7 @@ class TurnedCopy {
   private:
     static constexpr std::size_t NoRange = TurnRangeCount;
 
-    std::size_t RangeAt(std::size_t i) const;
+    std::size_t RangeAt(std::size_t i);
     std::string_view TurnedText(std::size_t i, const LineKind& kind);
     void MergeAll(TCombinedProject& project);
     void MergeSection(TCombinedProject& project, std::size_t begin, std::size_t end);
@@ -65,6 +65,7 @@ class TurnedCopy {
     // whose end header is missing runs to the end of the text.
     std::size_t rangeStarts_[TurnRangeCount + 1] = {};
     bool missingHeader_ = false;
+    std::size_t rangeCursor_ = 0;
     std::string scratch_;
     std::size_t slow_ = 0;
     MergeContext context_;
