@@ -85,6 +85,17 @@ TEST(PackTest, PlanListsTheCopiesLeftOverAndTurnsWhenAllowed) {
     EXPECT_EQ(turnedParts, 2u) << turned.Out;
 }
 
+TEST(PackTest, PanelSizeReadsEveryUnit) {
+    const FixtureFolder dir;
+    for (const char* size : {"1x0.6in", "1000x600mil", "25.4x15.24mm", "1000x600", "999.996x600"}) {
+        const ToolResult run = RunTool({"--panel", size, "--plan", "board.zbd"}, dir.Path());
+        ASSERT_EQ(run.Status, 0) << size << run.Err;
+        EXPECT_EQ(LastLine(run.Out),
+                  "Panel: 1000.00 x 600.00 mils (25.400 x 15.240 mm), 1 instance, 66.7 % covered")
+            << size;
+    }
+}
+
 // The board section of the written project: one "outline:" line per copy kept, or the empty
 // outline of the classic panel.
 TEST(PackTest, OutlinesKeepEveryCopysBoardOutline) {
