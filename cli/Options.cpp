@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "IntegerSyntax.h"
+#include "PanelSize.h"
 
 namespace zb::cli {
 
@@ -33,6 +34,24 @@ std::int32_t HeightMils(std::string_view name, std::string_view text) {
     return *value;
 }
 
+PanelPacking& Packing(Options& options) {
+    if (!options.Settings.Pack)
+        options.Settings.Pack.emplace();
+    return *options.Settings.Pack;
+}
+
+void SetPanel(Options& options, std::string_view name, std::string_view text) {
+    const auto size = ParsePanelSize(text);
+    if (!size) {
+        throw UsageError(std::string(name) +
+                         " takes WxH with sides above 0 and up to 10 m, in mm, mil or in "
+                         "(mils without a unit), not '" +
+                         std::string(text) + "'");
+    }
+    Packing(options).PanelWidth = size->Width;
+    Packing(options).PanelHeight = size->Height;
+}
+
 std::string FileName(std::string_view name, std::string_view text) {
     if (text.empty())
         throw UsageError(std::string(name) + " needs a file name");
@@ -52,6 +71,9 @@ constexpr ValueOption ValueOptions[] = {
                   std::string_view v) { o.Settings.HorizontalGap = GapMils(n, v); }},
     {"--max-height", [](Options& o, std::string_view n,
                         std::string_view v) { o.Settings.MaxBoardHeight = HeightMils(n, v); }},
+    {"--panel", SetPanel},
+    {"--margin", [](Options& o, std::string_view n,
+                    std::string_view v) { Packing(o).Margin = GapMils(n, v) * LayoutUnitsPerMil; }},
     {"-o", [](Options& o, std::string_view n, std::string_view v) { o.Output = FileName(n, v); }},
     {"--save-job",
      [](Options& o, std::string_view n, std::string_view v) { o.SaveJob = FileName(n, v); }},
@@ -93,6 +115,17 @@ Options ParseOptions(const std::vector<std::string>& args) {
             options.Plan = true;
             continue;
         }
+        if (arg == "--outlines") {
+            options.Outlines = true;
+            continue;
+        }
+        if (arg == "--pack" || arg == "--allow-turns" || arg == "--fill") {
+            PanelPacking& packing = Packing(options);
+            packing.AllowTurns = packing.AllowTurns || arg == "--allow-turns";
+            packing.Fill = packing.Fill || arg == "--fill";
+            given.insert(arg);
+            continue;
+        }
 
         std::string_view name = arg;
         std::optional<std::string_view> value;
@@ -117,6 +150,16 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
     if (options.Inputs.empty())
         throw UsageError("no INPUT given");
+    // The packer has no columns, and its options mean nothing to the column rule.
+    const bool packs = given.contains("--pack") || given.contains("--panel");
+    if (packs && given.contains("--max-height"))
+        throw UsageError("--max-height does not go with --pack or --panel");
+    if (given.contains("--fill") && !given.contains("--panel"))
+        throw UsageError("--fill needs --panel");
+    for (const std::string_view needsPack : {"--allow-turns", "--margin"}) {
+        if (!packs && given.contains(needsPack))
+            throw UsageError(std::string(needsPack) + " needs --pack or --panel");
+    }
     if (!options.Output && !options.SaveJob && !options.Plan && !options.Svg) {
         throw UsageError("nothing to do: give -o OUT, --save-job JOB, --plan or --svg FILE");
     }
@@ -125,7 +168,9 @@ Options ParseOptions(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "Usage: zbcombine [--vgap MILS] [--hgap MILS] [--max-height MILS] [-o OUT]\n"
-           "                 [--save-job JOB] [--plan] [--svg FILE] INPUT...\n"
+           "                 [--save-job JOB] [--plan] [--svg FILE] [--outlines]\n"
+           "                 [--pack] [--panel WxH[UNIT]] [--margin MILS] [--allow-turns]\n"
+           "                 [--fill] INPUT...\n"
            "Combines printed-circuit-board projects (*.zbd) into one panel.\n"
            "\n"
            "The INPUTs, in order, build one job: a job file (*.zbq) adds its rows, their\n"
@@ -140,11 +185,19 @@ std::string UsageText() {
            "  --save-job JOB     write the job as a job file, before combining\n"
            "  --plan             print where every board goes and the size of the panel\n"
            "  --svg FILE         draw the plan as an SVG picture into FILE\n"
+           "  --outlines         keep every board's outline in the panel project\n"
+           "  --pack             place with the packer: smallest box, no size limit\n"
+           "  --panel WxH[UNIT]  pack into a panel of this size, UNIT mm, mil or in\n"
+           "                     (mils without one), e.g. 100x100mm; implies --pack\n"
+           "  --margin MILS      packing: kept free along the panel's edges (default 0)\n"
+           "  --allow-turns      packing: a board may get one more quarter turn\n"
+           "  --fill             fill the panel with more copies of the job's boards\n"
            "  --help             print this help\n"
            "  --version          print the version\n"
            "\n"
            "Exit status: 0 done, 1 an error stopped it, 2 usage error, 3 the first board is\n"
-           "taller than the maximum height. A failed run leaves OUT as it was.\n";
+           "taller than the maximum height, 4 not every board fits into the panel. A\n"
+           "failed run leaves OUT as it was.\n";
 }
 
 }  // namespace zb::cli

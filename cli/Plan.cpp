@@ -23,10 +23,12 @@ std::string FormatPlan(const PanelPlan& plan) {
     for (const PlannedBoard& b : plan.Boards) {
         // The board's orientation: a rotation of 450 stands as 90.
         const std::string rotation = std::to_string((b.Turns % 4) * 90);
-        table.push_back({b.Prefix, std::to_string(b.Column), rotation, MilsText(b.Box.MinX),
-                         MilsText(b.Box.MinY), MilsText(b.Box.Width()), MilsText(b.Box.Height()),
-                         MillimetresText(b.Box.MinX), MillimetresText(b.Box.MinY),
-                         MillimetresText(b.Box.Width()), MillimetresText(b.Box.Height()), b.Path});
+        // Packed copies stand in no column; an extra copy is marked after its prefix.
+        table.push_back(
+            {b.Extra ? b.Prefix + " extra" : b.Prefix, plan.Packed ? "-" : std::to_string(b.Column),
+             rotation, MilsText(b.Box.MinX), MilsText(b.Box.MinY), MilsText(b.Box.Width()),
+             MilsText(b.Box.Height()), MillimetresText(b.Box.MinX), MillimetresText(b.Box.MinY),
+             MillimetresText(b.Box.Width()), MillimetresText(b.Box.Height()), b.Path});
     }
 
     std::array<std::size_t, ColumnCount> widths{};
@@ -45,9 +47,19 @@ std::string FormatPlan(const PanelPlan& plan) {
         text += "  " + row[ColumnCount - 1] + "\n";
     }
 
-    const std::size_t columns = plan.Boards.empty() ? 0 : plan.Boards.back().Column;
-    text += "Panel: " + PanelSizeText(plan) + ", " + Plural(plan.Boards.size(), "instance") +
-            " in " + Plural(columns, "column") + "\n";
+    for (const LeftOverBoard& b : plan.Left) {
+        text += "Does not fit: " + b.Prefix + "  " + std::to_string((b.Turns % 4) * 90) + "  " +
+                MilsText(b.Width) + " x " + MilsText(b.Height) + " mils (" +
+                MillimetresText(b.Width) + " x " + MillimetresText(b.Height) + " mm)  " + b.Path +
+                "\n";
+    }
+    text += "Panel: " + PanelSizeText(plan) + ", " + Plural(plan.Boards.size(), "instance");
+    if (plan.Packed) {
+        text += ", " + CoveredText(plan) + " % covered\n";
+    } else {
+        const std::size_t columns = plan.Boards.empty() ? 0 : plan.Boards.back().Column;
+        text += " in " + Plural(columns, "column") + "\n";
+    }
     return text;
 }
 

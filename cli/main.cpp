@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,7 @@ constexpr int ExitDone = 0;
 constexpr int ExitError = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitTooTall = 3;
+constexpr int ExitDoesNotFit = 4;
 
 constexpr const char* TooTallMessage =
     "Your maximum height is too small to accomodate one or more of your boards.  Process "
@@ -52,57 +54,103 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-// The plan table and the picture, from one placement walk. Returns false when the first board
-// is too tall; nothing is then written.
-bool Preview(const TJobList& job, const Options& options) {
-    PanelPlan plan;
-    {
-        Progress progress("planning", CountInstances(job));
-        plan =
-            MakePanelPlan(job, options.Settings, [&](std::size_t index) { progress.Step(index); });
+PanelPlan PlanOf(const TJobList& job, const Options& options) {
+    Progress progress("planning", CountInstances(job));
+    return MakePanelPlan(job, options.Settings, [&](std::size_t index) { progress.Step(index); });
+}
+
+void PrintPlan(const PanelPlan& plan, const Options& options) {
+    // Standard output carries the project itself with "-o -".
+    std::FILE* stream = options.Output == "-" ? stderr : stdout;
+    const std::string table = FormatPlan(plan);
+    if (std::fwrite(table.data(), 1, table.size(), stream) != table.size() ||
+        std::fflush(stream) != 0) {
+        throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
     }
-    if (!plan.Completed)
-        return false;
-    if (options.Plan) {
-        // Standard output carries the project itself with "-o -".
-        std::FILE* stream = options.Output == "-" ? stderr : stdout;
-        const std::string table = FormatPlan(plan);
-        if (std::fwrite(table.data(), 1, table.size(), stream) != table.size() ||
-            std::fflush(stream) != 0) {
-            throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
-        }
-    }
+}
+
+void WritePictures(const PanelPlan& plan, const Options& options) {
+    if (options.Plan)
+        PrintPlan(plan, options);
     if (options.Svg) {
         AtomicFile file(*options.Svg);
         file.Write(PanelSvg(plan));
         file.Commit();
     }
+}
+
+// The plan table and the picture, from one placement walk. Returns false when the first board
+// is too tall; nothing is then written.
+bool Preview(const TJobList& job, const Options& options) {
+    const PanelPlan plan = PlanOf(job, options);
+    if (!plan.Completed)
+        return false;
+    WritePictures(plan, options);
     return true;
 }
 
-// Returns false when the first board is too tall; OUT is then not touched.
-bool Combine(const TJobList& job, const Options& options) {
-    TCombinedProject project;
-    {
-        Progress progress("combining", CountInstances(job));
-        const CombineSettings& s = options.Settings;
-        if (!CombineJob(job, s.VerticalGap, s.HorizontalGap, s.MaxBoardHeight, project,
-                        [&](std::size_t index) { progress.Step(index); })) {
-            return false;
-        }
-    }
+WalkOutcome CombineInto(TCombinedProject& project, const TJobList& job, const Options& options) {
+    Progress progress("combining", CountInstances(job));
+    project.KeepOutlines = options.Outlines;
+    return CombinePanel(job, options.Settings, project,
+                        [&](std::size_t index) { progress.Step(index); });
+}
+
+void WriteOutput(const TCombinedProject& project, const Options& options) {
     if (*options.Output == "-") {
         WriteCombinedProject(project,
                              [](std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); });
     } else {
         WriteCombinedProject(project, *options.Output);
     }
+}
+
+// Returns false when the first board is too tall; OUT is then not touched.
+bool Combine(const TJobList& job, const Options& options) {
+    TCombinedProject project;
+    if (!CombineInto(project, job, options).Completed)
+        return false;
+    WriteOutput(project, options);
     return true;
+}
+
+// Pack mode: the placement decides whether anything is written, so every file waits until the
+// plan or the combined project shows that every copy fits.
+int RunPacked(const TJobList& job, const Options& options) {
+    std::optional<PanelPlan> plan;
+    if (options.Plan || options.Svg)
+        plan = PlanOf(job, options);
+    TCombinedProject project;
+    WalkOutcome combined;
+    if (options.Output && (!plan || plan->AllFit()))
+        combined = CombineInto(project, job, options);
+    if (plan ? !plan->AllFit() : !combined.AllFit()) {
+        // The table shows what fits and what is left over.
+        if (options.Plan)
+            PrintPlan(*plan, options);
+        const std::size_t total = plan ? plan->JobCopies : combined.JobCopies;
+        const std::size_t left = plan ? plan->Left.size() : combined.Left.size();
+        const std::int64_t width = plan ? plan->Panel.Width() : combined.PanelWidth;
+        const std::int64_t height = plan ? plan->Panel.Height() : combined.PanelHeight;
+        PrintDiagnostic(std::to_string(total - left) + " of " + std::to_string(total) +
+                        " boards fit into the " + MillimetresText(width) + " x " +
+                        MillimetresText(height) + " mm panel; nothing written");
+        return ExitDoesNotFit;
+    }
+    if (options.SaveJob)
+        SaveGridToFile(job, *options.SaveJob);
+    if (plan)
+        WritePictures(*plan, options);
+    if (options.Output)
+        WriteOutput(project, options);
+    return ExitDone;
 }
 
 int Run(const Options& options) {
     TJobList job;
     AppendInputs(job, options.Inputs, PrintDiagnostic);
+    if (options.Settings.Pack)
+        return RunPacked(job, options);
     if (options.SaveJob)
         SaveGridToFile(job, *options.SaveJob);
     if ((options.Plan || options.Svg) && !Preview(job, options)) {

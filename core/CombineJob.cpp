@@ -1,37 +1,15 @@
 #include "CombineJob.h"
 
 #include "Errors.h"
-#include "IntegerSyntax.h"
+#include "JobCopies.h"
 #include "ProjectBytes.h"
 
 namespace zb {
 
 namespace {
 
-// The copies of the job in order: each row's count read once, a row without copies skipped, every
-// copy given the next letters. `copy` takes (row, index, prefix) and returns false to stop.
-template <typename CopyFunction>
-bool ForEachCopy(const JobRows& rows, const ProgressCallback& progress, CopyFunction&& copy) {
-    std::string letters = "A";
-    std::size_t index = 0;
-    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-        const std::int32_t count = StrToInt(rows.Cell(JobRows::CountColumn, row));
-        for (std::int32_t n = 0; n < count; ++n) {
-            if (progress)
-                progress(index);
-            if (!copy(row, index, letters + "_"))
-                return false;
-            NextPrefix(letters);
-            ++index;
-        }
-    }
-    return true;
-}
-
-// Read anew for every copy, after its file: an unreadable file is reported before a bad cell.
-std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {
-    return StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
-}
+using detail::ForEachCopy;
+using detail::TurnsOf;
 
 // The one walk of every consumer. A visitor that merges turns every line itself and so finds
 // the turn's errors there; any other has them raised before it sees the copy.
@@ -41,48 +19,73 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
                               settings.MaxBoardHeight);
     // One buffer for the whole run: reading copy after copy allocates nothing.
     detail::ProjectBytes bytes;
-    return ForEachCopy(rows, progress, [&](std::size_t row, std::size_t index, std::string prefix) {
-        // Each copy is read from disk afresh.
-        const std::string& path = rows.Cell(JobRows::PathColumn, row);
-        bytes.Read(path);
-        const std::int64_t turns = TurnsOf(rows, row);
-        detail::TurnedCopy copy(bytes.Lines());
-        copy.Turn(turns);
+    std::string letters = "A";
+    return ForEachCopy(
+        rows, progress, letters, [&](std::size_t row, std::size_t index, std::string prefix) {
+            // Each copy is read from disk afresh.
+            const std::string& path = rows.Cell(JobRows::PathColumn, row);
+            bytes.Read(path);
+            const std::int64_t turns = TurnsOf(rows, row);
+            detail::TurnedCopy copy(bytes.Lines());
+            copy.Turn(turns);
 
-        PlacedInstance instance;
-        instance.Extents = copy.Measure();
-        const TBoardExtents& e = instance.Extents;
-        // Reachable through a job file or a project changed after it was added: such a copy has
-        // no box to place, and merging it at a made-up place would corrupt the panel.
-        if (!e.HasOutline()) {
-            copy.RaiseTurnError();
-            throw ProjectError("File: " + path + " does not have a board outline");
-        }
-        const auto position =
-            placement.Place(std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY);
-        if (!visitorMerges || !position)
-            copy.RaiseTurnError();
-        if (!position)
-            return false;
+            PlacedInstance instance;
+            instance.Extents = copy.Measure();
+            const TBoardExtents& e = instance.Extents;
+            // Reachable through a job file or a project changed after it was added: such a copy has
+            // no box to place, and merging it at a made-up place would corrupt the panel.
+            if (!e.HasOutline()) {
+                copy.RaiseTurnError();
+                throw ProjectError("File: " + path + " does not have a board outline");
+            }
+            const auto position =
+                placement.Place(std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY);
+            if (!visitorMerges || !position)
+                copy.RaiseTurnError();
+            if (!position)
+                return false;
 
-        instance.Index = index;
-        instance.Row = row;
-        instance.Prefix = std::move(prefix);
-        instance.Turns = turns > 0 ? turns : 0;
-        instance.Position = *position;
-        instance.XOff = position->X - e.MinX;
-        instance.YOff = position->Y - e.MinY;
-        instance.Copy = &copy;
-        visit(instance);
-        return true;
-    });
+            instance.Index = index;
+            instance.Row = row;
+            instance.Prefix = std::move(prefix);
+            instance.Turns = turns > 0 ? turns : 0;
+            instance.Position = *position;
+            instance.XOff = position->X - e.MinX;
+            instance.YOff = position->Y - e.MinY;
+            instance.Copy = &copy;
+            visit(instance);
+            return true;
+        });
+}
+
+WalkOutcome WalkAny(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
+                    const InstanceVisitor& visit, const ProgressCallback& progress) {
+    if (settings.Pack)
+        return detail::PackWalk(rows, settings, visitorMerges, visit, progress);
+    WalkOutcome outcome;
+    outcome.Completed = Walk(rows, settings, visitorMerges, visit, progress);
+    return outcome;
 }
 
 }  // namespace
 
+WalkOutcome WalkPanel(const JobRows& rows, const CombineSettings& settings,
+                      const InstanceVisitor& visit, const ProgressCallback& progress) {
+    return WalkAny(rows, settings, false, visit, progress);
+}
+
+WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
+                         TCombinedProject& project, const ProgressCallback& progress) {
+    project.Clear();
+    const auto merge = [&](const PlacedInstance& instance) {
+        instance.Copy->Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
+    };
+    return WalkAny(rows, settings, true, merge, progress);
+}
+
 bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,
              const ProgressCallback& progress) {
-    return Walk(rows, settings, false, visit, progress);
+    return WalkPanel(rows, settings, visit, progress).AllFit();
 }
 
 bool CombineJob(const JobRows& rows, std::int32_t VerticalGap, std::int32_t HorizontalGap,

@@ -59,7 +59,10 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
         board.Prefix = instance.Prefix;
         board.Path = rows.Cell(JobRows::PathColumn, instance.Row);
         board.Turns = instance.Turns;
-        if (!plan.Boards.empty())
+        board.Extra = instance.Extra;
+        if (settings.Pack)
+            board.Column = 0;
+        else if (!plan.Boards.empty())
             board.Column = plan.Boards.back().Column + (instance.Position.StartedColumn ? 1 : 0);
         board.XOff = instance.XOff;
         board.YOff = instance.YOff;
@@ -70,9 +73,21 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
         plan.Panel.Include(board.Box);
         plan.Boards.push_back(std::move(board));
     };
-    plan.Completed = WalkJob(rows, settings, visit, progress);
-    if (!plan.Completed)
-        plan = PanelPlan{{}, {}, false};
+    const WalkOutcome outcome = WalkPanel(rows, settings, visit, progress);
+    if (!outcome.Completed) {
+        PanelPlan none;
+        none.Completed = false;
+        return none;
+    }
+    if (settings.Pack) {
+        plan.Packed = true;
+        plan.Panel = {0, 0, outcome.PanelWidth, outcome.PanelHeight};
+        plan.JobCopies = outcome.JobCopies;
+        for (const LeftOverCopy& copy : outcome.Left) {
+            plan.Left.push_back({copy.Prefix, rows.Cell(JobRows::PathColumn, copy.Row), copy.Turns,
+                                 copy.Width, copy.Height});
+        }
+    }
     return plan;
 }
 
@@ -114,6 +129,21 @@ BoardLabelSizes LabelSizesOf(const PlanBox& box) {
 std::string FileNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::int64_t PanelPlan::CoveredPermille() const {
+    const __int128 panel = static_cast<__int128>(Panel.Width()) * Panel.Height();
+    if (panel <= 0)
+        return 0;
+    __int128 boards = 0;
+    for (const PlannedBoard& board : Boards)
+        boards += static_cast<__int128>(board.Box.Width()) * board.Box.Height();
+    return static_cast<std::int64_t>((boards * 2000 + panel) / (2 * panel));
+}
+
+std::string CoveredText(const PanelPlan& plan) {
+    const std::int64_t permille = plan.CoveredPermille();
+    return std::to_string(permille / 10) + "." + std::to_string(permille % 10);
 }
 
 std::string PanelSizeText(const PanelPlan& plan) {

@@ -32,7 +32,8 @@ struct PlannedBoard {
     std::string Prefix;
     std::string Path;
     std::int64_t Turns = 0;
-    std::size_t Column = 1;  // counted from 1, left to right
+    std::size_t Column = 1;  // counted from 1, left to right; 0 when packed
+    bool Extra = false;      // added by filling the panel
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;
     PlanBox Box;  // the board outline's bounding box, moved
@@ -41,11 +42,29 @@ struct PlannedBoard {
     std::vector<std::vector<PlanPoint>> Outlines;
 };
 
+// A copy of the job that does not fit on the panel.
+struct LeftOverBoard {
+    std::string Prefix;
+    std::string Path;
+    std::int64_t Turns = 0;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+};
+
 struct PanelPlan {
     std::vector<PlannedBoard> Boards;
+    // The boards' box; when packed, the whole panel from (0, 0): the given size, else the boards'
+    // box and the margins.
     PlanBox Panel;
     // False when the first board does not fit under the maximum height: nothing is placed.
     bool Completed = true;
+    bool Packed = false;
+    std::size_t JobCopies = 0;        // packed: the copies the job asks for
+    std::vector<LeftOverBoard> Left;  // packed: the job's copies that do not fit
+
+    bool AllFit() const { return Completed && Left.empty(); }
+    // Packed: the boards' boxes' share of the panel, in tenths of a percent.
+    std::int64_t CoveredPermille() const;
 };
 
 // The run's own placement, without merging anything: the same reading, turning, measuring and
@@ -68,6 +87,9 @@ BoardLabelSizes LabelSizesOf(const PlanBox& box);
 
 // The file name of a path without its folder, as a board's label shows it.
 std::string FileNameOf(const std::string& path);
+
+// "71.3": the boards' share of the panel in percent, one decimal.
+std::string CoveredText(const PanelPlan& plan);
 
 // The panel's size: "W x H mils (w x h mm)".
 std::string PanelSizeText(const PanelPlan& plan);

@@ -62,10 +62,13 @@ std::string PanelSvg(const PanelPlan& plan) {
     const std::int64_t left = (panel.Empty() ? 0 : panel.MinX) - margin;
     const std::int64_t top = (panel.Empty() ? 0 : panel.MaxY) + margin;
     const std::int64_t width = panel.Width() + 2 * margin;
-    const std::int64_t height = panel.Height() + 2 * margin;
+    // Room below the panel for a line naming each copy that does not fit.
+    const std::int64_t leftLines = static_cast<std::int64_t>(plan.Left.size());
+    const std::int64_t height = panel.Height() + 2 * margin + leftLines * 30 * LayoutUnitsPerMil;
     // Flip y: the layout's y grows upward, the picture's downward.
     auto x = [&](std::int64_t value) { return Mils(value - left); };
     auto y = [&](std::int64_t value) { return Mils(top - value); };
+    const std::int64_t sizeLine = panel.Height() + 2 * margin - 10;
 
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -77,11 +80,15 @@ std::string PanelSvg(const PanelPlan& plan) {
            "\" height=\"" + Mils(panel.Height()) +
            "\" fill=\"none\" stroke=\"#888\" stroke-dasharray=\"10 5\"/>\n";
     for (const PlannedBoard& board : plan.Boards) {
-        svg += "<g class=\"board\" data-prefix=\"" + XmlText(board.Prefix) + "\" data-file=\"" +
+        // Extra copies in blue, so that the job's own stand out.
+        const char* fill = board.Extra ? "#e8ecf8" : "#e8f4e8";
+        const char* stroke = board.Extra ? "#66a" : "#6a6";
+        svg += std::string("<g class=\"") + (board.Extra ? "board extra" : "board") +
+               "\" data-prefix=\"" + XmlText(board.Prefix) + "\" data-file=\"" +
                XmlText(board.Path) + "\">\n";
         svg += "<rect class=\"box\" x=\"" + x(board.Box.MinX) + "\" y=\"" + y(board.Box.MaxY) +
                "\" width=\"" + Mils(board.Box.Width()) + "\" height=\"" + Mils(board.Box.Height()) +
-               "\" fill=\"#e8f4e8\" stroke=\"#6a6\" stroke-width=\"2\"/>\n";
+               "\" fill=\"" + fill + "\" stroke=\"" + stroke + "\" stroke-width=\"2\"/>\n";
         for (const auto& outline : board.Outlines) {
             svg += "<polygon class=\"outline\" points=\"";
             for (std::size_t i = 0; i < outline.size(); ++i) {
@@ -105,9 +112,16 @@ std::string PanelSvg(const PanelPlan& plan) {
                std::to_string(fileSize) + "\">" + XmlText(FileNameOf(board.Path)) + "</text>\n";
         svg += "</g>\n";
     }
-    svg += "<text class=\"size\" x=\"5\" y=\"" + Mils(height - 10) +
+    svg += "<text class=\"size\" x=\"5\" y=\"" + Mils(sizeLine) +
            "\" font-family=\"sans-serif\" font-size=\"24\">" + XmlText(PanelSizeText(plan)) +
            "</text>\n";
+    for (std::size_t i = 0; i < plan.Left.size(); ++i) {
+        const LeftOverBoard& b = plan.Left[i];
+        svg += "<text class=\"left\" x=\"5\" y=\"" +
+               Mils(sizeLine + static_cast<std::int64_t>(i + 1) * 30 * LayoutUnitsPerMil) +
+               "\" font-family=\"sans-serif\" font-size=\"24\" fill=\"#a00\">Does not fit: " +
+               XmlText(b.Prefix) + " " + XmlText(FileNameOf(b.Path)) + "</text>\n";
+    }
     svg += "</svg>\n";
     return svg;
 }

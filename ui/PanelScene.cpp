@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QPainter>
 #include <algorithm>
 
@@ -16,6 +17,9 @@ namespace {
 
 const QColor BoxFill(0xe8, 0xf4, 0xe8);
 const QColor BoxStroke(0x66, 0xaa, 0x66);
+const QColor ExtraFill(0xe8, 0xec, 0xf8);
+const QColor ExtraStroke(0x66, 0x66, 0xaa);
+const QColor LeftOverColour(0xaa, 0x00, 0x00);
 const QColor OutlineStroke(0x00, 0x66, 0x33);
 const QColor PanelStroke(0x88, 0x88, 0x88);
 
@@ -63,7 +67,8 @@ QRectF SceneRect(const PlanBox& box) {
 }
 
 TBoardItem::TBoardItem(const PlannedBoard& board)
-    : box_(SceneRect(board.Box)),
+    : extra_(board.Extra),
+      box_(SceneRect(board.Box)),
       prefix_(FromBytes(board.Prefix)),
       fileName_(FromBytes(FileNameOf(board.Path))) {
     for (const auto& outline : board.Outlines) {
@@ -93,8 +98,8 @@ TBoardItem::TBoardItem(const PlannedBoard& board)
 }
 
 void TBoardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    painter->setPen(CosmeticPen(BoxStroke, 1));
-    painter->setBrush(BoxFill);
+    painter->setPen(CosmeticPen(extra_ ? ExtraStroke : BoxStroke, 1));
+    painter->setBrush(extra_ ? ExtraFill : BoxFill);
     painter->drawRect(box_);
     painter->setPen(CosmeticPen(OutlineStroke, 2));
     painter->setBrush(Qt::NoBrush);
@@ -123,6 +128,20 @@ void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan) {
     for (const PlannedBoard& board : plan.Boards) {
         scene.addItem(new TBoardItem(board));
     }
+    // As in the picture: 24-mil lines, 30 mils apart, below the panel's bottom edge.
+    const qreal bottom = plan.Panel.Empty() ? 0 : -Mils(plan.Panel.MinY);
+    qreal baseline = bottom + 50;
+    for (const LeftOverBoard& board : plan.Left) {
+        QGraphicsSimpleTextItem* text = scene.addSimpleText(LeftOverText(board), LabelFont(24));
+        text->setBrush(LeftOverColour);
+        text->setPos(0, baseline);
+        baseline += 30;
+    }
+}
+
+QString LeftOverText(const LeftOverBoard& board) {
+    return QStringLiteral("Does not fit: ") + FromBytes(board.Prefix) + QLatin1Char(' ') +
+           FromBytes(FileNameOf(board.Path));
 }
 
 }  // namespace zb::ui

@@ -33,8 +33,10 @@ class TBoardItem : public QGraphicsItem {
     const QString& FileName() const { return fileName_; }
     const QRectF& Box() const { return box_; }
     const std::vector<QPolygonF>& Outlines() const { return outlines_; }
+    bool Extra() const { return extra_; }
 
   private:
+    bool extra_;
     QRectF box_;
     std::vector<QPolygonF> outlines_;
     QString prefix_;
@@ -44,7 +46,11 @@ class TBoardItem : public QGraphicsItem {
     QRectF bounds_;
 };
 
-// Fills an empty scene with the panel's dashed box and one TBoardItem per board.
+// The line under the panel that names a copy left over: "Does not fit: E_ board.zbd".
+QString LeftOverText(const LeftOverBoard& board);
+
+// Fills an empty scene with the panel's dashed box, one TBoardItem per board (extra copies in a
+// second colour) and, under the panel, a line for each copy that does not fit.
 void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan);
 
 }  // namespace zb::ui

@@ -36,7 +36,10 @@ TPreviewWindow::TPreviewWindow(const PanelPlan& plan, QWidget* parent) : QDialog
     DrawPanel(*Scene, plan);
     // An empty job still gets a drawing area to fit, a margin's width around the origin.
     const QRectF panel = plan.Panel.Empty() ? QRectF(0, 0, 0, 0) : SceneRect(plan.Panel);
-    const QRectF drawing = panel.adjusted(-MarginMils, -MarginMils, MarginMils, MarginMils);
+    QRectF drawing = panel.adjusted(-MarginMils, -MarginMils, MarginMils, MarginMils);
+    // The lines naming the copies left over stand below the panel.
+    if (!plan.Left.empty())
+        drawing |= Scene->itemsBoundingRect();
 
     View = new TPanelView(Scene, drawing, this);
     SizeLabel = new QLabel(QString::fromStdString(PanelSizeText(plan)), this);

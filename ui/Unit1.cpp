@@ -114,6 +114,9 @@ void TForm1::BuildControls() {
     Button5 = new TButton(QStringLiteral("Preview"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setGeometry(384, 304, 75, 25);
+    Button6 = new TButton(QStringLiteral("Panel..."), this);
+    Button6->setObjectName(QStringLiteral("Button6"));
+    Button6->setGeometry(472, 304, 75, 25);
 
     setTabOrder(StringGrid1, Button3);
     setTabOrder(Button3, Button4);
@@ -121,11 +124,13 @@ void TForm1::BuildControls() {
     setTabOrder(SpinEdit1, SpinEdit2);
     setTabOrder(SpinEdit2, SpinEdit3);
     setTabOrder(SpinEdit3, Button5);
+    setTabOrder(Button5, Button6);
     StringGrid1->setFocus();
 
     Wire(Button3, &TForm1::Button3Click);
     Wire(Button4, &TForm1::Button4Click);
     Wire(Button5, &TForm1::Button5Click);
+    Wire(Button6, &TForm1::Button6Click);
 }
 
 void TForm1::BuildPopupMenu() {
@@ -289,21 +294,39 @@ void TForm1::Button3Click() {
     AddProjectFiles(job_, paths, [this](const std::string& text) { ShowMessage(text); });
 }
 
+CombineSettings TForm1::RunSettings() const {
+    CombineSettings settings(SpinEdit1->Value(), SpinEdit2->Value(), SpinEdit3->Value());
+    settings.Pack = panel_.Packing();
+    return settings;
+}
+
 void TForm1::Button4Click() {
-    if (!CombineJob(job_, SpinEdit1->Value(), SpinEdit2->Value(), SpinEdit3->Value(), project_)) {
+    project_.KeepOutlines = panel_.KeepOutlines;
+    const WalkOutcome outcome = CombinePanel(job_, RunSettings(), project_);
+    if (!outcome.Completed) {
         ShowMessage(HeightNotice);
+        return;
+    }
+    if (!outcome.AllFit()) {
+        boxes_.ShowMessage(NotAllFitNotice(outcome.JobCopies - outcome.Left.size(),
+                                           outcome.JobCopies, outcome.PanelWidth,
+                                           outcome.PanelHeight));
         return;
     }
     Button2Click();
 }
 
-// The run's placement only: nothing is merged or written, and the combined project stays.
+// The run's placement only: nothing is merged or written, and the combined project stays. When
+// copies are left over, the notice comes first and the preview then names them.
 void TForm1::Button5Click() {
-    const PanelPlan plan =
-        MakePanelPlan(job_, {SpinEdit1->Value(), SpinEdit2->Value(), SpinEdit3->Value()});
+    const PanelPlan plan = MakePanelPlan(job_, RunSettings());
     if (!plan.Completed) {
         ShowMessage(HeightNotice);
         return;
+    }
+    if (!plan.AllFit()) {
+        boxes_.ShowMessage(NotAllFitNotice(plan.JobCopies - plan.Left.size(), plan.JobCopies,
+                                           plan.Panel.Width(), plan.Panel.Height()));
     }
     TPreviewWindow window(plan, this);
     if (ShowPreview) {
@@ -311,6 +334,16 @@ void TForm1::Button5Click() {
     } else {
         window.exec();
     }
+}
+
+void TForm1::Button6Click() {
+    TPanelDialog dialog(panel_, this);
+    const int result = ShowPanelDialog ? ShowPanelDialog(dialog) : dialog.exec();
+    if (result != QDialog::Accepted) {
+        return;
+    }
+    panel_ = dialog.Settings();
+    panel_.Save();
 }
 
 void TForm1::Button2Click() {

@@ -11,6 +11,7 @@
 #include "FileDialogs.h"
 #include "JobList.h"
 #include "MessageBoxes.h"
+#include "PanelDialog.h"
 #include "WindowPlacement.h"
 
 class QAction;
@@ -27,8 +28,8 @@ class TPreviewWindow;
 class TSpinEdit;
 
 // The main window: the job grid with its popup menu, "Add File(s)", "Process", the three
-// settings, "Preview" and the four file dialogs. It owns the job and the combined project of the
-// last run for the whole life of the program.
+// settings, "Preview", "Panel..." and the four file dialogs. It owns the job and the combined
+// project of the last run for the whole life of the program.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -72,6 +73,10 @@ class TForm1 : public QWidget {
     void N2701Click();
     void SetRepeatCount1Click();
     void Button5Click();
+    void Button6Click();
+
+    // How the boards are placed, as the "Panel..." dialog last left it.
+    const TPanelSettings& PanelSettings() const { return panel_; }
 
     // Files handed to the window, dropped or named on its command line: opened in order once
     // the event loop gets to them, as one command.
@@ -82,6 +87,8 @@ class TForm1 : public QWidget {
 
     // Opens the preview window; modally when empty. Tests look at the window through it.
     std::function<void(TPreviewWindow&)> ShowPreview;
+    // Runs the "Panel..." dialog and returns its result; modally when empty.
+    std::function<int(TPanelDialog&)> ShowPanelDialog;
 
     // Controls, named as in the window's layout.
     QLabel* Label9;
@@ -97,6 +104,7 @@ class TForm1 : public QWidget {
     QLabel* Label3;
     TSpinEdit* SpinEdit3;
     TButton* Button5;
+    TButton* Button6;
 
     QMenu* PopupMenu1;
     QAction* DeleteItem1;
@@ -128,11 +136,13 @@ class TForm1 : public QWidget {
     void TrackCurrentCell();
     void Wire(QAction* action, void (TForm1::*handler)());
     void Wire(TButton* button, void (TForm1::*handler)());
+    CombineSettings RunSettings() const;
 
     TFileDialogs& dialogs_;
     TMessageBoxes& boxes_;
     TJobList job_;
     TCombinedProject project_;
+    TPanelSettings panel_ = TPanelSettings::Load();
     std::unique_ptr<TJobTableModel> model_;  // after job_: it detaches from the list first
     TForm2* form2_ = nullptr;
     TOuterSizeKeeper outerSize_{DesignedSize};

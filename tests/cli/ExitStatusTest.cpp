@@ -43,6 +43,13 @@ const ExitCase ExitCases[] = {
      ""},
     {"ColumnExactlyAtTheLimit", {"--max-height", "500", "-o", "out.zbd", "board.zbd"}, 0, ""},
     {"OptionsAfterTheInputs", {"board.zbd", "-o", "out.zbd"}, 0, ""},
+    {"Pack", {"--pack", "--margin", "20", "--allow-turns", "-o", "out.zbd", "board.zbd"}, 0, ""},
+    {"PanelInMillimetres",
+     {"--panel", "100x100mm", "--fill", "--hgap", "0", "-o", "out.zbd", "board.zbd"},
+     0,
+     ""},
+    {"PanelInInchesAndMils", {"--panel=4x4in", "--plan", "board.zbd"}, 0, ""},
+    {"PanelWithoutAUnitInMils", {"--panel", "800.5x500", "--plan", "board.zbd"}, 0, ""},
 
     {"NoArguments", {}, 2, TryHelp},
     {"NoInput", {"--plan"}, 2, TryHelp},
@@ -55,6 +62,18 @@ const ExitCase ExitCases[] = {
     {"HeightBeyond32Bits", {"--max-height", "2147483648", "--plan", "board.zbd"}, 2, TryHelp},
     {"OutputTwice", {"-o", "out.zbd", "-o", "other.zbd", "board.zbd"}, 2, TryHelp},
     {"EmptyOutputName", {"-o", "", "board.zbd"}, 2, TryHelp},
+    {"MaxHeightWithPack", {"--pack", "--max-height", "900", "--plan", "board.zbd"}, 2, TryHelp},
+    {"MaxHeightWithPanel",
+     {"--max-height", "0", "--panel", "100x100mm", "--plan", "board.zbd"},
+     2,
+     TryHelp},
+    {"PanelUnknownUnit", {"--panel", "10x10cm", "--plan", "board.zbd"}, 2, TryHelp},
+    {"PanelOneSide", {"--panel", "100mm", "--plan", "board.zbd"}, 2, TryHelp},
+    {"PanelZeroSide", {"--panel", "0x100", "--plan", "board.zbd"}, 2, TryHelp},
+    {"PanelNegativeSide", {"--panel", "100x-5mm", "--plan", "board.zbd"}, 2, TryHelp},
+    {"PanelTwice", {"--panel", "4x4in", "--panel", "5x5in", "--plan", "board.zbd"}, 2, TryHelp},
+    {"FillWithoutPanel", {"--pack", "--fill", "--plan", "board.zbd"}, 2, TryHelp},
+    {"TurnsWithoutPacking", {"--allow-turns", "--plan", "board.zbd"}, 2, TryHelp},
 
     // A period is added to a message that ends in a letter, not to one ending in ")".
     {"MissingProject",
@@ -92,6 +111,17 @@ const ExitCase ExitCases[] = {
      {"--max-height", "1", "-o", "-", "board.zbd"},
      3,
      TooTall},
+
+    // Nothing written when a board is left over: neither OUT, the picture nor the job file.
+    {"BoardsLeftOver",
+     {"--panel", "1000x600", "-o", "out.zbd", "--svg", "panel.svg", "--save-job", "job.zbq",
+      "board.zbd", "board.zbd"},
+     4,
+     "zbcombine: 1 of 2 boards fit into the 25.400 x 15.240 mm panel; nothing written"},
+    {"BoardsLeftOverForThePlan",
+     {"--panel", "10x10mm", "--plan", "-o", "-", "board.zbd"},
+     4,
+     "zbcombine: 0 of 1 boards fit into the 10.000 x 10.000 mm panel; nothing written"},
 };
 
 std::set<fs::path> Entries(const fs::path& folder) {

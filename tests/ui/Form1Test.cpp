@@ -116,10 +116,10 @@ void TForm1Test::startUpState() {
     QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(grid.currentIndex(), grid.model()->index(0, 0));
 
-    // Tab order: the grid, "Add File(s)", "Process", the three settings, "Preview", and round
-    // again.
+    // Tab order: the grid, "Add File(s)", "Process", the three settings, "Preview", "Panel...",
+    // and round again.
     const QList<QWidget*> order{form.StringGrid1, form.Button3,   form.Button4, form.SpinEdit1,
-                                form.SpinEdit2,   form.SpinEdit3, form.Button5};
+                                form.SpinEdit2,   form.SpinEdit3, form.Button5, form.Button6};
     for (int i = 0; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), order[(i + 1) % order.size()]);

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -52,8 +54,24 @@ class TRecordingMessageBoxes : public TMessageBoxes {
     QStringList Failures;
 };
 
+// The window's remembered settings in a fresh folder of their own while it lives, never the
+// user's.
+class TSettingsFolder {
+  public:
+    TSettingsFolder() {
+        QStandardPaths::setTestModeEnabled(true);
+        for (const auto scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(QSettings::NativeFormat, scope, folder_.path());
+    }
+    const QTemporaryDir& Folder() const { return folder_; }
+
+  private:
+    QTemporaryDir folder_;
+};
+
 // The windows as start-up makes them, with answered dialogs, and a fresh folder for files.
 struct TWindowFixture {
+    TSettingsFolder Settings;
     TAnsweringFileDialogs Dialogs;
     TRecordingMessageBoxes Boxes;
     std::unique_ptr<TForm1> Form = CreateForms(Dialogs, Boxes);

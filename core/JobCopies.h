@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "CombineJob.h"
+#include "IntegerSyntax.h"
+#include "JobRows.h"
+#include "Placement.h"
+
+namespace zb::detail {
+
+// The copies of the job in order: each row's count read once, a row without copies skipped, every
+// copy given the next letters. `copy` takes (row, index, prefix) and returns false to stop.
+// `letters` holds the letters after the last copy when it returns.
+template <typename CopyFunction>
+bool ForEachCopy(const JobRows& rows, const ProgressCallback& progress, std::string& letters,
+                 CopyFunction&& copy) {
+    std::size_t index = 0;
+    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+        const std::int32_t count = StrToInt(rows.Cell(JobRows::CountColumn, row));
+        for (std::int32_t n = 0; n < count; ++n) {
+            if (progress)
+                progress(index);
+            if (!copy(row, index, letters + "_"))
+                return false;
+            NextPrefix(letters);
+            ++index;
+        }
+    }
+    return true;
+}
+
+// Read anew for every copy, after its file: an unreadable file is reported before a bad cell.
+inline std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {
+    return StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
+}
+
+// The pack pass of the walk: every copy measured, then packed, then visited in the packed order.
+WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
+                     const InstanceVisitor& visit, const ProgressCallback& progress);
+
+}  // namespace zb::detail

@@ -1,0 +1,188 @@
+#include "PanelDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "FormStyle.h"
+#include "PanelPlan.h"
+#include "SpinEdit.h"
+
+namespace zb::ui {
+
+namespace {
+
+// The program's own settings file, apart from whatever the application object is named.
+std::unique_ptr<QSettings> Store() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("zbcombine"), QStringLiteral("window"));
+}
+
+}  // namespace
+
+TPanelSettings TPanelSettings::Load() {
+    const auto owned = Store();
+    const QSettings& store = *owned;
+    TPanelSettings s;
+    s.Pack = store.value("Panel/Placement").toString() == QLatin1String("Pack");
+    s.Width = store.value("Panel/Width").toString();
+    s.Height = store.value("Panel/Height").toString();
+    s.Millimetres = store.value("Panel/Unit", "mm").toString() != QLatin1String("mils");
+    s.AllowTurns = store.value("Panel/AllowTurns", false).toBool();
+    s.Fill = store.value("Panel/Fill", false).toBool();
+    s.MarginMils = std::clamp(store.value("Panel/Margin", 0).toInt(), 0, 100000);
+    s.KeepOutlines = store.value("Panel/KeepOutlines", false).toBool();
+    return s;
+}
+
+void TPanelSettings::Save() const {
+    const auto owned = Store();
+    QSettings& store = *owned;
+    store.setValue("Panel/Placement", Pack ? "Pack" : "Columns");
+    store.setValue("Panel/Width", Width);
+    store.setValue("Panel/Height", Height);
+    store.setValue("Panel/Unit", Millimetres ? "mm" : "mils");
+    store.setValue("Panel/AllowTurns", AllowTurns);
+    store.setValue("Panel/Fill", Fill);
+    store.setValue("Panel/Margin", MarginMils);
+    store.setValue("Panel/KeepOutlines", KeepOutlines);
+}
+
+std::optional<PanelPacking> TPanelSettings::Packing() const {
+    if (!Pack)
+        return std::nullopt;
+    PanelPacking packing;
+    packing.Margin = std::int64_t{MarginMils} * LayoutUnitsPerMil;
+    packing.PanelWidth = SideUnits(Width, Millimetres);
+    packing.PanelHeight = SideUnits(Height, Millimetres);
+    packing.AllowTurns = AllowTurns;
+    packing.Fill = Fill;
+    return packing;
+}
+
+std::optional<std::int64_t> SideUnits(const QString& text, bool millimetres) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    // The edit takes at most six digits before the point: far inside what the packer takes.
+    if (!ok || !(value > 0) || value > 1e7)
+        return std::nullopt;
+    const double perUnit = millimetres ? LayoutUnitsPerMillimetre : LayoutUnitsPerMil;
+    const auto units = static_cast<std::int64_t>(std::llround(value * perUnit));
+    return units > 0 ? std::optional(units) : std::nullopt;
+}
+
+QString NotAllFitNotice(std::size_t fitting, std::size_t total, std::int64_t width,
+                        std::int64_t height) {
+    return QStringLiteral(
+               "Only %1 of the %2 boards fit into the panel (%3 x %4 mm). Nothing was "
+               "written.")
+        .arg(fitting)
+        .arg(total)
+        .arg(QString::fromStdString(MillimetresText(width)),
+             QString::fromStdString(MillimetresText(height)));
+}
+
+TPanelDialog::TPanelDialog(const TPanelSettings& settings, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("PanelDialog"));
+    setWindowTitle(QStringLiteral("Panel"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+    setFont(FormFont());
+
+    ColumnsButton = new QRadioButton(QStringLiteral("Columns"), this);
+    PackButton = new QRadioButton(QStringLiteral("Pack"), this);
+    (settings.Pack ? PackButton : ColumnsButton)->setChecked(true);
+
+    const auto sideEdit = [this](const QString& text) {
+        auto* edit = new QLineEdit(text, this);
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("\\d{0,6}(\\.\\d{0,3})?")), edit));
+        edit->setPlaceholderText(QStringLiteral("no limit"));
+        return edit;
+    };
+    WidthEdit = sideEdit(settings.Width);
+    HeightEdit = sideEdit(settings.Height);
+    UnitBox = new QComboBox(this);
+    UnitBox->addItems({QStringLiteral("mm"), QStringLiteral("mils")});
+    UnitBox->setCurrentIndex(settings.Millimetres ? 0 : 1);
+    TurnsBox = new QCheckBox(QStringLiteral("Allow quarter turns"), this);
+    TurnsBox->setChecked(settings.AllowTurns);
+    FillBox = new QCheckBox(QStringLiteral("Fill the panel"), this);
+    FillBox->setChecked(settings.Fill);
+    MarginEdit = new TSpinEdit(this);
+    MarginEdit->SetMinValue(0);
+    MarginEdit->SetMaxValue(100000);
+    MarginEdit->SetValue(settings.MarginMils);
+    OutlinesBox = new QCheckBox(QStringLiteral("Keep board outlines"), this);
+    OutlinesBox->setChecked(settings.KeepOutlines);
+    Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+
+    auto* placement = new QHBoxLayout;
+    placement->addWidget(ColumnsButton);
+    placement->addWidget(PackButton);
+    placement->addStretch(1);
+    auto* size = new QHBoxLayout;
+    size->addWidget(WidthEdit);
+    size->addWidget(new QLabel(QStringLiteral("x"), this));
+    size->addWidget(HeightEdit);
+    size->addWidget(UnitBox);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Placement"), placement);
+    form->addRow(QStringLiteral("Panel size"), size);
+    form->addRow(QString(), TurnsBox);
+    form->addRow(QString(), FillBox);
+    form->addRow(QStringLiteral("Margin (mils)"), MarginEdit);
+    form->addRow(QString(), OutlinesBox);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(Buttons);
+
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    for (QLineEdit* edit : {WidthEdit, HeightEdit})
+        connect(edit, &QLineEdit::textChanged, this, &TPanelDialog::UpdateControls);
+    connect(PackButton, &QRadioButton::toggled, this, &TPanelDialog::UpdateControls);
+    UpdateControls();
+}
+
+// The packer's settings mean nothing to the column rule, and filling needs both sides.
+void TPanelDialog::UpdateControls() {
+    const bool pack = PackButton->isChecked();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{WidthEdit, HeightEdit, UnitBox, TurnsBox, MarginEdit})
+        control->setEnabled(pack);
+    const bool bothSides = !WidthEdit->text().isEmpty() && !HeightEdit->text().isEmpty();
+    FillBox->setEnabled(pack && bothSides);
+    const auto valid = [](const QLineEdit* edit) {
+        return edit->text().isEmpty() || SideUnits(edit->text(), true).has_value();
+    };
+    Buttons->button(QDialogButtonBox::Ok)
+        ->setEnabled(!pack || (valid(WidthEdit) && valid(HeightEdit)));
+}
+
+TPanelSettings TPanelDialog::Settings() const {
+    TPanelSettings s;
+    s.Pack = PackButton->isChecked();
+    s.Width = WidthEdit->text();
+    s.Height = HeightEdit->text();
+    s.Millimetres = UnitBox->currentIndex() == 0;
+    s.AllowTurns = TurnsBox->isChecked();
+    s.Fill = FillBox->isChecked() && FillBox->isEnabled();
+    s.MarginMils = std::clamp(MarginEdit->Value(), 0, 100000);
+    s.KeepOutlines = OutlinesBox->isChecked();
+    return s;
+}
+
+}  // namespace zb::ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "CombineJob.h"
+
+class QCheckBox;
+class QComboBox;
+class QDialogButtonBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace zb::ui {
+
+class TSpinEdit;
+
+// How Process and Preview place the boards, remembered between sessions.
+struct TPanelSettings {
+    bool Pack = false;  // "Pack"; else "Columns", the classic rule
+    QString Width;      // as typed; empty for no limit
+    QString Height;
+    bool Millimetres = true;  // the unit of both sides; else mils
+    bool AllowTurns = false;
+    bool Fill = false;
+    std::int32_t MarginMils = 0;
+    bool KeepOutlines = false;
+
+    static TPanelSettings Load();
+    void Save() const;
+    // The packer's settings with "Pack", nullopt with "Columns".
+    std::optional<PanelPacking> Packing() const;
+
+    friend bool operator==(const TPanelSettings&, const TPanelSettings&) = default;
+};
+
+// A side as typed, in layout units: nullopt when empty, not a number or not above zero.
+std::optional<std::int64_t> SideUnits(const QString& text, bool millimetres);
+
+// "Only N of the M boards fit into the panel (W x H mm). Nothing was written."
+QString NotAllFitNotice(std::size_t fitting, std::size_t total, std::int64_t width,
+                        std::int64_t height);
+
+// The "Panel..." dialog: placement, the panel's size and unit, quarter turns, filling, the
+// margin and the kept outlines. OK is refused while a side is given but not above zero.
+class TPanelDialog : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TPanelDialog(const TPanelSettings& settings, QWidget* parent = nullptr);
+
+    TPanelSettings Settings() const;
+
+    QRadioButton* ColumnsButton;
+    QRadioButton* PackButton;
+    QLineEdit* WidthEdit;
+    QLineEdit* HeightEdit;
+    QComboBox* UnitBox;
+    QCheckBox* TurnsBox;
+    QCheckBox* FillBox;
+    TSpinEdit* MarginEdit;
+    QCheckBox* OutlinesBox;
+    QDialogButtonBox* Buttons;
+
+  private:
+    void UpdateControls();
+};
+
+}  // namespace zb::ui
