@@ -98,8 +98,8 @@ inline char* WriteInt(char* out, std::int64_t value) {
         *out++ = '-';
     std::uint64_t magnitude =
         value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    // Written backwards into the first half, then copied as a fixed 20 bytes, which compiles to
-    // a few moves; the caller has that room.
+    // Written backwards into the first half, then copied as a fixed 19 bytes, which compiles to
+    // a few moves; the caller has room for the sign and those.
     char digits[2 * IntRoom];
     char* const end = digits + IntRoom;
     char* at = end;
@@ -116,7 +116,8 @@ inline char* WriteInt(char* out, std::int64_t value) {
     } else {
         *--at = static_cast<char>('0' + magnitude);
     }
-    std::memcpy(out, at, IntRoom);
+    // At most 19 digits follow the sign.
+    std::memcpy(out, at, IntRoom - 1);
     return out + (end - at);
 }
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdlib>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,20 @@ INSTANTIATE_TEST_SUITE_P(Table, LineKindTest, ::testing::ValuesIn(KindCases), []
             ch = '_';
     return name;
 });
+
+// Numbers are written two digits at a time into the room the callers reserve, sign included;
+// a buffer of exactly that room shows an overrun under the address sanitizer.
+TEST(LineKindTableTest, WritesNumbersAsPlainDecimalWithinTheirRoom) {
+    for (const std::int64_t value :
+         {std::int64_t{0}, std::int64_t{7}, std::int64_t{-7}, std::int64_t{10}, std::int64_t{-99},
+          std::int64_t{100}, std::int64_t{2147483647}, std::int64_t{-2147483648},
+          std::int64_t{4294967296}, std::numeric_limits<std::int64_t>::max(),
+          std::numeric_limits<std::int64_t>::min() + 1, std::numeric_limits<std::int64_t>::min()}) {
+        const auto room = std::make_unique<char[]>(detail::IntRoom);
+        const char* end = detail::WriteInt(room.get(), value);
+        EXPECT_EQ(std::string(room.get(), end), std::to_string(value));
+    }
+}
 
 TEST(LineKindTableTest, KnowsEveryHeaderAndOnlyWholeHeaderLines) {
     for (const detail::SectionHeader& header : detail::SectionHeaders)
