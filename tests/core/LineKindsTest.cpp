@@ -185,8 +185,9 @@ TEST(LineKindTableTest, WritesNumbersAsPlainDecimalWithinTheirRoom) {
           std::int64_t{4294967296}, std::numeric_limits<std::int64_t>::max(),
           std::numeric_limits<std::int64_t>::min() + 1, std::numeric_limits<std::int64_t>::min()}) {
         const auto room = std::make_unique<char[]>(detail::IntRoom);
-        const char* end = detail::WriteInt(room.get(), value);
-        EXPECT_EQ(std::string(room.get(), end), std::to_string(value));
+        char* const end = detail::WriteInt(room.get(), value);
+        EXPECT_EQ(std::string(room.get(), static_cast<std::size_t>(end - room.get())),
+                  std::to_string(value));
     }
 }
 
