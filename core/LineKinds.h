@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 // The project format as the system reads it: its section headers and its line kinds, each
 // stated once. Measuring, quarter turns, merging, the plan and every fast path look a line up
@@ -233,19 +234,106 @@ inline constexpr LineKind LineKinds[] = {
      Renumber::GroupReference},
 };
 
+constexpr bool MergedIn(const LineKind& kind, SectionKind section) {
+    return ((kind.RewrittenIn | kind.NamedIn) & In(section)) != 0;
+}
+
+inline bool HasNonBlank(std::string_view line) {
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) > ' ')
+            return true;
+    return false;
+}
+
+// The lookups below are made from the table at compile time: for each section and range only
+// its rows are tried, in table order, each lead a constant that the compiler compares inline.
+// They run for every line of every copy.
+template <std::size_t Row>
+inline bool Matches(std::string_view line) {
+    constexpr LineKind kind = LineKinds[Row];
+    if constexpr (kind.By == Match::Lead)
+        return line.starts_with(kind.Lead);
+    else
+        return HasNonBlank(line);
+}
+
+template <typename Applies, std::size_t... Rows>
+inline const LineKind* FirstOf(std::string_view line, std::index_sequence<Rows...>) {
+    const LineKind* found = nullptr;
+    (void)((Applies::template Row<Rows>() && Matches<Rows>(line) &&
+            (found = &LineKinds[Rows], true)) ||
+           ...);
+    return found;
+}
+
+template <typename Applies>
+inline const LineKind* FirstOf(std::string_view line) {
+    return FirstOf<Applies>(line, std::make_index_sequence<std::size(LineKinds)>());
+}
+
+template <SectionKind Section>
+struct MergedInSection {
+    template <std::size_t Index>
+    static constexpr bool Row() {
+        return MergedIn(LineKinds[Index], Section);
+    }
+};
+template <std::size_t TurnRange>
+struct TurnedInRange {
+    template <std::size_t Index>
+    static constexpr bool Row() {
+        return (LineKinds[Index].TurnedIn & Range(TurnRange)) != 0;
+    }
+};
+
 // The kinds that a quarter turn rewrites in a range, that the merge rewrites in a section, and
 // that make the board's outline; nullptr for a line of none.
-const LineKind* TurnedKind(std::size_t range, std::string_view line);
-const LineKind* MergedKind(SectionKind section, std::string_view line);
-const LineKind* MeasuredKind(SectionKind section, std::string_view line);
+inline const LineKind* TurnedKind(std::size_t range, std::string_view line) {
+    switch (range) {
+        case 0:
+            return FirstOf<TurnedInRange<0>>(line);
+        case 1:
+            return FirstOf<TurnedInRange<1>>(line);
+        case 2:
+            return FirstOf<TurnedInRange<2>>(line);
+        case 3:
+            return FirstOf<TurnedInRange<3>>(line);
+        case 4:
+            return FirstOf<TurnedInRange<4>>(line);
+        default:
+            return nullptr;
+    }
+}
+static_assert(TurnRangeCount == 5);
 
-// Both kinds of a line at once: the one that the turn of `range` (TurnRangeCount for none)
-// rewrites and the one that the merge of `section` rewrites.
-struct LineKindsOf {
-    const LineKind* Turned = nullptr;
-    const LineKind* Merged = nullptr;
-};
-LineKindsOf KindsOf(SectionKind section, std::size_t range, std::string_view line);
+inline const LineKind* MergedKind(SectionKind section, std::string_view line) {
+    switch (section) {
+        case SectionKind::Options:
+            return FirstOf<MergedInSection<SectionKind::Options>>(line);
+        case SectionKind::Footprints:
+            return FirstOf<MergedInSection<SectionKind::Footprints>>(line);
+        case SectionKind::Board:
+            return FirstOf<MergedInSection<SectionKind::Board>>(line);
+        case SectionKind::Cutouts:
+            return FirstOf<MergedInSection<SectionKind::Cutouts>>(line);
+        case SectionKind::Graphics:
+            return FirstOf<MergedInSection<SectionKind::Graphics>>(line);
+        case SectionKind::Parts:
+            return FirstOf<MergedInSection<SectionKind::Parts>>(line);
+        case SectionKind::Nets:
+            return FirstOf<MergedInSection<SectionKind::Nets>>(line);
+        case SectionKind::Texts:
+            return FirstOf<MergedInSection<SectionKind::Texts>>(line);
+        case SectionKind::Merges:
+            return FirstOf<MergedInSection<SectionKind::Merges>>(line);
+        case SectionKind::End:
+        case SectionKind::Dropped:
+            break;
+    }
+    return nullptr;
+}
+
+const LineKind* MeasuredKind(SectionKind section, std::string_view line);
 
 // True when every line of `kind` is of that kind in the merge of `section` too: no row before it
 // there takes such a line first. Spares the turned lines a second lookup.

@@ -80,12 +80,6 @@ std::string_view LineList::ChunkBytes(std::size_t index) const {
     return {chunk.Data.get(), index + 1 == chunks_.size() ? size_ : chunk.Size};
 }
 
-void LineList::Append(std::string_view line) {
-    char* out = BeginLine(line.size());
-    std::memcpy(out, line.data(), line.size());
-    EndLine(out + line.size());
-}
-
 LineList::Position LineList::Mark() const {
     return {chunks_.size(), size_, count_};
 }

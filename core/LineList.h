@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -27,7 +28,11 @@ class LineList {
     bool Empty() const { return count_ == 0; }
     void Clear();
 
-    void Append(std::string_view line);
+    void Append(std::string_view line) {
+        char* out = BeginLine(line.size());
+        std::memcpy(out, line.data(), line.size());
+        EndLine(out + line.size());
+    }
 
     // Building a line in place: BeginLine() gives room for at least maxLength bytes, the
     // caller writes the line's bytes there and hands the end of what it wrote to EndLine(),

@@ -235,19 +235,22 @@ void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
             TurnedText(i, *turned);
         return;
     }
-    const LineKindsOf kinds = KindsOf(section, turns_ > 0 ? RangeAt(i) : NoRange, line);
-    if (!kinds.Turned) {
-        MergeLineOf(*list, kinds.Merged, line, context_);
+    const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr;
+    if (!turned) {
+        if (const LineKind* merged = MergedKind(section, line))
+            MergeLineOf(*list, merged, line, context_);
+        else
+            list->Append(line);
         return;
     }
     // Where the turn and the move rewrite the same fields, one step does both.
     AtOnce atOnce;
-    if (kinds.Merged == kinds.Turned &&
-        TurnAtOnce(line, *kinds.Turned, turns_, &context_.Move, atOnce)) {
+    if ((MergedAs(section, *turned) || MergedKind(section, line) == turned) &&
+        TurnAtOnce(line, *turned, turns_, &context_.Move, atOnce)) {
         list->EndLine(atOnce.Write(list->BeginLine(atOnce.Room(line)), line));
         return;
     }
     ++slow_;
-    MergeLine(*list, section, TurnedText(i, *kinds.Turned), context_);
+    MergeLine(*list, section, TurnedText(i, *turned), context_);
 }
 }  // namespace zb::detail
