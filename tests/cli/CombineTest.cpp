@@ -14,14 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
 // The table's row of one instance, split at blanks.
 std::vector<std::string> PlanRow(const std::string& table, const std::string& prefix) {
     std::istringstream in(table);

@@ -40,6 +40,8 @@ class FixtureFolder {
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);
 std::string LastLine(const std::string& text);
+// The blank-separated words of a line, as a plan table's fields.
+std::vector<std::string> Words(const std::string& line);
 // Every occurrence of "{dir}" replaced by the folder.
 std::string InFolder(std::string text, const std::filesystem::path& folder);
 
