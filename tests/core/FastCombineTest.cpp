@@ -1,7 +1,7 @@
-// The combine run merges copies by a fast lane straight from their bytes and falls back to the
-// plain walk (read, turn, measure, merge) on anything irregular; several quarter turns are done
-// in one pass where that gives the same text. These tests hold the shortcuts to the same outcome
-// as the plain way: the same bytes, the same stop, the same error, and the same lines merged or
+// The combine run turns and moves each line of a copy in one step from its numbers where it can,
+// and one quarter turn at a time where it cannot; several quarter turns are done in one pass.
+// These tests hold it to the outcome of the plain way (read, turn one quarter turn at a time,
+// measure, merge): the same bytes, the same stop, the same error, and the same lines merged or
 // turned before an error, on awkward projects, rotations and height limits.
 #include <gtest/gtest.h>
 
