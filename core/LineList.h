@@ -30,7 +30,8 @@ class LineList {
 
     void Append(std::string_view line) {
         char* out = BeginLine(line.size());
-        std::memcpy(out, line.data(), line.size());
+        if (!line.empty())
+            std::memcpy(out, line.data(), line.size());
         EndLine(out + line.size());
     }
 

@@ -121,8 +121,10 @@ inline char* WriteInt(char* out, std::int64_t value) {
     return out + (end - at);
 }
 
+// An empty view may have no data at all, which memcpy must not be given.
 inline char* WriteBytes(char* out, std::string_view bytes) {
-    std::memcpy(out, bytes.data(), bytes.size());
+    if (!bytes.empty())
+        std::memcpy(out, bytes.data(), bytes.size());
     return out + bytes.size();
 }
 
