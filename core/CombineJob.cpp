@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "JobCopies.h"
+#include "PackWalk.h"
 #include "ProjectBytes.h"
 
 namespace zb {

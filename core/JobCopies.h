@@ -37,8 +37,4 @@ inline std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {
     return StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
 }
 
-// The pack pass of the walk: every copy measured, then packed, then visited in the packed order.
-WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
-                     const InstanceVisitor& visit, const ProgressCallback& progress);
-
 }  // namespace zb::detail

@@ -1,3 +1,5 @@
+#include "PackWalk.h"
+
 #include <algorithm>
 #include <utility>
 

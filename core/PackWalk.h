@@ -1,0 +1,12 @@
+#pragma once
+
+#include "CombineJob.h"
+#include "JobRows.h"
+
+namespace zb::detail {
+
+// The pack pass of the walk: every copy measured, then packed, then visited in the packed order.
+WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
+                     const InstanceVisitor& visit, const ProgressCallback& progress);
+
+}  // namespace zb::detail
