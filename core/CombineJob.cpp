@@ -1,6 +1,5 @@
 #include "CombineJob.h"
 
-#include "Errors.h"
 #include "JobCopies.h"
 #include "PackWalk.h"
 #include "ProjectBytes.h"
@@ -31,14 +30,8 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
             copy.Turn(turns);
 
             PlacedInstance instance;
-            instance.Extents = copy.Measure();
+            instance.Extents = detail::MeasureOutline(copy, path);
             const TBoardExtents& e = instance.Extents;
-            // Reachable through a job file or a project changed after it was added: such a copy has
-            // no box to place, and merging it at a made-up place would corrupt the panel.
-            if (!e.HasOutline()) {
-                copy.RaiseTurnError();
-                throw ProjectError("File: " + path + " does not have a board outline");
-            }
             const auto position =
                 placement.Place(std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY);
             if (!visitorMerges || !position)
@@ -92,11 +85,8 @@ bool WalkJob(const JobRows& rows, const CombineSettings& settings, const Instanc
 bool CombineJob(const JobRows& rows, std::int32_t VerticalGap, std::int32_t HorizontalGap,
                 std::int32_t MaxBoardHeight, TCombinedProject& project,
                 const ProgressCallback& progress) {
-    project.Clear();
-    const auto merge = [&](const PlacedInstance& instance) {
-        instance.Copy->Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
-    };
-    return Walk(rows, {VerticalGap, HorizontalGap, MaxBoardHeight}, true, merge, progress);
+    return CombinePanel(rows, {VerticalGap, HorizontalGap, MaxBoardHeight}, project, progress)
+        .Completed;
 }
 
 }  // namespace zb

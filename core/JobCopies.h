@@ -5,9 +5,11 @@
 #include <string>
 
 #include "CombineJob.h"
+#include "Errors.h"
 #include "IntegerSyntax.h"
 #include "JobRows.h"
 #include "Placement.h"
+#include "TurnedCopy.h"
 
 namespace zb::detail {
 
@@ -30,6 +32,18 @@ bool ForEachCopy(const JobRows& rows, const ProgressCallback& progress, std::str
         }
     }
     return true;
+}
+
+// The turned copy's board box. A copy without outline is reachable through a job file or a
+// project changed after it was added: it has no box to place, and merging it at a made-up place
+// would corrupt the panel. The turn's errors come before that one.
+inline TBoardExtents MeasureOutline(TurnedCopy& copy, const std::string& path) {
+    const TBoardExtents extents = copy.Measure();
+    if (!extents.HasOutline()) {
+        copy.RaiseTurnError();
+        throw ProjectError("File: " + path + " does not have a board outline");
+    }
+    return extents;
 }
 
 // Read anew for every copy, after its file: an unreadable file is reported before a bad cell.

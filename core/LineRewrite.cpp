@@ -55,6 +55,8 @@ void AppendMoved(LineList& list, std::string_view line, const Fields& fields,
     long long first = 0;
     if (!FieldTokens(line, fields, false, tokens, count, first))
         throw ListIndexError(first);
+    // Spans and values on the stack, not in an AtOnce: its fields are set up for every line,
+    // and this runs for every moved line of every copy.
     TokenSpan spans[AtOnce::Most];
     const std::size_t found = FindTokens(line, tokens, count, spans);
     std::int64_t moved[AtOnce::Most];
@@ -69,6 +71,7 @@ void AppendMoved(LineList& list, std::string_view line, const Fields& fields,
         out = WriteInt(out, moved[i]);
         at = spans[i].End;
     }
+    // Joined as JoinStrings joins the split: a final blank is dropped.
     std::string_view rest = line.substr(at);
     if (!rest.empty() && rest.back() == ' ')
         rest.remove_suffix(1);
@@ -149,6 +152,11 @@ char* AtOnce::Write(char* out, std::string_view line) const {
         at = Spans[i].End;
     }
     return WriteBytes(out, line.substr(at));
+}
+
+void AtOnce::WriteTo(std::string& out, std::string_view line) const {
+    out.resize(Room(line));
+    out.resize(static_cast<std::size_t>(Write(out.data(), line) - out.data()));
 }
 
 bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,

@@ -54,6 +54,8 @@ struct AtOnce {
     std::size_t Room(std::string_view line) const { return line.size() + Count * IntRoom; }
     // Writes the rewritten line; there must be Room() bytes.
     char* Write(char* out, std::string_view line) const;
+    // The rewritten line into `out`, whose room is kept for the next line.
+    void WriteTo(std::string& out, std::string_view line) const;
 };
 
 // The fields of `turns` (0 to 11) quarter turns and the move at once, from the numbers. True

@@ -39,15 +39,6 @@ struct MeasuredCopy {
     std::int64_t Turns = 0;  // as the walk reports them: none for a negative rotation
 };
 
-TBoardExtents MeasureOutline(TurnedCopy& copy, const std::string& path) {
-    const TBoardExtents e = copy.Measure();
-    if (!e.HasOutline()) {
-        copy.RaiseTurnError();
-        throw ProjectError("File: " + path + " does not have a board outline");
-    }
-    return e;
-}
-
 }  // namespace
 
 WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,

@@ -1,7 +1,6 @@
 #include "TurnedCopy.h"
 
 #include <exception>
-#include <optional>
 
 #include "BoardLines.h"
 #include "Errors.h"
@@ -60,6 +59,21 @@ std::size_t TurnedCopy::RangeAt(std::size_t i) {
     return rangeCursor_;
 }
 
+namespace {
+
+// `turns` quarter turns of a line of `range`, one at a time, each by the kind the line has then;
+// `done` counts the turns that went through, so that on an error it is the failing one.
+void TurnStepwise(std::string& line, std::size_t range, std::int64_t turns, std::int64_t& done) {
+    for (done = 0; done < turns; ++done) {
+        const LineKind* kind = TurnedKind(range, line);
+        if (!kind)
+            return;
+        TurnOnce(line, *kind);
+    }
+}
+
+}  // namespace
+
 void TurnedCopy::RaiseTurnError() {
     if (turns_ == 0)
         return;
@@ -73,17 +87,12 @@ void TurnedCopy::RaiseTurnError() {
             if (!kind || TurnAtOnce(lines_[i], *kind, turns_, nullptr, atOnce))
                 continue;
             std::string line(lines_[i]);
-            for (std::int64_t turn = 0; turn < firstTurn; ++turn) {
-                const LineKind* now = TurnedKind(range, line);
-                if (!now)
-                    break;
-                try {
-                    TurnOnce(line, *now);
-                } catch (const Error&) {
-                    firstTurn = turn;
-                    first = std::current_exception();
-                    break;
-                }
+            std::int64_t done = 0;
+            try {
+                TurnStepwise(line, range, firstTurn, done);
+            } catch (const Error&) {
+                firstTurn = done;
+                first = std::current_exception();
             }
             if (firstTurn == 0)
                 break;
@@ -99,20 +108,13 @@ std::string_view TurnedCopy::TurnedText(std::size_t i, const LineKind& kind) {
     const std::string_view line = lines_[i];
     AtOnce atOnce;
     if (TurnAtOnce(line, kind, turns_, nullptr, atOnce)) {
-        scratch_.resize(atOnce.Room(line));
-        scratch_.resize(
-            static_cast<std::size_t>(atOnce.Write(scratch_.data(), line) - scratch_.data()));
+        atOnce.WriteTo(scratch_, line);
         return scratch_;
     }
-    const std::size_t range = RangeAt(i);
     scratch_.assign(line);
     try {
-        for (std::int64_t turn = 0; turn < turns_; ++turn) {
-            const LineKind* now = TurnedKind(range, scratch_);
-            if (!now)
-                break;
-            TurnOnce(scratch_, *now);
-        }
+        std::int64_t done = 0;
+        TurnStepwise(scratch_, RangeAt(i), turns_, done);
     } catch (const Error&) {
         RaiseTurnError();
         throw;

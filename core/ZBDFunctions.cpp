@@ -1,18 +1,13 @@
 #include "ZBDFunctions.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cstring>
-#include <memory>
 #include <utility>
 
 #include "BoardLines.h"
 #include "Errors.h"
-#include "IntegerSyntax.h"
 #include "LineKinds.h"
 #include "LineRewrite.h"
 #include "ProjectBytes.h"
-#include "TokenLine.h"
 #include "TurnedCopy.h"
 
 namespace zb {

@@ -154,15 +154,12 @@ TEST_P(LineKindTest, TurnsAndMovesAsWrittenOut) {
             continue;
         detail::AtOnce atOnce;
         ASSERT_TRUE(detail::TurnAtOnce(c.Line, *turned, turns, nullptr, atOnce));
-        std::string written(atOnce.Room(c.Line), '\0');
-        written.resize(
-            static_cast<std::size_t>(atOnce.Write(written.data(), c.Line) - written.data()));
+        std::string written;
+        atOnce.WriteTo(written, c.Line);
         EXPECT_EQ(written, c.Turned[turns]);
         if (merged == turned) {
             ASSERT_TRUE(detail::TurnAtOnce(c.Line, *turned, turns, &Move, atOnce));
-            written.assign(atOnce.Room(c.Line), '\0');
-            written.resize(
-                static_cast<std::size_t>(atOnce.Write(written.data(), c.Line) - written.data()));
+            atOnce.WriteTo(written, c.Line);
             EXPECT_EQ(written, c.Merged[turns]);
         }
     }
