@@ -20,6 +20,8 @@ class Progress {
 
     // Called before instance `index` (from 0) is read.
     void Step(std::size_t index);
+    // The same count again, for the next activity of the run.
+    void Rename(std::string activity) { activity_ = std::move(activity); }
     void Clear();
 
   private:

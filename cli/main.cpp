@@ -5,13 +5,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CombineJob.h"
-#include "CombinedProject.h"
 #include "Errors.h"
 #include "GridFunctions.h"
 #include "Inputs.h"
@@ -21,6 +21,7 @@
 #include "PanelSvg.h"
 #include "Plan.h"
 #include "Progress.h"
+#include "StreamedCombine.h"
 #include "TextFile.h"
 
 namespace {
@@ -89,28 +90,34 @@ bool Preview(const TJobList& job, const Options& options) {
     return true;
 }
 
-WalkOutcome CombineInto(TCombinedProject& project, const TJobList& job, const Options& options) {
-    Progress progress("combining", CountInstances(job));
-    project.KeepOutlines = options.Outlines;
-    return CombinePanel(job, options.Settings, project,
-                        [&](std::size_t index) { progress.Step(index); });
+// The combined project on its way to OUT: written as it is merged, replaced or sent on only by
+// Commit().
+std::unique_ptr<StreamedCombine> OutputOf(const Options& options) {
+    if (*options.Output != "-")
+        return std::make_unique<StreamedCombine>(*options.Output);
+    return std::make_unique<StreamedCombine>(
+        [](std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }, TemporaryFolder());
 }
 
-void WriteOutput(const TCombinedProject& project, const Options& options) {
-    if (*options.Output == "-") {
-        WriteCombinedProject(project,
-                             [](std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); });
-    } else {
-        WriteCombinedProject(project, *options.Output);
-    }
+WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Options& options) {
+    // The run reads every file twice: it merges the sections up to the parts, then writes the
+    // nets.
+    Progress progress("combining", CountInstances(job));
+    return output.Run(
+        job, options.Settings, options.Outlines, [&](std::size_t index) { progress.Step(index); },
+        [&](std::size_t index) {
+            if (index == 0)
+                progress.Rename("writing");
+            progress.Step(index);
+        });
 }
 
 // Returns false when the first board is too tall; OUT is then not touched.
 bool Combine(const TJobList& job, const Options& options) {
-    TCombinedProject project;
-    if (!CombineInto(project, job, options).Completed)
+    const auto output = OutputOf(options);
+    if (!CombineInto(*output, job, options).Completed)
         return false;
-    WriteOutput(project, options);
+    output->Commit();
     return true;
 }
 
@@ -120,10 +127,12 @@ int RunPacked(const TJobList& job, const Options& options) {
     std::optional<PanelPlan> plan;
     if (options.Plan || options.Svg)
         plan = PlanOf(job, options);
-    TCombinedProject project;
+    std::unique_ptr<StreamedCombine> output;
     WalkOutcome combined;
-    if (options.Output && (!plan || plan->AllFit()))
-        combined = CombineInto(project, job, options);
+    if (options.Output && (!plan || plan->AllFit())) {
+        output = OutputOf(options);
+        combined = CombineInto(*output, job, options);
+    }
     if (plan ? !plan->AllFit() : !combined.AllFit()) {
         // The table shows what fits and what is left over.
         if (options.Plan)
@@ -141,8 +150,8 @@ int RunPacked(const TJobList& job, const Options& options) {
         SaveGridToFile(job, *options.SaveJob);
     if (plan)
         WritePictures(*plan, options);
-    if (options.Output)
-        WriteOutput(project, options);
+    if (output)
+        output->Commit();
     return ExitDone;
 }
 

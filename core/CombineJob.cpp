@@ -74,6 +74,11 @@ WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
     const auto merge = [&](const PlacedInstance& instance) {
         instance.Copy->Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
     };
+    return WalkMerging(rows, settings, merge, progress);
+}
+
+WalkOutcome WalkMerging(const JobRows& rows, const CombineSettings& settings,
+                        const InstanceVisitor& merge, const ProgressCallback& progress) {
     return WalkAny(rows, settings, true, merge, progress);
 }
 

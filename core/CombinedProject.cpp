@@ -108,19 +108,31 @@ void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::s
     copy.Merge(project, prefix, {XOff, YOff});
 }
 
-void WriteCombinedProject(const TCombinedProject& project,
-                          const std::function<void(std::string_view)>& sink) {
+std::vector<LayoutPiece> FileLayout(const TCombinedProject& project) {
+    constexpr std::string_view LineEnd = "\r\n";
+    std::vector<LayoutPiece> pieces;
     for (const detail::SectionHeader& header : detail::SectionHeaders) {
         if ((header.Kind == SectionKind::Graphics && !project.HasGraphics) ||
             (header.Kind == SectionKind::Merges && !project.HasMerges))
             continue;
-        sink(header.Text);
-        sink("\r\n");
+        pieces.push_back({header.Text});
+        pieces.push_back({LineEnd});
         const LineList* list = project.ListOf(header.Kind);
         if (!list)
             break;
-        list->ForEachChunk(sink);
-        sink("\r\n");
+        pieces.push_back({{}, list, header.Kind});
+        pieces.push_back({LineEnd});
+    }
+    return pieces;
+}
+
+void WriteCombinedProject(const TCombinedProject& project,
+                          const std::function<void(std::string_view)>& sink) {
+    for (const LayoutPiece& piece : FileLayout(project)) {
+        if (piece.Lines)
+            piece.Lines->ForEachChunk(sink);
+        else
+            sink(piece.Text);
     }
 }
 

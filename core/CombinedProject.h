@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LineKinds.h"
 #include "LineList.h"
@@ -57,6 +58,17 @@ void AddParts(TCombinedProject& project, Section section, std::string_view prefi
 void AddNets(TCombinedProject& project, Section section, std::string_view prefix, std::int64_t XOff,
              std::int64_t YOff);
 void AddTexts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff);
+
+// A piece of the written file: a text, or the lines of one of the project's lists.
+struct LayoutPiece {
+    std::string_view Text;
+    const LineList* Lines = nullptr;
+    detail::SectionKind Section = detail::SectionKind::End;  // of the lines
+};
+
+// The written file piece by piece: each section that the project has, in the order of the
+// headers, as its header line, its lines and an empty line; the end header closes it.
+std::vector<LayoutPiece> FileLayout(const TCombinedProject& project);
 
 // The file's bytes, in pieces, in the order they are written.
 void WriteCombinedProject(const TCombinedProject& project,

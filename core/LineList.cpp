@@ -12,6 +12,8 @@ namespace {
 // big combined project needs few chunks.
 constexpr std::size_t FirstChunkSize = 1 << 14;
 constexpr std::size_t LargestChunkSize = 1 << 22;
+// Large enough that the writes are few, small enough that a dozen spilling lists cost little.
+constexpr std::size_t SpillChunkSize = 1 << 20;
 
 }  // namespace
 
@@ -41,8 +43,11 @@ LineList::LineList(LineList&& other) noexcept
     : chunks_(std::move(other.chunks_)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)),
-      count_(std::exchange(other.count_, 0)) {
+      count_(std::exchange(other.count_, 0)),
+      spill_(std::move(other.spill_)),
+      spilled_(std::exchange(other.spilled_, 0)) {
     other.chunks_.clear();
+    other.spill_ = nullptr;
 }
 
 LineList& LineList::operator=(LineList&& other) noexcept {
@@ -52,6 +57,9 @@ LineList& LineList::operator=(LineList&& other) noexcept {
         size_ = std::exchange(other.size_, 0);
         capacity_ = std::exchange(other.capacity_, 0);
         count_ = std::exchange(other.count_, 0);
+        spill_ = std::move(other.spill_);
+        other.spill_ = nullptr;
+        spilled_ = std::exchange(other.spilled_, 0);
     }
     return *this;
 }
@@ -59,9 +67,56 @@ LineList& LineList::operator=(LineList&& other) noexcept {
 void LineList::Clear() {
     chunks_.clear();
     size_ = capacity_ = count_ = 0;
+    spilled_ = 0;
+}
+
+std::uint64_t LineList::Bytes() const {
+    std::uint64_t bytes = spilled_;
+    for (std::size_t i = 0; i < chunks_.size(); ++i)
+        bytes += ChunkBytes(i).size();
+    return bytes;
+}
+
+void LineList::SpillTo(SpillWriter writer) {
+    Clear();
+    spill_ = std::move(writer);
+}
+
+void LineList::Flush() {
+    if (spill_)
+        SpillChunks(0);
+}
+
+// Every chunk goes to the writer; one chunk stays, empty, for the lines to come.
+void LineList::SpillChunks(std::size_t needed) {
+    if (!chunks_.empty())
+        chunks_.back().Size = size_;
+    for (std::size_t i = 0; i < chunks_.size(); ++i) {
+        const std::string_view bytes = ChunkBytes(i);
+        if (bytes.empty())
+            continue;
+        spill_(bytes, spilled_);
+        spilled_ += bytes.size();
+    }
+    const std::size_t capacity = std::max(needed, SpillChunkSize);
+    if (chunks_.empty() || chunks_.back().Capacity < capacity) {
+        chunks_.clear();
+        Chunk chunk;
+        chunk.Data = detail::AllocateBytes(capacity, chunk.Capacity);
+        chunks_.push_back(std::move(chunk));
+    } else if (chunks_.size() > 1) {
+        chunks_.erase(chunks_.begin(), chunks_.end() - 1);
+    }
+    chunks_.back().Size = 0;
+    capacity_ = chunks_.back().Capacity;
+    size_ = 0;
 }
 
 void LineList::NewChunk(std::size_t needed) {
+    if (spill_) {
+        SpillChunks(needed);
+        return;
+    }
     std::size_t capacity = FirstChunkSize;
     if (!chunks_.empty()) {
         chunks_.back().Size = size_;
@@ -81,14 +136,20 @@ std::string_view LineList::ChunkBytes(std::size_t index) const {
 }
 
 LineList::Position LineList::Mark() const {
-    return {chunks_.size(), size_, count_};
+    return {chunks_.size(), size_, count_, spilled_, Bytes()};
 }
 
 void LineList::Truncate(const Position& mark) {
-    chunks_.resize(mark.Chunks);
-    size_ = mark.Size;
-    capacity_ = chunks_.empty() ? 0 : chunks_.back().Capacity;
     count_ = mark.Count;
+    if (mark.Spilled == spilled_) {
+        chunks_.resize(mark.Chunks);
+        size_ = mark.Size;
+        capacity_ = chunks_.empty() ? 0 : chunks_.back().Capacity;
+        return;
+    }
+    // The lines up to the mark have been handed on; what follows them will be written over.
+    spilled_ = mark.Bytes;
+    size_ = 0;
 }
 
 void LineList::ForEachChunk(const std::function<void(std::string_view)>& sink) const {

@@ -39,13 +39,15 @@ std::size_t FindLineEnd(const char* data, std::size_t pos, std::size_t size) {
     return pos;
 }
 
-void ProjectBytes::Reserve(std::size_t size) {
-    if (size <= capacity_)
+void ProjectBytes::Buffer::Reserve(std::size_t size) {
+    if (size <= Capacity)
         return;
-    Bytes grown = AllocateBytes(size, capacity_);
-    if (size_ != 0)
-        std::memcpy(grown.get(), data_.get(), size_);
-    data_ = std::move(grown);
+    std::size_t capacity = 0;
+    Bytes grown = AllocateBytes(size, capacity);
+    if (Size != 0)
+        std::memcpy(grown.get(), Data.get(), Size);
+    Data = std::move(grown);
+    Capacity = capacity;
 }
 
 void ProjectBytes::Read(const std::string& path) {
@@ -59,13 +61,14 @@ void ProjectBytes::Read(const std::string& path) {
         close(fd);
         throw FileOpenError(fullPath, error);
     }
-    size_ = 0;
+    Buffer& in = read_;
+    in.Size = 0;
     // One byte more than the file, so that the read that finds its end needs no growing.
-    Reserve(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
+    in.Reserve(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
     for (;;) {
-        if (size_ == capacity_)
-            Reserve(capacity_ * 2);
-        const ssize_t got = read(fd, data_.get() + size_, capacity_ - size_);
+        if (in.Size == in.Capacity)
+            in.Reserve(in.Capacity * 2);
+        const ssize_t got = read(fd, in.Data.get() + in.Size, in.Capacity - in.Size);
         if (got == 0)
             break;
         if (got < 0) {
@@ -76,28 +79,36 @@ void ProjectBytes::Read(const std::string& path) {
             throw FileOpenError(fullPath, error);
         }
         // A NUL ends the text, so an endless device (/dev/zero) is read only up to its first one.
-        const bool endsText = std::memchr(data_.get() + size_, '\0', static_cast<std::size_t>(got));
-        size_ += static_cast<std::size_t>(got);
+        const bool endsText =
+            std::memchr(in.Data.get() + in.Size, '\0', static_cast<std::size_t>(got));
+        in.Size += static_cast<std::size_t>(got);
         if (endsText)
             break;
     }
     close(fd);
+    if (cut_ && in.Size == bytes_.Size &&
+        (in.Size == 0 || std::memcmp(in.Data.get(), bytes_.Data.get(), in.Size) == 0))
+        return;
+    cut_ = false;
+    std::swap(bytes_, read_);
     CutLines();
 }
 
 void ProjectBytes::Assign(std::string_view bytes) {
-    size_ = 0;
-    Reserve(bytes.size());
+    cut_ = false;
+    bytes_.Size = 0;
+    bytes_.Reserve(bytes.size());
     if (!bytes.empty())
-        std::memcpy(data_.get(), bytes.data(), bytes.size());
-    size_ = bytes.size();
+        std::memcpy(bytes_.Data.get(), bytes.data(), bytes.size());
+    bytes_.Size = bytes.size();
     CutLines();
 }
 
 void ProjectBytes::CutLines() {
-    const char* data = data_.get();
-    const void* nul = size_ ? std::memchr(data, '\0', size_) : nullptr;
-    textSize_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - data) : size_;
+    const char* data = bytes_.Data.get();
+    const std::size_t total = bytes_.Size;
+    const void* nul = total ? std::memchr(data, '\0', total) : nullptr;
+    textSize_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - data) : total;
     lines_.clear();
     // Room for lines of 24 bytes on average; grown when the lines are shorter.
     lines_.reserve(textSize_ / 24 + 16);
@@ -110,6 +121,7 @@ void ProjectBytes::CutLines() {
             ++end;
         start = end + 1;
     }
+    cut_ = true;
 }
 
 TProjectText ProjectTextOf(const ProjectBytes& bytes) {

@@ -17,7 +17,8 @@ namespace zb::detail {
 std::size_t FindLineEnd(const char* data, std::size_t pos, std::size_t size);
 
 // A project file as bytes and the places of its lines, cut as ParseProjectText cuts them. The
-// buffers are kept from one file to the next, so reading copy after copy allocates nothing.
+// buffers are kept from one file to the next, so reading copy after copy allocates nothing, and
+// a file read again with the same bytes (copy after copy of one project) is not cut again.
 class ProjectBytes {
   public:
     // Raises FileOpenError with the full path, as ReadProjectFile does.
@@ -25,7 +26,7 @@ class ProjectBytes {
     void Assign(std::string_view bytes);
 
     // The bytes before the first NUL: what the lines are cut from.
-    std::string_view Text() const { return {data_.get(), textSize_}; }
+    std::string_view Text() const { return {bytes_.Data.get(), textSize_}; }
 
     // The lines, valid until the next Read() or Assign().
     std::span<const std::string_view> Lines() const { return lines_; }
@@ -33,12 +34,18 @@ class ProjectBytes {
     std::string_view Line(std::size_t index) const { return lines_[index]; }
 
   private:
-    void Reserve(std::size_t size);
+    struct Buffer {
+        Bytes Data;
+        std::size_t Capacity = 0;
+        std::size_t Size = 0;
+
+        void Reserve(std::size_t size);
+    };
     void CutLines();
 
-    Bytes data_;
-    std::size_t capacity_ = 0;
-    std::size_t size_ = 0;
+    Buffer bytes_;  // what the lines are cut from
+    Buffer read_;   // the file being read
+    bool cut_ = false;
     std::size_t textSize_ = 0;
     // Kept from one file to the next: a 20 MB project has half a million lines.
     std::vector<std::string_view> lines_;

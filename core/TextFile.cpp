@@ -12,12 +12,16 @@
 #include <filesystem>
 
 #include "Errors.h"
+#include "SpillFile.h"
 
 namespace zb {
 
 namespace {
 
 constexpr std::size_t BufferSize = 1 << 16;
+// Written bytes are handed to the disk in steps of this size while the file is still being
+// made, so that the final flush waits for little.
+constexpr std::uint64_t WriteBackStep = std::uint64_t{8} << 20;
 
 [[noreturn]] void ThrowErrno(InOutError::Operation operation) {
     throw InOutError::FromErrno(errno, operation);
@@ -134,17 +138,31 @@ void AtomicFile::Discard() noexcept {
     }
 }
 
-void AtomicFile::Flush() {
-    std::string_view rest = buffer_;
-    while (!rest.empty()) {
-        const ssize_t put = write(fd_, rest.data(), rest.size());
+void AtomicFile::WriteOut(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = write(fd_, bytes.data(), bytes.size());
         if (put < 0) {
             if (errno == EINTR)
                 continue;
             ThrowErrno(InOutError::Operation::Writing);
         }
-        rest.remove_prefix(static_cast<std::size_t>(put));
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+        written_ += static_cast<std::uint64_t>(put);
     }
+    StartWriteBack();
+}
+
+void AtomicFile::StartWriteBack() {
+    if (!Seekable() || written_ - handedToDisk_ < WriteBackStep)
+        return;
+    // Advice only: the final fsync writes whatever this does not.
+    sync_file_range(fd_, static_cast<off_t>(handedToDisk_),
+                    static_cast<off_t>(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
+    handedToDisk_ = written_;
+}
+
+void AtomicFile::Flush() {
+    WriteOut(buffer_);
     buffer_.clear();
 }
 
@@ -161,21 +179,73 @@ void AtomicFile::Write(std::string_view bytes) {
         return;
     }
     // Large pieces go straight to the file without a copy.
-    while (!bytes.empty()) {
-        const ssize_t put = write(fd_, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(InOutError::Operation::Writing);
+    WriteOut(bytes);
+}
+
+void AtomicFile::CopyFrom(int fd, std::uint64_t offset, std::uint64_t length) {
+    if (fd_ < 0)
+        throw InOutError(InOutError::AccessDenied);
+    Flush();
+    while (length > 0 && Seekable()) {
+        auto from = static_cast<off_t>(offset);
+        const ssize_t copied = copy_file_range(fd, &from, fd_, nullptr, length, 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied <= 0) {
+            // Not between these two files: the bytes go through memory instead.
+            if (copied < 0 && errno != EXDEV && errno != EINVAL && errno != ENOSYS &&
+                errno != EOPNOTSUPP && errno != EBADF)
+                ThrowErrno(InOutError::Operation::Writing);
+            break;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
+        offset += static_cast<std::uint64_t>(copied);
+        length -= static_cast<std::uint64_t>(copied);
+        written_ += static_cast<std::uint64_t>(copied);
+        StartWriteBack();
     }
+    detail::ReadRange(fd, offset, length, [&](std::string_view bytes) { WriteOut(bytes); });
+}
+
+std::string TemporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && *folder ? folder : "/tmp";
+}
+
+std::string AtomicFile::SpillFolderFor(const std::string& path) {
+    const std::string target = ResolveTarget(path);
+    struct stat existing {};
+    if (stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return TemporaryFolder();
+    const std::string folder = std::filesystem::path(target).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+SpillWriter AtomicFile::InPlace() {
+    if (fd_ < 0 || !Seekable())
+        throw InOutError(InOutError::AccessDenied);
+    Flush();
+    return [fd = fd_, start = written_](std::string_view bytes, std::uint64_t offset) {
+        detail::WriteAt(fd, bytes, start + offset);
+        sync_file_range(fd, static_cast<off_t>(start + offset), static_cast<off_t>(bytes.size()),
+                        SYNC_FILE_RANGE_WRITE);
+    };
+}
+
+void AtomicFile::Skip(std::uint64_t length) {
+    Flush();
+    written_ += length;
+    handedToDisk_ = written_;
+    if (lseek(fd_, static_cast<off_t>(written_), SEEK_SET) < 0)
+        ThrowErrno(InOutError::Operation::Writing);
 }
 
 void AtomicFile::Commit() {
     if (fd_ < 0)
         throw InOutError(InOutError::AccessDenied);
     Flush();
+    // Whatever was written in place beyond the end is not part of the file.
+    if (Seekable() && ftruncate(fd_, static_cast<off_t>(written_)) != 0)
+        ThrowErrno(InOutError::Operation::Writing);
     // Devices and pipes may not support fsync; only a file of our own needs it.
     if (fsync(fd_) != 0 && !(temporary_.empty() && (errno == EINVAL || errno == EROFS)))
         ThrowErrno(InOutError::Operation::Writing);

@@ -136,7 +136,8 @@ TBoardExtents TurnedCopy::Measure() {
     }
 }
 
-void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix, const Offsets& offsets) {
+void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix, const Offsets& offsets,
+                       SectionSet sections) {
     context_ = {prefix, offsets, project.Numbers.Groups, &project.Numbers};
     std::vector<LineList*> grown = {&project.Footprints, &project.Cutouts, &project.Graphics,
                                     &project.Parts,      &project.nets,    &project.Texts,
@@ -153,7 +154,7 @@ void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix, const
     const bool hadMerges = project.HasMerges;
     const PanelNumbers numbers = project.Numbers;
     try {
-        MergeAll(project);
+        MergeAll(project, sections);
     } catch (...) {
         for (std::size_t i = 0; i < grown.size(); ++i)
             grown[i]->Truncate(marks[i]);
@@ -175,7 +176,7 @@ void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix, const
 
 // ProcessProject's cut into sections: each runs from a line that begins with "[" (or the
 // first line) to the next such line, less its empty last lines; the last one is not merged.
-void TurnedCopy::MergeAll(TCombinedProject& project) {
+void TurnedCopy::MergeAll(TCombinedProject& project, SectionSet sections) {
     if (lines_.size() < 2)
         return;
     std::size_t start = 0;
@@ -183,14 +184,15 @@ void TurnedCopy::MergeAll(TCombinedProject& project) {
         std::size_t end = next;
         while (end > start && lines_[end - 1].empty())
             --end;
-        if (end > start)
-            MergeSection(project, start, end);
+        const SectionKind section = SectionOf(lines_[start]);
+        if (end > start && (In(section) & sections))
+            MergeSection(project, section, start, end);
         start = next;
     }
 }
 
-void TurnedCopy::MergeSection(TCombinedProject& project, std::size_t begin, std::size_t end) {
-    const SectionKind section = SectionOf(lines_[begin]);
+void TurnedCopy::MergeSection(TCombinedProject& project, SectionKind section, std::size_t begin,
+                              std::size_t end) {
     LineList* list = nullptr;
     switch (section) {
         case SectionKind::Options:

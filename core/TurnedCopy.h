@@ -14,6 +14,10 @@
 
 namespace zb::detail {
 
+// Sets of sections as masks of In(); a merge may take only some of a copy's sections.
+using SectionSet = std::uint16_t;
+inline constexpr SectionSet EverySection = 0xFFFF;
+
 // One copy of a project, turned, measured and merged straight from its lines: each line is
 // turned and moved in one step from its numbers where that gives the bytes of turning one
 // quarter turn at a time, and one quarter turn at a time where it does not. Nothing is turned
@@ -41,8 +45,10 @@ class TurnedCopy {
     std::string_view Line(std::size_t i);
 
     // Merges the turned copy as ProcessProject merges a project, the points moved by the
-    // offsets. On any exception the project is left as it was before the call.
-    void Merge(TCombinedProject& project, std::string_view prefix, const Offsets& offsets);
+    // offsets; of the copy's sections only those in `sections`, the others not even turned. On
+    // any exception the project is left as it was before the call.
+    void Merge(TCombinedProject& project, std::string_view prefix, const Offsets& offsets,
+               SectionSet sections = EverySection);
 
     // Merged lines of a turned kind that were not turned and moved in one step from their
     // numbers: none on ordinary projects, where only the line kinds' own sections hold them.
@@ -53,8 +59,9 @@ class TurnedCopy {
 
     std::size_t RangeAt(std::size_t i);
     std::string_view TurnedText(std::size_t i, const LineKind& kind);
-    void MergeAll(TCombinedProject& project);
-    void MergeSection(TCombinedProject& project, std::size_t begin, std::size_t end);
+    void MergeAll(TCombinedProject& project, SectionSet sections);
+    void MergeSection(TCombinedProject& project, SectionKind section, std::size_t begin,
+                      std::size_t end);
     void MergeOne(SectionKind section, LineList* list, std::size_t i);
 
     std::span<const std::string_view> lines_;

@@ -1,0 +1,237 @@
+#include "StreamedCombine.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "Errors.h"
+#include "TurnedCopy.h"
+
+namespace zb {
+
+namespace {
+
+using detail::In;
+using detail::SectionKind;
+using detail::SectionSet;
+
+constexpr SectionSet FirstWalk = In(SectionKind::Options) | In(SectionKind::Footprints) |
+                                 In(SectionKind::Board) | In(SectionKind::Cutouts) |
+                                 In(SectionKind::Graphics) | In(SectionKind::Parts) |
+                                 In(SectionKind::Merges) | In(SectionKind::Dropped);
+// Nothing the second walk merges counts outlines or merge groups, which the first walk does.
+constexpr SectionSet SecondWalk = In(SectionKind::Nets) | In(SectionKind::Texts);
+static_assert((FirstWalk & SecondWalk) == 0);
+
+// The list whose lines are written in place in the target.
+constexpr SectionKind InPlaceList = SectionKind::Nets;
+
+struct FileStamp {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    off_t Size = 0;
+    std::int64_t Modified = 0;  // nanoseconds
+    std::int64_t Changed = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return {};
+    const auto nanoseconds = [](const timespec& time) {
+        return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+    };
+    return {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+}
+
+ProjectError ChangedError(const std::string& path) {
+    return ProjectError("The project \"" + path + "\" changed while the panel was written");
+}
+
+// The combine in memory, copy by copy, without keeping the lines: raises its first error.
+void RaiseFirstError(const JobRows& rows, const CombineSettings& settings, bool keepOutlines) {
+    TCombinedProject scratch;
+    scratch.KeepOutlines = keepOutlines;
+    WalkMerging(rows, settings, [&](const PlacedInstance& instance) {
+        instance.Copy->Merge(scratch, instance.Prefix, {instance.XOff, instance.YOff});
+        const detail::PanelNumbers numbers = scratch.Numbers;
+        scratch.Clear();
+        scratch.Numbers = numbers;
+    });
+}
+
+}  // namespace
+
+// What the first walk saw of a copy, for the second to make sure that it reads the same.
+struct StreamedCombine::Seen {
+    std::size_t Row = 0;
+    std::string Prefix;
+    std::int64_t Turns = 0;
+    std::int64_t XOff = 0;
+    std::int64_t YOff = 0;
+    FileStamp Stamp;
+
+    static Seen Of(const JobRows& rows, const PlacedInstance& instance) {
+        return {instance.Row,   instance.Prefix,
+                instance.Turns, instance.XOff,
+                instance.YOff,  StampOf(rows.Cell(JobRows::PathColumn, instance.Row))};
+    }
+    bool operator==(const Seen&) const = default;
+};
+
+StreamedCombine::StreamedCombine(std::string path)
+    : path_(std::move(path)), spillFolder_(AtomicFile::SpillFolderFor(path_)) {}
+
+StreamedCombine::StreamedCombine(Sink sink, std::string spillFolder)
+    : sink_(std::move(sink)), spillFolder_(std::move(spillFolder)) {}
+
+StreamedCombine::~StreamedCombine() = default;
+
+// The list's file is made when the list first outgrows its memory.
+void StreamedCombine::Spill(SectionKind kind) {
+    project_.ListOf(kind)->SpillTo([this, kind](std::string_view bytes, std::uint64_t offset) {
+        auto& spill = spills_[static_cast<std::size_t>(kind)];
+        if (!spill)
+            spill = std::make_unique<TemporaryFile>(spillFolder_);
+        detail::WriteAt(spill->Descriptor(), bytes, offset);
+    });
+}
+
+WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& settings,
+                                 bool keepOutlines, const ProgressCallback& progress,
+                                 const ProgressCallback& writing) {
+    ran_ = false;
+    copies_ = 0;
+    std::exception_ptr failure;
+    WalkOutcome outcome;
+    try {
+        outcome = Walks(rows, settings, keepOutlines, progress, writing);
+        if (outcome.AllFit()) {
+            ran_ = true;
+            return outcome;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // The disk space of the run is given back before anything else.
+    file_.reset();
+    spills_ = {};
+    project_ = TCombinedProject();
+    if (failure || copies_ > 0)
+        RaiseFirstError(rows, settings, keepOutlines);
+    if (failure)
+        std::rethrow_exception(failure);
+    return outcome;
+}
+
+WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& settings,
+                                   bool keepOutlines, const ProgressCallback& progress,
+                                   const ProgressCallback& writing) {
+    project_ = TCombinedProject();
+    project_.KeepOutlines = keepOutlines;
+    spills_ = {};
+    file_.reset();
+    layout_.clear();
+    written_ = 0;
+    for (const SectionKind kind :
+         {SectionKind::Footprints, SectionKind::Cutouts, SectionKind::Graphics, SectionKind::Parts,
+          SectionKind::Texts, SectionKind::Merges})
+        Spill(kind);
+    // Without outlines the board is two lines.
+    if (keepOutlines)
+        Spill(SectionKind::Board);
+
+    std::vector<Seen> seen;
+    const WalkOutcome outcome = WalkMerging(
+        rows, settings,
+        [&](const PlacedInstance& instance) {
+            instance.Copy->Merge(project_, instance.Prefix, {instance.XOff, instance.YOff},
+                                 FirstWalk);
+            seen.push_back(Seen::Of(rows, instance));
+            ++copies_;
+        },
+        progress);
+    if (!outcome.AllFit())
+        return outcome;
+
+    layout_ = FileLayout(project_);
+    std::size_t inPlace = layout_.size();
+    if (!path_.empty()) {
+        file_.emplace(path_);
+        if (file_->Seekable()) {
+            // Everything before the nets' lines is known: it goes out now, the nets behind it.
+            inPlace = 0;
+            while (layout_[inPlace].Section != InPlaceList || !layout_[inPlace].Lines)
+                ++inPlace;
+            WritePieces(0, inPlace);
+            project_.nets.SpillTo(file_->InPlace());
+        }
+    }
+    if (inPlace == layout_.size())
+        Spill(InPlaceList);
+
+    std::size_t next = 0;
+    const auto changed = [&] {
+        const std::size_t at = std::min(next, seen.size() - 1);
+        return ChangedError(rows.Cell(JobRows::PathColumn, seen[at].Row));
+    };
+    const WalkOutcome second = WalkMerging(
+        rows, settings,
+        [&](const PlacedInstance& instance) {
+            if (next >= seen.size() || !(seen[next] == Seen::Of(rows, instance)))
+                throw changed();
+            instance.Copy->Merge(project_, instance.Prefix, {instance.XOff, instance.YOff},
+                                 SecondWalk);
+            ++next;
+        },
+        writing);
+    if (!second.AllFit() || next != seen.size())
+        throw changed();
+
+    if (inPlace < layout_.size()) {
+        project_.nets.Flush();
+        file_->Skip(project_.nets.Bytes());
+        WritePieces(inPlace + 1, layout_.size());
+    }
+    return outcome;
+}
+
+void StreamedCombine::WritePieces(std::size_t from, std::size_t to) {
+    const Sink write =
+        file_ ? Sink([this](std::string_view bytes) { file_->Write(bytes); }) : sink_;
+    for (std::size_t i = from; i < to; ++i) {
+        const LayoutPiece& piece = layout_[i];
+        if (!piece.Lines) {
+            write(piece.Text);
+            continue;
+        }
+        LineList& list = *project_.ListOf(piece.Section);
+        const TemporaryFile* spill = spills_[static_cast<std::size_t>(piece.Section)].get();
+        if (!spill) {
+            list.ForEachChunk(write);
+            continue;
+        }
+        list.Flush();
+        if (file_)
+            file_->CopyFrom(spill->Descriptor(), 0, list.Bytes());
+        else
+            detail::ReadRange(spill->Descriptor(), 0, list.Bytes(), write);
+    }
+    written_ = to;
+}
+
+void StreamedCombine::Commit() {
+    if (!ran_)
+        throw InOutError(InOutError::AccessDenied);
+    WritePieces(written_, layout_.size());
+    if (file_)
+        file_->Commit();
+    spills_ = {};
+}
+
+}  // namespace zb

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CombineJob.h"
+#include "CombinedProject.h"
+#include "SpillFile.h"
+#include "TextFile.h"
+
+namespace zb {
+
+// The combine run written out as it goes, in memory that does not grow with the panel.
+//
+// The file's sections run across the copies (every copy's parts before any copy's nets), so a
+// copy cannot be written as it is merged. The run walks the job twice instead: the first walk
+// merges the sections up to the parts, and the merges, into files without names; the second
+// merges the nets and the texts. By then everything before the nets is known, so the nets,
+// most of a layout's bytes, are written in place behind it and reach the disk while later
+// copies are still being merged. A list spills to its file only once it outgrows a megabyte.
+//
+// The errors are those of CombinePanel, in the same order: when anything fails, the job is
+// walked once more as CombinePanel walks it, and its first error, if any, is raised instead.
+class StreamedCombine {
+  public:
+    using Sink = std::function<void(std::string_view)>;
+
+    // Into the file at `path`, replaced by Commit() and untouched until then; the files that
+    // feed it are made in its folder.
+    explicit StreamedCombine(std::string path);
+    // Into a sink (standard output), all of it at Commit(); the files that feed it are made in
+    // `spillFolder`.
+    StreamedCombine(Sink sink, std::string spillFolder);
+    ~StreamedCombine();
+    StreamedCombine(const StreamedCombine&) = delete;
+    StreamedCombine& operator=(const StreamedCombine&) = delete;
+
+    // CombinePanel with the project's KeepOutlines: the same outcome, the same errors. `progress`
+    // is told of the first walk's copies, `writing` of the second's.
+    WalkOutcome Run(const JobRows& rows, const CombineSettings& settings, bool keepOutlines,
+                    const ProgressCallback& progress = {}, const ProgressCallback& writing = {});
+    // After a run in which every copy fitted: the file is replaced, or the sink gets the bytes.
+    void Commit();
+
+  private:
+    struct Seen;
+
+    WalkOutcome Walks(const JobRows& rows, const CombineSettings& settings, bool keepOutlines,
+                      const ProgressCallback& progress, const ProgressCallback& writing);
+    void Spill(detail::SectionKind kind);
+    void WritePieces(std::size_t from, std::size_t to);
+
+    std::string path_;  // empty: into the sink
+    std::optional<AtomicFile> file_;
+    Sink sink_;
+    std::string spillFolder_;
+    TCombinedProject project_;
+    static constexpr std::size_t ListCount = static_cast<std::size_t>(detail::SectionKind::End);
+    std::array<std::unique_ptr<TemporaryFile>, ListCount> spills_;
+    std::vector<LayoutPiece> layout_;
+    std::size_t written_ = 0;  // pieces of the layout written so far
+    std::size_t copies_ = 0;   // merged by the first walk
+    bool ran_ = false;
+};
+
+}  // namespace zb
