@@ -52,6 +52,13 @@ void SetPanel(Options& options, std::string_view name, std::string_view text) {
     Packing(options).PanelHeight = size->Height;
 }
 
+int ThreadCount(std::string_view name, std::string_view text) {
+    const auto value = TryStrToInt(text);
+    if (!value || *value < 1 || *value > 2)
+        throw UsageError(std::string(name) + " takes 1 or 2, not '" + std::string(text) + "'");
+    return *value;
+}
+
 std::string FileName(std::string_view name, std::string_view text) {
     if (text.empty())
         throw UsageError(std::string(name) + " needs a file name");
@@ -78,6 +85,8 @@ constexpr ValueOption ValueOptions[] = {
     {"--save-job",
      [](Options& o, std::string_view n, std::string_view v) { o.SaveJob = FileName(n, v); }},
     {"--svg", [](Options& o, std::string_view n, std::string_view v) { o.Svg = FileName(n, v); }},
+    {"--threads",
+     [](Options& o, std::string_view n, std::string_view v) { o.Threads = ThreadCount(n, v); }},
 };
 
 const ValueOption* FindValueOption(std::string_view name) {
@@ -170,7 +179,7 @@ std::string UsageText() {
     return "Usage: zbcombine [--vgap MILS] [--hgap MILS] [--max-height MILS] [-o OUT]\n"
            "                 [--save-job JOB] [--plan] [--svg FILE] [--outlines]\n"
            "                 [--pack] [--panel WxH[UNIT]] [--margin MILS] [--allow-turns]\n"
-           "                 [--fill] INPUT...\n"
+           "                 [--fill] [--threads N] INPUT...\n"
            "Combines printed-circuit-board projects (*.zbd) into one panel.\n"
            "\n"
            "The INPUTs, in order, build one job: a job file (*.zbq) adds its rows, their\n"
@@ -192,6 +201,8 @@ std::string UsageText() {
            "  --margin MILS      packing: kept free along the panel's edges (default 0)\n"
            "  --allow-turns      packing: a board may get one more quarter turn\n"
            "  --fill             fill the panel with more copies of the job's boards\n"
+           "  --threads N        merge on N threads, 1 or 2 (default: 2 on a machine with\n"
+           "                     two cores or more)\n"
            "  --help             print this help\n"
            "  --version          print the version\n"
            "\n"

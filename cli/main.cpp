@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "CombineJob.h"
@@ -99,7 +100,14 @@ std::unique_ptr<StreamedCombine> OutputOf(const Options& options) {
         [](std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }, TemporaryFolder());
 }
 
+std::size_t ThreadsOf(const Options& options) {
+    if (options.Threads)
+        return static_cast<std::size_t>(*options.Threads);
+    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+}
+
 WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Options& options) {
+    output.UseThreads(ThreadsOf(options));
     // The run reads every file twice: it merges the sections up to the parts, then writes the
     // nets.
     Progress progress("combining", CountInstances(job));

@@ -14,11 +14,10 @@ using detail::TurnsOf;
 // The one walk of every consumer. A visitor that merges turns every line itself and so finds
 // the turn's errors there; any other has them raised before it sees the copy.
 bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
-          const InstanceVisitor& visit, const ProgressCallback& progress) {
+          const InstanceVisitor& visit, const ProgressCallback& progress,
+          detail::ProjectBytes& bytes) {
     ColumnPlacement placement(settings.VerticalGap, settings.HorizontalGap,
                               settings.MaxBoardHeight);
-    // One buffer for the whole run: reading copy after copy allocates nothing.
-    detail::ProjectBytes bytes;
     std::string letters = "A";
     return ForEachCopy(
         rows, progress, letters, [&](std::size_t row, std::size_t index, std::string prefix) {
@@ -53,11 +52,15 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
 }
 
 WalkOutcome WalkAny(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
-                    const InstanceVisitor& visit, const ProgressCallback& progress) {
+                    const InstanceVisitor& visit, const ProgressCallback& progress,
+                    detail::ProjectBytes* kept = nullptr) {
+    // One buffer for the whole run: reading copy after copy allocates nothing.
+    detail::ProjectBytes own;
+    detail::ProjectBytes& bytes = kept ? *kept : own;
     if (settings.Pack)
-        return detail::PackWalk(rows, settings, visitorMerges, visit, progress);
+        return detail::PackWalk(rows, settings, visitorMerges, visit, progress, bytes);
     WalkOutcome outcome;
-    outcome.Completed = Walk(rows, settings, visitorMerges, visit, progress);
+    outcome.Completed = Walk(rows, settings, visitorMerges, visit, progress, bytes);
     return outcome;
 }
 
@@ -78,8 +81,9 @@ WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
 }
 
 WalkOutcome WalkMerging(const JobRows& rows, const CombineSettings& settings,
-                        const InstanceVisitor& merge, const ProgressCallback& progress) {
-    return WalkAny(rows, settings, true, merge, progress);
+                        const InstanceVisitor& merge, const ProgressCallback& progress,
+                        detail::ProjectBytes* bytes) {
+    return WalkAny(rows, settings, true, merge, progress, bytes);
 }
 
 bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,

@@ -89,10 +89,16 @@ WalkOutcome WalkPanel(const JobRows& rows, const CombineSettings& settings,
                       const InstanceVisitor& visit, const ProgressCallback& progress = {});
 WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
                          TCombinedProject& project, const ProgressCallback& progress = {});
+namespace detail {
+class ProjectBytes;
+}
+
 // The walk of CombinePanel with a merge of the caller's: the visitor merges each copy itself,
-// and so meets the errors of turning it.
+// and so meets the errors of turning it. A caller that walks more than once may keep the read
+// buffers from one walk to the next.
 WalkOutcome WalkMerging(const JobRows& rows, const CombineSettings& settings,
-                        const InstanceVisitor& merge, const ProgressCallback& progress = {});
+                        const InstanceVisitor& merge, const ProgressCallback& progress = {},
+                        detail::ProjectBytes* bytes = nullptr);
 
 // Reads, turns, measures and places every instance of the job in order and hands each to the
 // visitor, after every line of it has been turned: the errors are those of turning the whole

@@ -70,6 +70,21 @@ void LineList::Clear() {
     spilled_ = 0;
 }
 
+void LineList::Reset() {
+    const std::uint64_t bytes = Bytes();
+    if (chunks_.size() != 1 || chunks_.back().Capacity < bytes) {
+        chunks_.clear();
+        Chunk chunk;
+        chunk.Data = detail::AllocateBytes(
+            std::max<std::size_t>(static_cast<std::size_t>(bytes), FirstChunkSize), chunk.Capacity);
+        chunks_.push_back(std::move(chunk));
+    }
+    chunks_.back().Size = 0;
+    capacity_ = chunks_.back().Capacity;
+    size_ = count_ = 0;
+    spilled_ = 0;
+}
+
 std::uint64_t LineList::Bytes() const {
     std::uint64_t bytes = spilled_;
     for (std::size_t i = 0; i < chunks_.size(); ++i)
@@ -133,6 +148,32 @@ void LineList::NewChunk(std::size_t needed) {
 std::string_view LineList::ChunkBytes(std::size_t index) const {
     const Chunk& chunk = chunks_[index];
     return {chunk.Data.get(), index + 1 == chunks_.size() ? size_ : chunk.Size};
+}
+
+void LineList::Append(const LineList& other) {
+    if (spill_) {
+        // Straight to the writer, behind what this list holds.
+        SpillChunks(0);
+        for (std::size_t i = 0; i < other.chunks_.size(); ++i) {
+            const std::string_view bytes = other.ChunkBytes(i);
+            if (!bytes.empty())
+                spill_(bytes, spilled_);
+            spilled_ += bytes.size();
+        }
+        count_ += other.count_;
+        return;
+    }
+    // Chunks hold whole lines, so each is copied as one block.
+    for (std::size_t i = 0; i < other.chunks_.size(); ++i) {
+        const std::string_view bytes = other.ChunkBytes(i);
+        if (bytes.empty())
+            continue;
+        if (capacity_ - size_ < bytes.size())
+            NewChunk(bytes.size());
+        std::memcpy(chunks_.back().Data.get() + size_, bytes.data(), bytes.size());
+        size_ += bytes.size();
+    }
+    count_ += other.count_;
 }
 
 LineList::Position LineList::Mark() const {

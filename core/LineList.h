@@ -38,6 +38,8 @@ class LineList {
     // Every byte of the list, spilled or not.
     std::uint64_t Bytes() const;
     void Clear();
+    // Clear() that keeps the memory, in one chunk, for as many bytes again.
+    void Reset();
 
     // From here on full chunks go to the writer. The list must be empty.
     void SpillTo(SpillWriter writer);
@@ -51,6 +53,9 @@ class LineList {
             std::memcpy(out, line.data(), line.size());
         EndLine(out + line.size());
     }
+
+    // Appends every line of another list, one that does not spill.
+    void Append(const LineList& other);
 
     // Building a line in place: BeginLine() gives room for at least maxLength bytes, the
     // caller writes the line's bytes there and hands the end of what it wrote to EndLine(),

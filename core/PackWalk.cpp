@@ -42,9 +42,9 @@ struct MeasuredCopy {
 }  // namespace
 
 WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
-                     const InstanceVisitor& visit, const ProgressCallback& progress) {
+                     const InstanceVisitor& visit, const ProgressCallback& progress,
+                     ProjectBytes& bytes) {
     const PackSettings packSettings = PackSettingsOf(settings);
-    ProjectBytes bytes;
     std::vector<PackItem> items;
     std::vector<MeasuredCopy> copies;
     std::string letters = "A";

@@ -2,11 +2,13 @@
 
 #include "CombineJob.h"
 #include "JobRows.h"
+#include "ProjectBytes.h"
 
 namespace zb::detail {
 
 // The pack pass of the walk: every copy measured, then packed, then visited in the packed order.
 WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
-                     const InstanceVisitor& visit, const ProgressCallback& progress);
+                     const InstanceVisitor& visit, const ProgressCallback& progress,
+                     ProjectBytes& bytes);
 
 }  // namespace zb::detail

@@ -25,6 +25,9 @@ constexpr SectionSet FirstWalk = In(SectionKind::Options) | In(SectionKind::Foot
 constexpr SectionSet SecondWalk = In(SectionKind::Nets) | In(SectionKind::Texts);
 static_assert((FirstWalk & SecondWalk) == 0);
 
+// A span shorter than this is not worth a hand-over to the second thread.
+constexpr std::size_t SplitLines = 8192;
+
 // The list whose lines are written in place in the target.
 constexpr SectionKind InPlaceList = SectionKind::Nets;
 
@@ -155,7 +158,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
             seen.push_back(Seen::Of(rows, instance));
             ++copies_;
         },
-        progress);
+        progress, &bytes_);
     if (!outcome.AllFit())
         return outcome;
 
@@ -174,6 +177,8 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     }
     if (inPlace == layout_.size())
         Spill(InPlaceList);
+    if (threads_ > 1 && !side_)
+        side_ = std::make_unique<detail::SideThread>();
 
     std::size_t next = 0;
     const auto changed = [&] {
@@ -185,11 +190,10 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
         [&](const PlacedInstance& instance) {
             if (next >= seen.size() || !(seen[next] == Seen::Of(rows, instance)))
                 throw changed();
-            instance.Copy->Merge(project_, instance.Prefix, {instance.XOff, instance.YOff},
-                                 SecondWalk);
+            MergeSecond(instance);
             ++next;
         },
-        writing);
+        writing, &bytes_);
     if (!second.AllFit() || next != seen.size())
         throw changed();
 
@@ -199,6 +203,38 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
         WritePieces(inPlace + 1, layout_.size());
     }
     return outcome;
+}
+
+void StreamedCombine::MergeSecond(const PlacedInstance& instance) {
+    detail::TurnedCopy& copy = *instance.Copy;
+    const detail::Offsets offsets{instance.XOff, instance.YOff};
+    for (const auto& span : copy.MergedLines(SecondWalk)) {
+        LineList& list = *project_.ListOf(span.Section);
+        const std::size_t lines = span.End - span.Begin;
+        if (!side_ || lines < SplitLines) {
+            copy.MergeSpan(list, span, instance.Prefix, offsets);
+            continue;
+        }
+        // The later half goes to the second thread, into a list of its own that then follows
+        // the first half.
+        auto first = span;
+        auto later = span;
+        first.End = later.Begin = span.Begin + lines / 2;
+        detail::TurnedCopy beside = copy;
+        sideLines_.Reset();
+        side_->Start([&] { beside.MergeSpan(sideLines_, later, instance.Prefix, offsets); });
+        try {
+            copy.MergeSpan(list, first, instance.Prefix, offsets);
+        } catch (...) {
+            try {
+                side_->Wait();
+            } catch (...) {
+            }
+            throw;
+        }
+        side_->Wait();
+        list.Append(sideLines_);
+    }
 }
 
 void StreamedCombine::WritePieces(std::size_t from, std::size_t to) {

@@ -11,6 +11,8 @@
 
 #include "CombineJob.h"
 #include "CombinedProject.h"
+#include "ProjectBytes.h"
+#include "SideThread.h"
 #include "SpillFile.h"
 #include "TextFile.h"
 
@@ -41,6 +43,10 @@ class StreamedCombine {
     StreamedCombine(const StreamedCombine&) = delete;
     StreamedCombine& operator=(const StreamedCombine&) = delete;
 
+    // With 2, the nets and texts of a large copy are merged half on a second thread, made for
+    // the run. 1 by default: no thread.
+    void UseThreads(std::size_t threads) { threads_ = threads; }
+
     // CombinePanel with the project's KeepOutlines: the same outcome, the same errors. `progress`
     // is told of the first walk's copies, `writing` of the second's.
     WalkOutcome Run(const JobRows& rows, const CombineSettings& settings, bool keepOutlines,
@@ -54,6 +60,7 @@ class StreamedCombine {
     WalkOutcome Walks(const JobRows& rows, const CombineSettings& settings, bool keepOutlines,
                       const ProgressCallback& progress, const ProgressCallback& writing);
     void Spill(detail::SectionKind kind);
+    void MergeSecond(const PlacedInstance& instance);
     void WritePieces(std::size_t from, std::size_t to);
 
     std::string path_;  // empty: into the sink
@@ -67,6 +74,10 @@ class StreamedCombine {
     std::size_t written_ = 0;  // pieces of the layout written so far
     std::size_t copies_ = 0;   // merged by the first walk
     bool ran_ = false;
+    std::size_t threads_ = 1;
+    std::unique_ptr<detail::SideThread> side_;
+    LineList sideLines_;          // the second thread's half of a span
+    detail::ProjectBytes bytes_;  // kept from the first walk to the second
 };
 
 }  // namespace zb

@@ -1,6 +1,7 @@
 #include "TurnedCopy.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "BoardLines.h"
 #include "Errors.h"
@@ -172,6 +173,32 @@ void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix, const
             throw;
         }
     }
+}
+
+std::vector<TurnedCopy::LineSpan> TurnedCopy::MergedLines(SectionSet sections) const {
+    std::vector<LineSpan> spans;
+    if (lines_.size() < 2)
+        return spans;
+    std::size_t start = 0;
+    for (const std::size_t next : headers_) {
+        std::size_t end = next;
+        while (end > start && lines_[end - 1].empty())
+            --end;
+        const SectionKind section = SectionOf(lines_[start]);
+        if (end > start && (In(section) & sections))
+            spans.push_back({section, start + 1, end});
+        start = next;
+    }
+    return spans;
+}
+
+void TurnedCopy::MergeSpan(LineList& list, const LineSpan& span, std::string_view prefix,
+                           const Offsets& offsets) {
+    if (span.Section != SectionKind::Nets && span.Section != SectionKind::Texts)
+        throw std::logic_error("MergeSpan takes nets and texts only");
+    context_ = {prefix, offsets, 0, nullptr};
+    for (std::size_t i = span.Begin; i < span.End; ++i)
+        MergeOne(span.Section, &list, i);
 }
 
 // ProcessProject's cut into sections: each runs from a line that begins with "[" (or the

@@ -50,6 +50,20 @@ class TurnedCopy {
     void Merge(TCombinedProject& project, std::string_view prefix, const Offsets& offsets,
                SectionSet sections = EverySection);
 
+    // A run of a section's lines after its header, as Merge cuts the sections.
+    struct LineSpan {
+        SectionKind Section = SectionKind::Dropped;
+        std::size_t Begin = 0;
+        std::size_t End = 0;
+    };
+    // The lines that Merge takes of the sections in `sections`, in the copy's order.
+    std::vector<LineSpan> MergedLines(SectionSet sections) const;
+    // Merges a span of nets or texts, whose lines go one by one into their own list, as Merge
+    // merges them but without undoing anything on an error. A span may be cut in pieces, each
+    // merged by its own copy of this object: a copy shares the lines.
+    void MergeSpan(LineList& list, const LineSpan& span, std::string_view prefix,
+                   const Offsets& offsets);
+
     // Merged lines of a turned kind that were not turned and moved in one step from their
     // numbers: none on ordinary projects, where only the line kinds' own sections hold them.
     std::size_t SlowLines() const { return slow_; }
