@@ -25,7 +25,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
             const std::string& path = rows.Cell(JobRows::PathColumn, row);
             bytes.Read(path);
             const std::int64_t turns = TurnsOf(rows, row);
-            detail::TurnedCopy copy(bytes.Lines());
+            detail::TurnedCopy copy(bytes.Lines(), bytes.Headers());
             copy.Turn(turns);
 
             PlacedInstance instance;

@@ -96,11 +96,12 @@ void ProjectBytes::Read(const std::string& path) {
 
 void ProjectBytes::Assign(std::string_view bytes) {
     cut_ = false;
-    bytes_.Size = 0;
-    bytes_.Reserve(bytes.size());
+    read_.Size = 0;
+    read_.Reserve(bytes.size());
     if (!bytes.empty())
-        std::memcpy(bytes_.Data.get(), bytes.data(), bytes.size());
-    bytes_.Size = bytes.size();
+        std::memcpy(read_.Data.get(), bytes.data(), bytes.size());
+    read_.Size = bytes.size();
+    std::swap(bytes_, read_);
     CutLines();
 }
 
@@ -109,13 +110,18 @@ void ProjectBytes::CutLines() {
     const std::size_t total = bytes_.Size;
     const void* nul = total ? std::memchr(data, '\0', total) : nullptr;
     textSize_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - data) : total;
+    std::swap(lines_, formerLines_);
+    std::swap(headers_, formerHeaders_);
     lines_.clear();
+    headers_.clear();
     // Room for lines of 24 bytes on average; grown when the lines are shorter.
     lines_.reserve(textSize_ / 24 + 16);
     std::size_t start = 0;
     const std::size_t size = textSize_;
     while (start < size) {
         std::size_t end = FindLineEnd(data, start, size);
+        if (data[start] == '[' && !lines_.empty())
+            headers_.push_back(lines_.size());
         lines_.emplace_back(data + start, end - start);
         if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
             ++end;

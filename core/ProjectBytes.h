@@ -19,6 +19,8 @@ std::size_t FindLineEnd(const char* data, std::size_t pos, std::size_t size);
 // A project file as bytes and the places of its lines, cut as ParseProjectText cuts them. The
 // buffers are kept from one file to the next, so reading copy after copy allocates nothing, and
 // a file read again with the same bytes (copy after copy of one project) is not cut again.
+// The bytes and lines of one read stay valid through the next read too, so that work on a copy
+// may go on beside the reading of the next.
 class ProjectBytes {
   public:
     // Raises FileOpenError with the full path, as ReadProjectFile does.
@@ -28,10 +30,12 @@ class ProjectBytes {
     // The bytes before the first NUL: what the lines are cut from.
     std::string_view Text() const { return {bytes_.Data.get(), textSize_}; }
 
-    // The lines, valid until the next Read() or Assign().
+    // The lines, valid until the second Read() or Assign() from now.
     std::span<const std::string_view> Lines() const { return lines_; }
     std::size_t LineCount() const { return lines_.size(); }
     std::string_view Line(std::size_t index) const { return lines_[index]; }
+    // The lines from 1 on that begin with "[": where sections may begin.
+    std::span<const std::size_t> Headers() const { return headers_; }
 
   private:
     struct Buffer {
@@ -44,11 +48,15 @@ class ProjectBytes {
     void CutLines();
 
     Buffer bytes_;  // what the lines are cut from
-    Buffer read_;   // the file being read
+    Buffer read_;   // the file being read; until then, the bytes of the read before
     bool cut_ = false;
     std::size_t textSize_ = 0;
     // Kept from one file to the next: a 20 MB project has half a million lines.
     std::vector<std::string_view> lines_;
+    std::vector<std::size_t> headers_;
+    // The lines and headers of the read before.
+    std::vector<std::string_view> formerLines_;
+    std::vector<std::size_t> formerHeaders_;
 };
 
 // The lines as a project text, as ParseProjectText gives them.

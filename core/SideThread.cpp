@@ -27,11 +27,13 @@ void SideThread::Start(std::function<void()> task) {
     changed_.notify_all();
 }
 
-void SideThread::Wait() {
+bool SideThread::Wait() {
     std::unique_lock lock(mutex_);
+    const bool waited = busy_;
     changed_.wait(lock, [this] { return !busy_; });
     if (std::exception_ptr failure = std::exchange(failure_, nullptr))
         std::rethrow_exception(failure);
+    return waited;
 }
 
 void SideThread::Serve() {

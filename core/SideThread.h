@@ -19,7 +19,8 @@ class SideThread {
     SideThread& operator=(const SideThread&) = delete;
 
     void Start(std::function<void()> task);
-    void Wait();
+    // True when the task was still running, so that the caller had to wait for it.
+    bool Wait();
 
   private:
     void Serve();

@@ -27,6 +27,11 @@ static_assert((FirstWalk & SecondWalk) == 0);
 
 // A span shorter than this is not worth a hand-over to the second thread.
 constexpr std::size_t SplitLines = 8192;
+// The second thread's share of a span, in hundredths: it follows how fast the two threads are
+// (the second core may be busy with something else), within these bounds.
+constexpr int LeastShare = 10;
+constexpr int MostShare = 90;
+constexpr int ShareStep = 2;
 
 // The list whose lines are written in place in the target.
 constexpr SectionKind InPlaceList = SectionKind::Nets;
@@ -121,6 +126,7 @@ WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& set
     } catch (...) {
         failure = std::current_exception();
     }
+    AbandonBeside();
     // The disk space of the run is given back before anything else.
     file_.reset();
     spills_ = {};
@@ -194,6 +200,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
             ++next;
         },
         writing, &bytes_);
+    FinishBeside();
     if (!second.AllFit() || next != seen.size())
         throw changed();
 
@@ -206,34 +213,56 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
 }
 
 void StreamedCombine::MergeSecond(const PlacedInstance& instance) {
+    // The former copy's part on the second thread comes before anything of this one.
+    FinishBeside();
     detail::TurnedCopy& copy = *instance.Copy;
     const detail::Offsets offsets{instance.XOff, instance.YOff};
     for (const auto& span : copy.MergedLines(SecondWalk)) {
         LineList& list = *project_.ListOf(span.Section);
+        if (beside_.Into == &list)
+            FinishBeside();
         const std::size_t lines = span.End - span.Begin;
-        if (!side_ || lines < SplitLines) {
+        if (!side_ || beside_.Into || lines < SplitLines) {
             copy.MergeSpan(list, span, instance.Prefix, offsets);
             continue;
         }
-        // The later half goes to the second thread, into a list of its own that then follows
-        // the first half.
+        // The second thread takes the later part: it goes on with it while this thread reads
+        // the next copy.
         auto first = span;
-        auto later = span;
-        first.End = later.Begin = span.Begin + lines / 2;
-        detail::TurnedCopy beside = copy;
-        sideLines_.Reset();
-        side_->Start([&] { beside.MergeSpan(sideLines_, later, instance.Prefix, offsets); });
-        try {
-            copy.MergeSpan(list, first, instance.Prefix, offsets);
-        } catch (...) {
-            try {
-                side_->Wait();
-            } catch (...) {
-            }
-            throw;
-        }
+        beside_.Span = span;
+        first.End = beside_.Span.Begin =
+            span.Begin + lines * static_cast<std::size_t>(100 - sideShare_) / 100;
+        beside_.Copy.emplace(copy);
+        beside_.Prefix = instance.Prefix;
+        beside_.Offsets = offsets;
+        beside_.Lines.Reset();
+        beside_.Into = &list;
+        side_->Start([this] {
+            beside_.Copy->MergeSpan(beside_.Lines, beside_.Span, beside_.Prefix, beside_.Offsets);
+        });
+        copy.MergeSpan(list, first, instance.Prefix, offsets);
+    }
+}
+
+void StreamedCombine::FinishBeside() {
+    if (!beside_.Into)
+        return;
+    LineList& into = *std::exchange(beside_.Into, nullptr);
+    // A thread that waits for the other had the smaller share.
+    if (side_->Wait())
+        sideShare_ = std::max(LeastShare, sideShare_ - ShareStep);
+    else
+        sideShare_ = std::min(MostShare, sideShare_ + ShareStep);
+    into.Append(beside_.Lines);
+}
+
+void StreamedCombine::AbandonBeside() noexcept {
+    if (!std::exchange(beside_.Into, nullptr))
+        return;
+    try {
         side_->Wait();
-        list.Append(sideLines_);
+    } catch (...) {
+        // The run fails already; its own error is the one to report.
     }
 }
 

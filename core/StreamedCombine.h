@@ -15,6 +15,7 @@
 #include "SideThread.h"
 #include "SpillFile.h"
 #include "TextFile.h"
+#include "TurnedCopy.h"
 
 namespace zb {
 
@@ -61,6 +62,8 @@ class StreamedCombine {
                       const ProgressCallback& progress, const ProgressCallback& writing);
     void Spill(detail::SectionKind kind);
     void MergeSecond(const PlacedInstance& instance);
+    void FinishBeside();
+    void AbandonBeside() noexcept;
     void WritePieces(std::size_t from, std::size_t to);
 
     std::string path_;  // empty: into the sink
@@ -75,9 +78,19 @@ class StreamedCombine {
     std::size_t copies_ = 0;   // merged by the first walk
     bool ran_ = false;
     std::size_t threads_ = 1;
-    std::unique_ptr<detail::SideThread> side_;
-    LineList sideLines_;          // the second thread's half of a span
     detail::ProjectBytes bytes_;  // kept from the first walk to the second
+    // The later part of a copy's span, merged on the second thread.
+    struct Beside {
+        std::optional<detail::TurnedCopy> Copy;
+        std::string Prefix;
+        detail::Offsets Offsets;
+        detail::TurnedCopy::LineSpan Span;
+        LineList Lines;
+        LineList* Into = nullptr;  // the list it goes to; none while nothing is under way
+    } beside_;
+    int sideShare_ = 50;  // of a span, in hundredths
+    // Last, so that it is gone, its task finished, before what the task uses.
+    std::unique_ptr<detail::SideThread> side_;
 };
 
 }  // namespace zb

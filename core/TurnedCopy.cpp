@@ -14,6 +14,10 @@ TurnedCopy::TurnedCopy(std::span<const std::string_view> lines) : lines_(lines) 
             headers_.push_back(i);
 }
 
+TurnedCopy::TurnedCopy(std::span<const std::string_view> lines,
+                       std::span<const std::size_t> headers)
+    : lines_(lines), headers_(headers.begin(), headers.end()) {}
+
 void TurnedCopy::Turn(std::int64_t turns) {
     turns_ = AppliedTurns(turns);
     missingHeader_ = false;

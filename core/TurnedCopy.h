@@ -28,6 +28,8 @@ class TurnedCopy {
   public:
     // The lines must outlive the copy.
     explicit TurnedCopy(std::span<const std::string_view> lines);
+    // With the lines from 1 on that begin with "[", found by the caller.
+    TurnedCopy(std::span<const std::string_view> lines, std::span<const std::size_t> headers);
 
     // Sets the quarter turns, applied as RotateProjectTurns applies a count. A header that the
     // turn walks to but that is missing raises the turn's error here.
