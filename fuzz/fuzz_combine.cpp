@@ -1,7 +1,9 @@
 // The combine run against the plain walk: CombineJob turns and moves each line in one step where
 // it can, but for every project file, rotation, count and setting it must give what turning one
 // quarter turn at a time, measuring and merging by ProcessProject gives: the same outcome, the
-// same error message, and the same lines merged, before an error too.
+// same error message, and the same lines merged, before an error too. The combine written as it
+// goes (in two walks) must give the same outcome, the same error and, when it completes, the same
+// bytes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include "Errors.h"
 #include "JobList.h"
 #include "PlainWalk.h"
+#include "StreamedCombine.h"
 #include "WorkFolder.h"
 
 namespace {
@@ -86,6 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (run.Completed != walk.Completed || run.Error != walk.Error ||
         combined.HasGraphics != walked.HasGraphics || BytesOf(combined) != BytesOf(walked))
+        std::abort();
+
+    std::string streamedBytes;
+    zb::StreamedCombine streamed([&](std::string_view piece) { streamedBytes.append(piece); },
+                                 folder.Path(""));
+    const Outcome stream = OutcomeOf([&] {
+        const bool completed = streamed.Run(job, settings, false).Completed;
+        if (completed)
+            streamed.Commit();
+        return completed;
+    });
+    if (stream.Completed != run.Completed || stream.Error != run.Error ||
+        (run.Completed && streamedBytes != BytesOf(combined)))
         std::abort();
     return 0;
 }
