@@ -17,13 +17,15 @@ using detail::In;
 using detail::SectionKind;
 using detail::SectionSet;
 
-constexpr SectionSet FirstWalk = In(SectionKind::Options) | In(SectionKind::Footprints) |
-                                 In(SectionKind::Board) | In(SectionKind::Cutouts) |
-                                 In(SectionKind::Graphics) | In(SectionKind::Parts) |
-                                 In(SectionKind::Merges) | In(SectionKind::Dropped);
+// The first walk's sections: those merged whole by the copy, and the two large ones, merged span
+// by span (and so may be shared with the second thread).
+constexpr SectionSet FirstWalkWhole = In(SectionKind::Options) | In(SectionKind::Board) |
+                                      In(SectionKind::Cutouts) | In(SectionKind::Graphics) |
+                                      In(SectionKind::Merges) | In(SectionKind::Dropped);
+constexpr SectionSet FirstWalkSpans = In(SectionKind::Footprints) | In(SectionKind::Parts);
 // Nothing the second walk merges counts outlines or merge groups, which the first walk does.
 constexpr SectionSet SecondWalk = In(SectionKind::Nets) | In(SectionKind::Texts);
-static_assert((FirstWalk & SecondWalk) == 0);
+static_assert(((FirstWalkWhole | FirstWalkSpans) & SecondWalk) == 0);
 
 // A span shorter than this is not worth a hand-over to the second thread.
 constexpr std::size_t SplitLines = 8192;
@@ -154,17 +156,22 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     // Without outlines the board is two lines.
     if (keepOutlines)
         Spill(SectionKind::Board);
+    if (threads_ > 1 && !side_)
+        side_ = std::make_unique<detail::SideThread>();
 
     std::vector<Seen> seen;
     const WalkOutcome outcome = WalkMerging(
         rows, settings,
         [&](const PlacedInstance& instance) {
+            const std::int64_t groupsBefore = project_.Numbers.Groups;
             instance.Copy->Merge(project_, instance.Prefix, {instance.XOff, instance.YOff},
-                                 FirstWalk);
+                                 FirstWalkWhole);
+            MergeSpans(instance, FirstWalkSpans, groupsBefore);
             seen.push_back(Seen::Of(rows, instance));
             ++copies_;
         },
         progress, &bytes_);
+    FinishBeside();
     if (!outcome.AllFit())
         return outcome;
 
@@ -183,8 +190,6 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     }
     if (inPlace == layout_.size())
         Spill(InPlaceList);
-    if (threads_ > 1 && !side_)
-        side_ = std::make_unique<detail::SideThread>();
 
     std::size_t next = 0;
     const auto changed = [&] {
@@ -196,7 +201,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
         [&](const PlacedInstance& instance) {
             if (next >= seen.size() || !(seen[next] == Seen::Of(rows, instance)))
                 throw changed();
-            MergeSecond(instance);
+            MergeSpans(instance, SecondWalk, 0);
             ++next;
         },
         writing, &bytes_);
@@ -212,18 +217,19 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     return outcome;
 }
 
-void StreamedCombine::MergeSecond(const PlacedInstance& instance) {
+void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sections,
+                                 std::int64_t groupShift) {
     // The former copy's part on the second thread comes before anything of this one.
     FinishBeside();
     detail::TurnedCopy& copy = *instance.Copy;
     const detail::Offsets offsets{instance.XOff, instance.YOff};
-    for (const auto& span : copy.MergedLines(SecondWalk)) {
+    for (const auto& span : copy.MergedLines(sections)) {
         LineList& list = *project_.ListOf(span.Section);
         if (beside_.Into == &list)
             FinishBeside();
         const std::size_t lines = span.End - span.Begin;
         if (!side_ || beside_.Into || lines < SplitLines) {
-            copy.MergeSpan(list, span, instance.Prefix, offsets);
+            copy.MergeSpan(list, span, instance.Prefix, offsets, groupShift);
             continue;
         }
         // The second thread takes the later part: it goes on with it while this thread reads
@@ -235,12 +241,14 @@ void StreamedCombine::MergeSecond(const PlacedInstance& instance) {
         beside_.Copy.emplace(copy);
         beside_.Prefix = instance.Prefix;
         beside_.Offsets = offsets;
+        beside_.GroupShift = groupShift;
         beside_.Lines.Reset();
         beside_.Into = &list;
         side_->Start([this] {
-            beside_.Copy->MergeSpan(beside_.Lines, beside_.Span, beside_.Prefix, beside_.Offsets);
+            beside_.Copy->MergeSpan(beside_.Lines, beside_.Span, beside_.Prefix, beside_.Offsets,
+                                    beside_.GroupShift);
         });
-        copy.MergeSpan(list, first, instance.Prefix, offsets);
+        copy.MergeSpan(list, first, instance.Prefix, offsets, groupShift);
     }
 }
 

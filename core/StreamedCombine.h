@@ -61,7 +61,8 @@ class StreamedCombine {
     WalkOutcome Walks(const JobRows& rows, const CombineSettings& settings, bool keepOutlines,
                       const ProgressCallback& progress, const ProgressCallback& writing);
     void Spill(detail::SectionKind kind);
-    void MergeSecond(const PlacedInstance& instance);
+    void MergeSpans(const PlacedInstance& instance, detail::SectionSet sections,
+                    std::int64_t groupShift);
     void FinishBeside();
     void AbandonBeside() noexcept;
     void WritePieces(std::size_t from, std::size_t to);
@@ -84,6 +85,7 @@ class StreamedCombine {
         std::optional<detail::TurnedCopy> Copy;
         std::string Prefix;
         detail::Offsets Offsets;
+        std::int64_t GroupShift = 0;
         detail::TurnedCopy::LineSpan Span;
         LineList Lines;
         LineList* Into = nullptr;  // the list it goes to; none while nothing is under way

@@ -197,10 +197,12 @@ std::vector<TurnedCopy::LineSpan> TurnedCopy::MergedLines(SectionSet sections) c
 }
 
 void TurnedCopy::MergeSpan(LineList& list, const LineSpan& span, std::string_view prefix,
-                           const Offsets& offsets) {
-    if (span.Section != SectionKind::Nets && span.Section != SectionKind::Texts)
-        throw std::logic_error("MergeSpan takes nets and texts only");
-    context_ = {prefix, offsets, 0, nullptr};
+                           const Offsets& offsets, std::int64_t groupShift) {
+    constexpr SectionSet Taken = In(SectionKind::Footprints) | In(SectionKind::Parts) |
+                                 In(SectionKind::Nets) | In(SectionKind::Texts);
+    if (!(In(span.Section) & Taken))
+        throw std::logic_error("MergeSpan takes footprints, parts, nets and texts only");
+    context_ = {prefix, offsets, groupShift, nullptr};
     for (std::size_t i = span.Begin; i < span.End; ++i)
         MergeOne(span.Section, &list, i);
 }

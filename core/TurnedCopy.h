@@ -60,11 +60,12 @@ class TurnedCopy {
     };
     // The lines that Merge takes of the sections in `sections`, in the copy's order.
     std::vector<LineSpan> MergedLines(SectionSet sections) const;
-    // Merges a span of nets or texts, whose lines go one by one into their own list, as Merge
-    // merges them but without undoing anything on an error. A span may be cut in pieces, each
-    // merged by its own copy of this object: a copy shares the lines.
+    // Merges a span of a section whose lines go one by one into its own list and count no
+    // outlines or groups (footprints, parts, nets, texts), as Merge merges it but without undoing
+    // anything on an error; `groupShift` is the groups of the copies before. A span may be cut
+    // in pieces, each merged by its own copy of this object: a copy shares the lines.
     void MergeSpan(LineList& list, const LineSpan& span, std::string_view prefix,
-                   const Offsets& offsets);
+                   const Offsets& offsets, std::int64_t groupShift = 0);
 
     // Merged lines of a turned kind that were not turned and moved in one step from their
     // numbers: none on ordinary projects, where only the line kinds' own sections hold them.
