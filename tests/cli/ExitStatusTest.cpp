@@ -50,6 +50,8 @@ const ExitCase ExitCases[] = {
      ""},
     {"PanelInInchesAndMils", {"--panel=4x4in", "--plan", "board.zbd"}, 0, ""},
     {"PanelWithoutAUnitInMils", {"--panel", "800.5x500", "--plan", "board.zbd"}, 0, ""},
+    {"OneThread", {"--threads", "1", "-o", "out.zbd", "board.zbd"}, 0, ""},
+    {"TwoThreads", {"--threads=2", "-o", "-", "board.zbd"}, 0, ""},
 
     {"NoArguments", {}, 2, TryHelp},
     {"NoInput", {"--plan"}, 2, TryHelp},
@@ -74,6 +76,8 @@ const ExitCase ExitCases[] = {
     {"PanelTwice", {"--panel", "4x4in", "--panel", "5x5in", "--plan", "board.zbd"}, 2, TryHelp},
     {"FillWithoutPanel", {"--pack", "--fill", "--plan", "board.zbd"}, 2, TryHelp},
     {"TurnsWithoutPacking", {"--allow-turns", "--plan", "board.zbd"}, 2, TryHelp},
+    {"NoThreads", {"--threads", "0", "-o", "out.zbd", "board.zbd"}, 2, TryHelp},
+    {"ThreeThreads", {"--threads", "3", "-o", "out.zbd", "board.zbd"}, 2, TryHelp},
 
     // A period is added to a message that ends in a letter, not to one ending in ")".
     {"MissingProject",
