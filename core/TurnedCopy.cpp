@@ -179,6 +179,8 @@ void TurnedCopy::Merge(TCombinedProject& project, std::string_view prefix, const
     }
 }
 
+// ProcessProject's cut into sections: each runs from a line that begins with "[" (or the first
+// line) to the next such line, less its empty last lines; the last one is not merged.
 std::vector<TurnedCopy::LineSpan> TurnedCopy::MergedLines(SectionSet sections) const {
     std::vector<LineSpan> spans;
     if (lines_.size() < 2)
@@ -207,21 +209,9 @@ void TurnedCopy::MergeSpan(LineList& list, const LineSpan& span, std::string_vie
         MergeOne(span.Section, &list, i);
 }
 
-// ProcessProject's cut into sections: each runs from a line that begins with "[" (or the
-// first line) to the next such line, less its empty last lines; the last one is not merged.
 void TurnedCopy::MergeAll(TCombinedProject& project, SectionSet sections) {
-    if (lines_.size() < 2)
-        return;
-    std::size_t start = 0;
-    for (const std::size_t next : headers_) {
-        std::size_t end = next;
-        while (end > start && lines_[end - 1].empty())
-            --end;
-        const SectionKind section = SectionOf(lines_[start]);
-        if (end > start && (In(section) & sections))
-            MergeSection(project, section, start, end);
-        start = next;
-    }
+    for (const LineSpan& span : MergedLines(sections))
+        MergeSection(project, span.Section, span.Begin - 1, span.End);
 }
 
 void TurnedCopy::MergeSection(TCombinedProject& project, SectionKind section, std::size_t begin,
