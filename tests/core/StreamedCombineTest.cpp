@@ -1,14 +1,19 @@
-// The streamed combine writes, file or sink, the very bytes that the combine in memory builds:
-// on the examples at every quarter turn, on the kept sections with and without outlines, in
-// pack mode, and on a generated job large enough that its lists spill to disk. A run that stops
-// or fails leaves the target as it was and nothing beside it.
+// The streamed combine writes, into a file, a sink or a pipe, the very bytes that the combine in
+// memory builds: on the examples at every quarter turn, on the kept sections with and without
+// outlines, in pack mode, and on a generated job large enough that its lists spill to disk. A run
+// that stops or fails leaves the target as it was and nothing beside it.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CombineJob.h"
@@ -67,6 +72,43 @@ std::string IntoSink(const JobRows& rows, const CombineSettings& settings, bool 
     return bytes;
 }
 
+// Into a pipe, which cannot be written ahead of its end: every section, the nets too, spills to
+// the temporary folder, and the pipe gets it all at the commit.
+std::string IntoPipe(const JobRows& rows, const CombineSettings& settings, bool keepOutlines) {
+    test::TempDir out;
+    const std::string pipe = out.Path("panel.zbd");
+    EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Opened for reading first, so that the combine's open finds a reader; a writer of the
+    // test's own holds the end of the pipe back until the combine has closed it.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(reader, 0);
+    const int holder = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(holder, 0);
+    fcntl(reader, F_SETFL, 0);
+    std::string bytes;
+    std::thread reading([&] {
+        char buffer[1 << 16];
+        for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) != 0;)
+            if (got > 0)
+                bytes.append(buffer, static_cast<std::size_t>(got));
+            else if (errno != EINTR)
+                break;
+    });
+    {
+        StreamedCombine streamed(pipe);
+        const bool fits = test::ErrorOf([&] {
+                              EXPECT_TRUE(streamed.Run(rows, settings, keepOutlines).AllFit());
+                              streamed.Commit();
+                          }) == "(no error)";
+        EXPECT_TRUE(fits);
+    }
+    close(holder);
+    reading.join();
+    close(reader);
+    EXPECT_EQ(out.Entries(), std::vector<std::string>{"panel.zbd"});
+    return bytes;
+}
+
 std::vector<std::string> Sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     return names;
@@ -79,7 +121,7 @@ struct Mode {
     Streamed Run;
 };
 
-const Mode Modes[] = {{"File", IntoFile}, {"Sink", IntoSink}};
+const Mode Modes[] = {{"File", IntoFile}, {"Sink", IntoSink}, {"Pipe", IntoPipe}};
 
 void PrintTo(const Mode& mode, std::ostream* out) {
     *out << mode.Name;
