@@ -232,19 +232,31 @@ TEST_P(StreamedLargeJobTest, WritesTheBytesOfTheCombineInMemory) {
 INSTANTIATE_TEST_SUITE_P(Modes, StreamedLargeJobTest, ::testing::ValuesIn(Modes),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// A first board taller than the maximum height stops the run before anything is written.
-TEST(StreamedCombineStopTest, AFirstBoardTooTallLeavesTheTargetAndNothingElse) {
-    test::TempDir out;
-    const std::string target = out.Path("panel.zbd");
-    test::WriteBytes(target, FormerBytes);
-    const RowTable rows = Demo(0);
-    StreamedCombine streamed(target);
-    EXPECT_FALSE(streamed.Run(rows, {100, 100, 1}, true).Completed);
-    EXPECT_EQ(test::ReadBytes(target), FormerBytes);
-    EXPECT_EQ(out.Entries(), std::vector<std::string>{"panel.zbd"});
-    // Nor can a commit write a panel that was not made.
-    EXPECT_THROW(streamed.Commit(), InOutError);
-    EXPECT_EQ(test::ReadBytes(target), FormerBytes);
+// A run that stops before anything is merged: a first board taller than the maximum height,
+// or copies that the packer cannot place on the panel. Nothing is written, nor can a commit
+// write a panel that was not made.
+CombineSettings OnATinyPanel() {
+    CombineSettings settings;
+    PanelPacking packing;
+    packing.PanelWidth = packing.PanelHeight = 30 * LayoutUnitsPerMillimetre;
+    settings.Pack = packing;
+    return settings;
+}
+
+TEST(StreamedCombineStopTest, AStoppedRunLeavesTheTargetAndNothingElse) {
+    for (const CombineSettings& settings : {CombineSettings(100, 100, 1), OnATinyPanel()}) {
+        test::TempDir out;
+        const std::string target = out.Path("panel.zbd");
+        test::WriteBytes(target, FormerBytes);
+        StreamedCombine streamed(target);
+        const WalkOutcome outcome = streamed.Run(Demo(0), settings, true);
+        EXPECT_FALSE(outcome.AllFit());
+        EXPECT_EQ(outcome.Completed, settings.Pack.has_value());
+        EXPECT_EQ(test::ReadBytes(target), FormerBytes);
+        EXPECT_EQ(out.Entries(), std::vector<std::string>{"panel.zbd"});
+        EXPECT_THROW(streamed.Commit(), InOutError);
+        EXPECT_EQ(test::ReadBytes(target), FormerBytes);
+    }
 }
 
 // A project rewritten after the first walk read it: the second walk would merge its nets and
