@@ -2,7 +2,9 @@
 // and one quarter turn at a time where it cannot; several quarter turns are done in one pass.
 // These tests hold it to the outcome of the plain way (read, turn one quarter turn at a time,
 // measure, merge): the same bytes, the same stop, the same error, and the same lines merged or
-// turned before an error, on awkward projects, rotations and height limits.
+// turned before an error, on awkward projects, rotations and height limits. The streamed combine,
+// which merges the nets and texts in a second walk, must give the same stop and error, and the
+// same bytes when it completes.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +19,7 @@
 #include "Errors.h"
 #include "Fixtures.h"
 #include "PlainWalk.h"
+#include "StreamedCombine.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
 
@@ -60,6 +63,22 @@ Outcome Plain(const RowTable& rows, std::int32_t maxHeight) {
     return Run([&](TCombinedProject& p) {
         return test::PlainCombine(rows, {100, 100, maxHeight}, p);
     });
+}
+
+// Into a sink: a failed run hands it nothing.
+Outcome Streamed(const RowTable& rows, std::int32_t maxHeight, const std::string& spillFolder) {
+    Outcome outcome;
+    std::string bytes;
+    try {
+        StreamedCombine streamed([&](std::string_view piece) { bytes.append(piece); }, spillFolder);
+        outcome.Completed = streamed.Run(rows, {100, 100, maxHeight}, false).AllFit();
+        if (outcome.Completed)
+            streamed.Commit();
+    } catch (const Error& e) {
+        outcome.Error = e.what();
+    }
+    outcome.Bytes = bytes;
+    return outcome;
 }
 
 Lines Sample() {
@@ -170,6 +189,11 @@ std::string Bytes(const Lines& lines, const std::string& lineEnd) {
 
 const char* const Rotations[] = {"0", "90", "180", "270", "450", "810", "-90", "2147483647"};
 
+// The project alone, after a sample, and before a file that is missing. The streamed combine's
+// first walk reaches the missing file before the second reaches a fault in the project's nets or
+// texts; the combine in memory meets the project's fault first.
+enum class Neighbour { None, SampleBefore, MissingAfter };
+
 void ExpectSameOutcome(const std::string& bytes, const std::string& what) {
     test::TempDir dir;
     const std::string sample = dir.Path("sample.zbd");
@@ -177,16 +201,30 @@ void ExpectSameOutcome(const std::string& bytes, const std::string& what) {
     test::WriteBytes(sample, test::CrLf(Sample()));
     test::WriteBytes(project, bytes);
     for (const char* rotation : Rotations) {
-        for (const bool afterSample : {false, true}) {
+        for (const Neighbour neighbour :
+             {Neighbour::None, Neighbour::SampleBefore, Neighbour::MissingAfter}) {
             RowTable rows;
-            if (afterSample)
+            if (neighbour == Neighbour::SampleBefore)
                 rows.rows.push_back({sample, "90", "1"});
             rows.rows.push_back({project, rotation, "2"});
+            if (neighbour == Neighbour::MissingAfter)
+                rows.rows.push_back({dir.Path("missing.zbd"), "0", "1"});
+            const char* const where = neighbour == Neighbour::SampleBefore ? " after a sample"
+                                      : neighbour == Neighbour::MissingAfter
+                                          ? " before a missing file"
+                                          : "";
             // No limit, and one lower than the board: only the first copy can stop the run.
             for (const std::int32_t maxHeight : {0, 100}) {
-                EXPECT_EQ(Fast(rows, maxHeight), Plain(rows, maxHeight))
-                    << what << ", rotation " << rotation << (afterSample ? " after a sample" : "")
-                    << ", max height " << maxHeight;
+                const Outcome fast = Fast(rows, maxHeight);
+                EXPECT_EQ(fast, Plain(rows, maxHeight))
+                    << what << ", rotation " << rotation << where << ", max height " << maxHeight;
+                const Outcome streamed = Streamed(rows, maxHeight, dir.Root());
+                EXPECT_EQ(streamed.Completed, fast.Completed)
+                    << what << ", rotation " << rotation << where << ", max height " << maxHeight;
+                EXPECT_EQ(streamed.Error, fast.Error)
+                    << what << ", rotation " << rotation << where << ", max height " << maxHeight;
+                EXPECT_EQ(streamed.Bytes, fast.Completed ? fast.Bytes : "")
+                    << what << ", rotation " << rotation << where << ", max height " << maxHeight;
             }
         }
     }

@@ -1,0 +1,323 @@
+// The streamed combine writes, into a file, a sink or a pipe, the very bytes that the combine in
+// memory builds: on the examples at every quarter turn, on the kept sections with and without
+// outlines, in pack mode, and on a generated job large enough that its lists spill to disk. A run
+// that stops or fails leaves the target as it was and nothing beside it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CombineJob.h"
+#include "CombinedProject.h"
+#include "Errors.h"
+#include "StreamedCombine.h"
+#include "TestFiles.h"
+#include "TestSupport.h"
+
+namespace zb {
+namespace {
+
+using test::RowTable;
+
+constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+const std::string Examples = ZB_EXAMPLES;
+const std::string Kept = std::string(ZB_TEST_FIXTURES) + "/kept";
+const std::string FormerBytes = test::CrLf({"[options]", "former: 1", "[end]"});
+
+std::string InMemory(const JobRows& rows, const CombineSettings& settings, bool keepOutlines,
+                     TCombinedProject& project) {
+    project.KeepOutlines = keepOutlines;
+    EXPECT_TRUE(CombinePanel(rows, settings, project).AllFit());
+    std::string bytes;
+    WriteCombinedProject(project, [&](std::string_view piece) { bytes.append(piece); });
+    return bytes;
+}
+
+std::string InMemory(const JobRows& rows, const CombineSettings& settings, bool keepOutlines) {
+    TCombinedProject project;
+    return InMemory(rows, settings, keepOutlines, project);
+}
+
+// Over a former file; nothing of the panel shows before the commit, and nothing but the panel
+// is left in the folder after it.
+std::string IntoFile(const JobRows& rows, const CombineSettings& settings, bool keepOutlines) {
+    test::TempDir out;
+    const std::string target = out.Path("panel.zbd");
+    test::WriteBytes(target, FormerBytes);
+    StreamedCombine streamed(target);
+    EXPECT_TRUE(streamed.Run(rows, settings, keepOutlines).AllFit());
+    EXPECT_EQ(test::ReadBytes(target), FormerBytes);
+    streamed.Commit();
+    EXPECT_EQ(out.Entries(), std::vector<std::string>{"panel.zbd"});
+    return test::ReadBytes(target);
+}
+
+std::string IntoSink(const JobRows& rows, const CombineSettings& settings, bool keepOutlines) {
+    test::TempDir spill;
+    std::string bytes;
+    StreamedCombine streamed([&](std::string_view piece) { bytes.append(piece); }, spill.Root());
+    EXPECT_TRUE(streamed.Run(rows, settings, keepOutlines).AllFit());
+    EXPECT_EQ(bytes, "") << "the sink gets the panel at the commit";
+    streamed.Commit();
+    EXPECT_TRUE(spill.Entries().empty());
+    return bytes;
+}
+
+// Into a pipe, which cannot be written ahead of its end: every section, the nets too, spills to
+// the temporary folder, and the pipe gets it all at the commit.
+std::string IntoPipe(const JobRows& rows, const CombineSettings& settings, bool keepOutlines) {
+    test::TempDir out;
+    const std::string pipe = out.Path("panel.zbd");
+    EXPECT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Opened for reading first, so that the combine's open finds a reader; a writer of the
+    // test's own holds the end of the pipe back until the combine has closed it.
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(reader, 0);
+    const int holder = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(holder, 0);
+    fcntl(reader, F_SETFL, 0);
+    std::string bytes;
+    std::thread reading([&] {
+        char buffer[1 << 16];
+        for (ssize_t got; (got = read(reader, buffer, sizeof buffer)) != 0;)
+            if (got > 0)
+                bytes.append(buffer, static_cast<std::size_t>(got));
+            else if (errno != EINTR)
+                break;
+    });
+    {
+        StreamedCombine streamed(pipe);
+        const bool fits = test::ErrorOf([&] {
+                              EXPECT_TRUE(streamed.Run(rows, settings, keepOutlines).AllFit());
+                              streamed.Commit();
+                          }) == "(no error)";
+        EXPECT_TRUE(fits);
+    }
+    close(holder);
+    reading.join();
+    close(reader);
+    EXPECT_EQ(out.Entries(), std::vector<std::string>{"panel.zbd"});
+    return bytes;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+using Streamed = std::string (*)(const JobRows&, const CombineSettings&, bool);
+
+struct Mode {
+    const char* Name;
+    Streamed Run;
+};
+
+const Mode Modes[] = {{"File", IntoFile}, {"Sink", IntoSink}, {"Pipe", IntoPipe}};
+
+void PrintTo(const Mode& mode, std::ostream* out) {
+    *out << mode.Name;
+}
+
+// The demo job, each row turned a quarter turn further than the one before.
+RowTable Demo(int rotation) {
+    RowTable rows;
+    rows.rows = {{Examples + "/led-blinker.zbd", std::to_string(rotation), "2"},
+                 {Examples + "/sensor-breakout.zbd", std::to_string(rotation + 90), "3"},
+                 {Examples + "/usb-power.zbd", std::to_string(rotation + 180), "1"}};
+    return rows;
+}
+
+RowTable KeptJob(int rotation) {
+    RowTable rows;
+    rows.rows = {{Kept + "/older.zbd", std::to_string(rotation), "2"},
+                 {Kept + "/newer.zbd", std::to_string(rotation + 90), "2"}};
+    return rows;
+}
+
+CombineSettings Packed(bool fill) {
+    CombineSettings settings;
+    PanelPacking packing;
+    packing.Margin = 2 * LayoutUnitsPerMillimetre;
+    packing.AllowTurns = true;
+    if (fill) {
+        packing.PanelWidth = 300 * LayoutUnitsPerMillimetre;
+        packing.PanelHeight = 200 * LayoutUnitsPerMillimetre;
+        packing.Fill = true;
+    }
+    settings.Pack = packing;
+    return settings;
+}
+
+struct Job {
+    const char* Name;
+    RowTable Rows;
+    CombineSettings Settings;
+    bool KeepOutlines = false;
+};
+
+void PrintTo(const Job& job, std::ostream* out) {
+    *out << job.Name;
+}
+
+const Job Jobs[] = {
+    {"Demo0", Demo(0), {}, false},
+    {"Demo90", Demo(90), {}, true},
+    {"Demo180", Demo(180), {50, 200, 0}, false},
+    {"Demo270", Demo(270), {}, true},
+    {"KeptWithOutlines", KeptJob(0), {}, true},
+    {"KeptWithoutOutlines", KeptJob(0), {}, false},
+    {"KeptTurnedWithOutlines", KeptJob(270), {}, true},
+    {"Packed", Demo(0), Packed(false), true},
+    {"PackedAndFilled", KeptJob(90), Packed(true), false},
+};
+
+class StreamedCombineTest : public ::testing::TestWithParam<std::tuple<Job, Mode>> {};
+
+TEST_P(StreamedCombineTest, WritesTheBytesOfTheCombineInMemory) {
+    const auto& [job, mode] = GetParam();
+    const std::string expected = InMemory(job.Rows, job.Settings, job.KeepOutlines);
+    ASSERT_NE(expected, "");
+    EXPECT_EQ(mode.Run(job.Rows, job.Settings, job.KeepOutlines), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, StreamedCombineTest,
+                         ::testing::Combine(::testing::ValuesIn(Jobs), ::testing::ValuesIn(Modes)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).Name) + "_" +
+                                    std::get<1>(info.param).Name;
+                         });
+
+// A job of some 48 MB: every list that spills outgrows its megabyte, the texts too, which spill
+// only in the second walk.
+class StreamedLargeJobTest : public ::testing::TestWithParam<Mode> {
+  protected:
+    static void SetUpTestSuite() {
+        dir_ = new test::TempDir;
+        const std::string path = dir_->Path("generated.zbd");
+        const std::string command =
+            std::string(ZB_BENCH_GEN) + " --size 3000000 --seed 11 --board 60x40 " + path;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        rows_ = new RowTable;
+        rows_->rows = {{path, "0", "8"}, {path, "90", "8"}};
+    }
+    static void TearDownTestSuite() {
+        delete rows_;
+        delete dir_;
+    }
+    static test::TempDir* dir_;
+    static RowTable* rows_;
+};
+
+test::TempDir* StreamedLargeJobTest::dir_ = nullptr;
+RowTable* StreamedLargeJobTest::rows_ = nullptr;
+
+TEST_P(StreamedLargeJobTest, WritesTheBytesOfTheCombineInMemory) {
+    TCombinedProject project;
+    const std::string expected = InMemory(*rows_, {}, true, project);
+    for (const LineList* list :
+         {&project.Footprints, &project.Parts, &project.nets, &project.Texts})
+        ASSERT_GT(list->Bytes(), MiB + MiB / 8) << "the job must make the lists spill";
+    EXPECT_TRUE(GetParam().Run(*rows_, {}, true) == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, StreamedLargeJobTest, ::testing::ValuesIn(Modes),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// A run that stops before anything is merged: a first board taller than the maximum height,
+// or copies that the packer cannot place on the panel. Nothing is written, nor can a commit
+// write a panel that was not made.
+CombineSettings OnATinyPanel() {
+    CombineSettings settings;
+    PanelPacking packing;
+    packing.PanelWidth = packing.PanelHeight = 30 * LayoutUnitsPerMillimetre;
+    settings.Pack = packing;
+    return settings;
+}
+
+TEST(StreamedCombineStopTest, AStoppedRunLeavesTheTargetAndNothingElse) {
+    for (const CombineSettings& settings : {CombineSettings(100, 100, 1), OnATinyPanel()}) {
+        test::TempDir out;
+        const std::string target = out.Path("panel.zbd");
+        test::WriteBytes(target, FormerBytes);
+        StreamedCombine streamed(target);
+        const WalkOutcome outcome = streamed.Run(Demo(0), settings, true);
+        EXPECT_FALSE(outcome.AllFit());
+        EXPECT_EQ(outcome.Completed, settings.Pack.has_value());
+        EXPECT_EQ(test::ReadBytes(target), FormerBytes);
+        EXPECT_EQ(out.Entries(), std::vector<std::string>{"panel.zbd"});
+        EXPECT_THROW(streamed.Commit(), InOutError);
+        EXPECT_EQ(test::ReadBytes(target), FormerBytes);
+    }
+}
+
+// A project rewritten after the first walk read it: the second walk would merge its nets and
+// texts to parts of the former file.
+struct Change {
+    const char* Name;
+    std::size_t Row;  // whose file changes, before the first copy is written
+    std::function<void(const std::string& path)> Make;
+};
+
+void AppendAText(const std::string& path) {
+    std::string bytes = test::ReadBytes(path);
+    bytes.insert(bytes.rfind("[end]"), "text: \"NEW\" 0 0 7 0 0 1000000 100000\r\n");
+    test::WriteBytes(path, bytes);
+}
+
+// The same bytes in a new file put in its place.
+void ReplaceByACopy(const std::string& path) {
+    test::WriteBytes(path + ".new", test::ReadBytes(path));
+    ASSERT_EQ(std::rename((path + ".new").c_str(), path.c_str()), 0);
+}
+
+const Change Changes[] = {
+    {"FirstRowLonger", 0, AppendAText},
+    {"LaterRowLonger", 2, AppendAText},
+    {"FirstRowReplacedByACopy", 0, ReplaceByACopy},
+};
+
+class StreamedChangeTest : public ::testing::TestWithParam<Change> {};
+
+TEST_P(StreamedChangeTest, AProjectChangedBetweenTheWalksStopsTheRun) {
+    const Change& change = GetParam();
+    test::TempDir dir;
+    RowTable rows = Demo(90);
+    for (auto& row : rows.rows) {
+        const std::string copy = dir.Path(row[0].substr(row[0].rfind('/') + 1));
+        test::WriteBytes(copy, test::ReadBytes(row[0]));
+        row[0] = copy;
+    }
+    const std::string target = dir.Path("panel.zbd");
+    test::WriteBytes(target, FormerBytes);
+    const auto before = Sorted(dir.Entries());
+
+    StreamedCombine streamed(target);
+    std::size_t calls = 0;
+    const std::string error = test::ErrorOf([&] {
+        streamed.Run(rows, {}, false, {}, [&](std::size_t index) {
+            if (index == 0)
+                change.Make(rows.rows[change.Row][0]);
+            ++calls;
+        });
+    });
+    EXPECT_GT(calls, 0u);
+    EXPECT_EQ(error, "The project \"" + rows.rows[change.Row][0] +
+                         "\" changed while the panel was written");
+    EXPECT_EQ(test::ReadBytes(target), FormerBytes);
+    EXPECT_EQ(Sorted(dir.Entries()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StreamedChangeTest, ::testing::ValuesIn(Changes),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace zb
