@@ -113,8 +113,9 @@ void LineList::SpillChunks(std::size_t needed) {
         spill_(bytes, spilled_);
         spilled_ += bytes.size();
     }
-    const std::size_t capacity = std::max(needed, SpillChunkSize);
-    if (chunks_.empty() || chunks_.back().Capacity < capacity) {
+    // A flush keeps the last chunk as it is; a full list needs room for the next line.
+    const std::size_t capacity = needed == 0 ? FirstChunkSize : std::max(needed, SpillChunkSize);
+    if (chunks_.empty() || (needed != 0 && chunks_.back().Capacity < capacity)) {
         chunks_.clear();
         Chunk chunk;
         chunk.Data = detail::AllocateBytes(capacity, chunk.Capacity);
@@ -128,16 +129,22 @@ void LineList::SpillChunks(std::size_t needed) {
 }
 
 void LineList::NewChunk(std::size_t needed) {
-    if (spill_) {
-        SpillChunks(needed);
-        return;
-    }
     std::size_t capacity = FirstChunkSize;
-    if (!chunks_.empty()) {
-        chunks_.back().Size = size_;
+    if (!chunks_.empty())
         capacity = std::clamp(chunks_.back().Capacity * 2, FirstChunkSize, LargestChunkSize);
-    }
     capacity = std::max(capacity, needed);
+    // A list that spills grows as any other up to a spill's worth, so a short one costs little.
+    if (spill_ && !chunks_.empty()) {
+        std::size_t held = 0;
+        for (const Chunk& chunk : chunks_)
+            held += chunk.Capacity;
+        if (held + capacity > SpillChunkSize) {
+            SpillChunks(needed);
+            return;
+        }
+    }
+    if (!chunks_.empty())
+        chunks_.back().Size = size_;
     Chunk chunk;
     chunk.Data = detail::AllocateBytes(capacity, chunk.Capacity);
     capacity_ = chunk.Capacity;

@@ -301,6 +301,11 @@ void StreamedCombine::WritePieces(std::size_t from, std::size_t to) {
 void StreamedCombine::Commit() {
     if (!ran_)
         throw InOutError(InOutError::AccessDenied);
+    // Every list is on disk before the first byte goes out: a disk that fills then leaves a
+    // sink without a cut-off panel.
+    for (std::size_t i = written_; i < layout_.size(); ++i)
+        if (layout_[i].Lines && spills_[static_cast<std::size_t>(layout_[i].Section)])
+            project_.ListOf(layout_[i].Section)->Flush();
     WritePieces(written_, layout_.size());
     if (file_)
         file_->Commit();
