@@ -191,9 +191,8 @@ TEST_P(StreamedDiskFullStageTest, GivesDiskFullAndLeavesTheFormerTargetAlone) {
     EXPECT_LE(written, stage.SecondWalkMax);
 
     if (stage.IntoSink) {
-        if (!stage.FailsAtCommit) {
-            EXPECT_EQ(handed, 0u);
-        }
+        // Nothing of a cut-off panel reaches the sink, at the commit neither.
+        EXPECT_EQ(handed, 0u);
         EXPECT_TRUE(Entries(disk.Root()).empty());
     } else {
         EXPECT_EQ(test::ReadBytes(target), FormerBytes);
