@@ -28,7 +28,7 @@ constexpr SectionSet SecondWalk = In(SectionKind::Nets) | In(SectionKind::Texts)
 static_assert(((FirstWalkWhole | FirstWalkSpans) & SecondWalk) == 0);
 
 // A span shorter than this is not worth a hand-over to the second thread.
-constexpr std::size_t SplitLines = 8192;
+constexpr std::size_t SplitLines = 2048;
 // The second thread's share of a span, in hundredths: it follows how fast the two threads are
 // (the second core may be busy with something else), within these bounds.
 constexpr int LeastShare = 10;
