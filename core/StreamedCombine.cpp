@@ -192,22 +192,21 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
         Spill(InPlaceList);
 
     std::size_t next = 0;
-    const auto changed = [&] {
-        const std::size_t at = std::min(next, seen.size() - 1);
-        return ChangedError(rows.Cell(JobRows::PathColumn, seen[at].Row));
-    };
     const WalkOutcome second = WalkMerging(
         rows, settings,
         [&](const PlacedInstance& instance) {
             if (next >= seen.size() || !(seen[next] == Seen::Of(rows, instance)))
-                throw changed();
+                throw ChangedError(rows.Cell(JobRows::PathColumn, instance.Row));
             MergeSpans(instance, SecondWalk, 0);
             ++next;
         },
         writing, &bytes_);
     FinishBeside();
-    if (!second.AllFit() || next != seen.size())
-        throw changed();
+    if (!second.AllFit() || next != seen.size()) {
+        // Fewer copies this time: the first one missing.
+        throw ChangedError(next < seen.size() ? rows.Cell(JobRows::PathColumn, seen[next].Row)
+                                              : std::string());
+    }
 
     if (inPlace < layout_.size()) {
         project_.nets.Flush();
