@@ -105,7 +105,8 @@ void CheckMerge(const zb::TProjectText& lines, std::int64_t XOff, std::int64_t Y
 
     std::string written;
     zb::WriteCombinedProject(project, [&](std::string_view bytes) { written.append(bytes); });
-    // Eight headers, a blank after each section, and the lines of each list.
+    // Eight headers, a blank after each section, and the lines of each list; the graphics and
+    // merges sections where the project has them.
     long long expected = 8 + 7;
     for (const zb::LineList* list :
          {&project.Options, &project.Footprints, &project.Board, &project.Cutouts,
@@ -118,6 +119,14 @@ void CheckMerge(const zb::TProjectText& lines, std::int64_t XOff, std::int64_t Y
         expected += 2;
     else if (!project.Graphics.Empty())
         std::abort();
+    // The merge groups of the newer version: their header, their lines and a blank.
+    if (project.HasMerges) {
+        if (project.Merges.Lines().size() != project.Merges.Count())
+            std::abort();
+        expected += 2 + static_cast<long long>(project.Merges.Count());
+    } else if (!project.Merges.Empty()) {
+        std::abort();
+    }
     // Every written line ends in CR LF, and no line holds a line end of its own.
     if (written.size() < 2 || !written.ends_with("\r\n") ||
         zb::ParseProjectText(written).Count() != expected)
