@@ -47,6 +47,11 @@ constexpr std::string_view HeaderOf(SectionKind kind) {
     return {};
 }
 
+// A line where a section begins, known or not: one that begins with "[".
+constexpr bool OpensSection(std::string_view line) {
+    return !line.empty() && line.front() == '[';
+}
+
 // The section a header line opens; Dropped for any line that is not exactly a known header.
 SectionKind SectionOf(std::string_view header);
 

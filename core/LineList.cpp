@@ -102,17 +102,19 @@ void LineList::Flush() {
         SpillChunks(0);
 }
 
+void LineList::HandOn(std::string_view bytes) {
+    if (bytes.empty())
+        return;
+    spill_(bytes, spilled_);
+    spilled_ += bytes.size();
+}
+
 // Every chunk goes to the writer; one chunk stays, empty, for the lines to come.
 void LineList::SpillChunks(std::size_t needed) {
     if (!chunks_.empty())
         chunks_.back().Size = size_;
-    for (std::size_t i = 0; i < chunks_.size(); ++i) {
-        const std::string_view bytes = ChunkBytes(i);
-        if (bytes.empty())
-            continue;
-        spill_(bytes, spilled_);
-        spilled_ += bytes.size();
-    }
+    for (std::size_t i = 0; i < chunks_.size(); ++i)
+        HandOn(ChunkBytes(i));
     // A flush keeps the last chunk as it is; a full list needs room for the next line.
     const std::size_t capacity = needed == 0 ? FirstChunkSize : std::max(needed, SpillChunkSize);
     if (chunks_.empty() || (needed != 0 && chunks_.back().Capacity < capacity)) {
@@ -161,12 +163,8 @@ void LineList::Append(const LineList& other) {
     if (spill_) {
         // Straight to the writer, behind what this list holds.
         SpillChunks(0);
-        for (std::size_t i = 0; i < other.chunks_.size(); ++i) {
-            const std::string_view bytes = other.ChunkBytes(i);
-            if (!bytes.empty())
-                spill_(bytes, spilled_);
-            spilled_ += bytes.size();
-        }
+        for (std::size_t i = 0; i < other.chunks_.size(); ++i)
+            HandOn(other.ChunkBytes(i));
         count_ += other.count_;
         return;
     }

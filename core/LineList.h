@@ -100,6 +100,7 @@ class LineList {
     };
     void NewChunk(std::size_t needed);
     void SpillChunks(std::size_t needed);
+    void HandOn(std::string_view bytes);
     std::string_view ChunkBytes(std::size_t index) const;
 
     std::vector<Chunk> chunks_;

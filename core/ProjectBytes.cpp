@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "Errors.h"
+#include "LineKinds.h"
 #include "TextFile.h"
 
 namespace zb::detail {
@@ -56,11 +57,17 @@ void ProjectBytes::Read(const std::string& path) {
     if (fd < 0)
         throw FileOpenError(fullPath, errno);
     struct stat info {};
+    stamp_ = {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         close(fd);
         throw FileOpenError(fullPath, error);
     }
+    const auto nanoseconds = [](const timespec& time) {
+        return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+    };
+    stamp_ = {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
+              nanoseconds(info.st_ctim)};
     Buffer& in = read_;
     in.Size = 0;
     // One byte more than the file, so that the read that finds its end needs no growing.
@@ -120,9 +127,9 @@ void ProjectBytes::CutLines() {
     const std::size_t size = textSize_;
     while (start < size) {
         std::size_t end = FindLineEnd(data, start, size);
-        if (data[start] == '[' && !lines_.empty())
-            headers_.push_back(lines_.size());
         lines_.emplace_back(data + start, end - start);
+        if (lines_.size() > 1 && OpensSection(lines_.back()))
+            headers_.push_back(lines_.size() - 1);
         if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
             ++end;
         start = end + 1;

@@ -16,6 +16,17 @@ namespace zb::detail {
 // The first CR or LF at or after pos, or size.
 std::size_t FindLineEnd(const char* data, std::size_t pos, std::size_t size);
 
+// Which file a read found, and as it was then: a file changed since has another stamp.
+struct FileStamp {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t Modified = 0;  // nanoseconds
+    std::int64_t Changed = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A project file as bytes and the places of its lines, cut as ParseProjectText cuts them. The
 // buffers are kept from one file to the next, so reading copy after copy allocates nothing, and
 // a file read again with the same bytes (copy after copy of one project) is not cut again.
@@ -34,6 +45,9 @@ class ProjectBytes {
     std::span<const std::string_view> Lines() const { return lines_; }
     std::size_t LineCount() const { return lines_.size(); }
     std::string_view Line(std::size_t index) const { return lines_[index]; }
+    // The file of the last Read(), as it was when opened.
+    const FileStamp& Stamp() const { return stamp_; }
+
     // The lines from 1 on that begin with "[": where sections may begin.
     std::span<const std::size_t> Headers() const { return headers_; }
 
@@ -50,6 +64,7 @@ class ProjectBytes {
     Buffer bytes_;  // what the lines are cut from
     Buffer read_;   // the file being read; until then, the bytes of the read before
     bool cut_ = false;
+    FileStamp stamp_;
     std::size_t textSize_ = 0;
     // Kept from one file to the next: a 20 MB project has half a million lines.
     std::vector<std::string_view> lines_;

@@ -1,7 +1,5 @@
 #include "StreamedCombine.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -38,27 +36,6 @@ constexpr int ShareStep = 2;
 // The list whose lines are written in place in the target.
 constexpr SectionKind InPlaceList = SectionKind::Nets;
 
-struct FileStamp {
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    off_t Size = 0;
-    std::int64_t Modified = 0;  // nanoseconds
-    std::int64_t Changed = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp StampOf(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0)
-        return {};
-    const auto nanoseconds = [](const timespec& time) {
-        return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
-    };
-    return {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
-            nanoseconds(info.st_ctim)};
-}
-
 ProjectError ChangedError(const std::string& path) {
     return ProjectError("The project \"" + path + "\" changed while the panel was written");
 }
@@ -84,12 +61,12 @@ struct StreamedCombine::Seen {
     std::int64_t Turns = 0;
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;
-    FileStamp Stamp;
+    detail::FileStamp Stamp;
 
-    static Seen Of(const JobRows& rows, const PlacedInstance& instance) {
-        return {instance.Row,   instance.Prefix,
-                instance.Turns, instance.XOff,
-                instance.YOff,  StampOf(rows.Cell(JobRows::PathColumn, instance.Row))};
+    // The copy as the walk read it into `bytes`.
+    static Seen Of(const PlacedInstance& instance, const detail::ProjectBytes& bytes) {
+        return {instance.Row,  instance.Prefix, instance.Turns,
+                instance.XOff, instance.YOff,   bytes.Stamp()};
     }
     bool operator==(const Seen&) const = default;
 };
@@ -167,7 +144,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
             instance.Copy->Merge(project_, instance.Prefix, {instance.XOff, instance.YOff},
                                  FirstWalkWhole);
             MergeSpans(instance, FirstWalkSpans, groupsBefore);
-            seen.push_back(Seen::Of(rows, instance));
+            seen.push_back(Seen::Of(instance, bytes_));
             ++copies_;
         },
         progress, &bytes_);
@@ -195,7 +172,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     const WalkOutcome second = WalkMerging(
         rows, settings,
         [&](const PlacedInstance& instance) {
-            if (next >= seen.size() || !(seen[next] == Seen::Of(rows, instance)))
+            if (next >= seen.size() || !(seen[next] == Seen::Of(instance, bytes_)))
                 throw ChangedError(rows.Cell(JobRows::PathColumn, instance.Row));
             MergeSpans(instance, SecondWalk, 0);
             ++next;

@@ -44,8 +44,9 @@ class StreamedCombine {
     StreamedCombine(const StreamedCombine&) = delete;
     StreamedCombine& operator=(const StreamedCombine&) = delete;
 
-    // With 2, the nets and texts of a large copy are merged half on a second thread, made for
-    // the run. 1 by default: no thread.
+    // With 2, the long spans of a copy (nets, footprints, parts) are shared with a second
+    // thread, made for the run, its share following how fast the two are. 1 by default: no
+    // thread.
     void UseThreads(std::size_t threads) { threads_ = threads; }
 
     // CombinePanel with the project's KeepOutlines: the same outcome, the same errors. `progress`

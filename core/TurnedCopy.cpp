@@ -10,7 +10,7 @@ namespace zb::detail {
 
 TurnedCopy::TurnedCopy(std::span<const std::string_view> lines) : lines_(lines) {
     for (std::size_t i = 1; i < lines_.size(); ++i)
-        if (!lines_[i].empty() && lines_[i].front() == '[')
+        if (OpensSection(lines_[i]))
             headers_.push_back(i);
 }
 
