@@ -54,6 +54,14 @@ class LineList {
         EndLine(out + line.size());
     }
 
+    // Appends whole lines as the list writes them, each followed by CR LF.
+    void AppendWritten(std::string_view bytes, std::size_t lines) {
+        char* out = BeginLine(bytes.size());
+        std::memcpy(out, bytes.data(), bytes.size());
+        size_ += bytes.size();
+        count_ += lines;
+    }
+
     // Appends every line of another list, one that does not spill.
     void Append(const LineList& other);
 

@@ -78,14 +78,6 @@ void AppendMoved(LineList& list, std::string_view line, const Fields& fields,
     list.EndLine(WriteBytes(out, rest));
 }
 
-void AppendPrefixed(LineList& list, std::string_view line, std::size_t at,
-                    std::string_view prefix) {
-    char* out = list.BeginLine(line.size() + prefix.size());
-    out = WriteBytes(out, line.substr(0, at));
-    out = WriteBytes(out, prefix);
-    list.EndLine(WriteBytes(out, line.substr(at)));
-}
-
 }  // namespace
 
 std::int64_t AppliedTurns(std::int64_t turns) {
@@ -257,17 +249,7 @@ void AppendRenumbered(LineList& list, const LineKind& kind, std::string_view lin
             }
             return;
         }
-        case Renumber::GroupReference: {
-            const long long wanted[1] = {3};
-            TokenSpan span[1];
-            std::int32_t group;
-            if (FindTokens(line, wanted, 1, span) == 1 &&
-                TryReadInt(line.substr(span[0].Begin, span[0].End - span[0].Begin), group) &&
-                group >= 0 && AppendNumbered(list, line, 3, group + context.GroupShift))
-                return;
-            list.Append(line);
-            return;
-        }
+        case Renumber::GroupReference:
         case Renumber::None:
             break;
     }
@@ -276,36 +258,106 @@ void AppendRenumbered(LineList& list, const LineKind& kind, std::string_view lin
 
 }  // namespace
 
-void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
-                 const MergeContext& context) {
-    if (!kind) {
-        list.Append(line);
-        return;
+LinePlan LinePlan::Turned(std::string_view line, const AtOnce& turned, std::size_t pairs) {
+    LinePlan plan;
+    plan.Count = turned.Count;
+    for (std::size_t k = 0; k < turned.Count; ++k)
+        plan.Pieces[k] = {turned.Spans[k].Begin, turned.Spans[k].End, turned.Values[k],
+                          k >= 2 * pairs ? Insert::Fixed
+                          : k % 2 == 0   ? Insert::X
+                                         : Insert::Y};
+    plan.End = line.size();
+    return plan;
+}
+
+namespace {
+
+void PlanPrefix(std::string_view line, std::size_t at, LinePlan& plan) {
+    plan.Count = 1;
+    plan.Pieces[0] = {at, at, 0, Insert::Prefix};
+    plan.End = line.size();
+}
+
+// AppendMoved's fields, read without raising.
+bool PlanMoved(std::string_view line, const Fields& fields, LinePlan& plan) {
+    long long tokens[AtOnce::Most];
+    std::size_t count = 0;
+    long long first = 0;
+    if (!FieldTokens(line, fields, false, tokens, count, first))
+        return false;
+    TokenSpan spans[AtOnce::Most];
+    if (FindTokens(line, tokens, count, spans) < count)
+        return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        std::int32_t value;
+        if (!TryReadInt(TokenText(line, spans[k]), value))
+            return false;
+        plan.Pieces[k] = {spans[k].Begin, spans[k].End, value, k % 2 == 0 ? Insert::X : Insert::Y};
     }
-    if (kind->Group && context.Numbers)
-        ++context.Numbers->Groups;
+    plan.Count = count;
+    // Joined as JoinStrings joins the split: a final blank is dropped.
+    const std::size_t rest = count ? spans[count - 1].End : 0;
+    plan.End = rest < line.size() && line.back() == ' ' ? line.size() - 1 : line.size();
+    return true;
+}
+
+}  // namespace
+
+bool PlanMerge(const LineKind* kind, std::string_view line, LinePlan& plan) {
+    plan = LinePlan::Unchanged(line);
+    if (!kind)
+        return true;
     switch (kind->Prefix) {
         case PrefixAt::AfterLead:
-            AppendPrefixed(list, line, kind->Lead.size(), context.Prefix);
-            return;
+            PlanPrefix(line, kind->Lead.size(), plan);
+            return true;
         case PrefixAt::AfterNextBlank: {
             // A line without a blank there has nowhere to take the prefix and is kept.
             const std::size_t blank = line.find(' ', kind->Lead.size());
-            if (blank == std::string_view::npos)
-                list.Append(line);
-            else
-                AppendPrefixed(list, line, blank + 1, context.Prefix);
-            return;
+            if (blank != std::string_view::npos)
+                PlanPrefix(line, blank + 1, plan);
+            return true;
         }
         case PrefixAt::None:
             break;
     }
+    switch (kind->Numbers) {
+        case Renumber::OutlineIndex:
+            return false;
+        case Renumber::GroupReference: {
+            // Token 3, a group number from 0; any other line is kept as it is.
+            const long long wanted[1] = {3};
+            TokenSpan span[1];
+            std::int32_t group;
+            if (FindTokens(line, wanted, 1, span) == 1 &&
+                TryReadInt(TokenText(line, span[0]), group) && group >= 0) {
+                plan.Count = 1;
+                plan.Pieces[0] = {span[0].Begin, span[0].End, group, Insert::Group};
+            }
+            return true;
+        }
+        case Renumber::None:
+            break;
+    }
+    if (kind->Coordinates.HasPoint())
+        return PlanMoved(line, kind->Coordinates, plan);
+    return true;
+}
+
+void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
+                 const MergeContext& context) {
+    if (kind && kind->Group && context.Numbers)
+        ++context.Numbers->Groups;
+    LinePlan plan;
+    if (PlanMerge(kind, line, plan) && plan.Fits(context)) {
+        plan.AppendTo(list, line, context);
+        return;
+    }
+    // Left to here: outlines, and the lines whose merge raises.
     if (kind->Numbers != Renumber::None)
         AppendRenumbered(list, *kind, line, context);
-    else if (kind->Coordinates.HasPoint())
-        AppendMoved(list, line, kind->Coordinates, context.Move);
     else
-        list.Append(line);
+        AppendMoved(list, line, kind->Coordinates, context.Move);
 }
 
 void MergeLine(LineList& list, SectionKind section, std::string_view line,

@@ -4,8 +4,10 @@
 // moved in one step, and merged into the combined project. Every walk over a project (the
 // quarter turn, the merge, the combine run) rewrites its lines through these.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -73,6 +75,102 @@ std::int64_t AppliedTurns(std::int64_t turns);
 // The coordinate moved by an offset; raises the range error outside 32 bits, which the file
 // format cannot hold.
 std::int64_t Moved(std::int32_t value, std::int64_t offset);
+
+// How the merge writes a line, worked out from the line alone: pieces of the line as read and,
+// between them, what a copy gives it (its prefix, its points moved by its offsets, its group
+// numbers shifted past the copies before) or numbers written as they are (a turned angle).
+// Copies of one project differ in nothing else, so a plan serves copy after copy.
+enum class Insert : std::uint8_t { X, Y, Group, Prefix, Fixed };
+
+// One insert of a plan: the piece of the line before it ends at Cut, the next begins at Resume.
+template <typename Offset, typename Number>
+struct PlanPiece {
+    Offset Cut;
+    Offset Resume;
+    Number Value;  // of X, Y and Group before the move or shift
+    Insert What;
+};
+
+template <typename Piece>
+bool PlanFits(const Piece* pieces, std::size_t count, const MergeContext& context) {
+    constexpr std::int64_t Least = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Most = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t k = 0; k < count; ++k) {
+        // Values fit in 32 bits and offsets are far from the 64-bit limits: the sum cannot wrap.
+        const std::int64_t offset = pieces[k].What == Insert::X   ? context.Move.X
+                                    : pieces[k].What == Insert::Y ? context.Move.Y
+                                                                  : 0;
+        const std::int64_t moved = std::int64_t{pieces[k].Value} + offset;
+        if (moved < Least || moved > Most)
+            return false;
+    }
+    return true;
+}
+
+// Writes a planned line of `line`'s bytes, ending its last piece at `end`; there must be
+// PlanRoom() bytes.
+template <typename Piece>
+char* WritePlan(char* out, const char* line, const Piece* pieces, std::size_t count,
+                std::size_t end, const MergeContext& context) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Piece& piece = pieces[k];
+        out = WriteBytes(out, {line + at, piece.Cut - at});
+        switch (piece.What) {
+            case Insert::X:
+                out = WriteInt(out, piece.Value + context.Move.X);
+                break;
+            case Insert::Y:
+                out = WriteInt(out, piece.Value + context.Move.Y);
+                break;
+            case Insert::Group:
+                out = WriteInt(out, piece.Value + context.GroupShift);
+                break;
+            case Insert::Prefix:
+                out = WriteBytes(out, context.Prefix);
+                break;
+            case Insert::Fixed:
+                out = WriteInt(out, piece.Value);
+                break;
+        }
+        at = piece.Resume;
+    }
+    return WriteBytes(out, {line + at, end - at});
+}
+
+// Room for a planned line whose last piece ends at `end`: the pieces, and for each insert the
+// larger of a number and the prefix.
+inline std::size_t PlanRoom(std::size_t end, std::size_t count, std::string_view prefix) {
+    return end + count * std::max(IntRoom, prefix.size());
+}
+
+struct LinePlan {
+    static constexpr std::size_t Most = AtOnce::Most;
+    using Piece = PlanPiece<std::size_t, std::int64_t>;
+    std::size_t Count = 0;
+    Piece Pieces[Most];
+    std::size_t End = 0;  // of the last piece
+
+    static LinePlan Unchanged(std::string_view line) {
+        LinePlan plan;
+        plan.End = line.size();
+        return plan;
+    }
+    // The line turned and moved in one step, from TurnAtOnce's fields without a move.
+    static LinePlan Turned(std::string_view line, const AtOnce& turned, std::size_t pairs);
+
+    // True when every moved point stays within 32 bits, which the file format holds.
+    bool Fits(const MergeContext& context) const { return PlanFits(Pieces, Count, context); }
+    void AppendTo(LineList& list, std::string_view line, const MergeContext& context) const {
+        char* out = list.BeginLine(PlanRoom(End, Count, context.Prefix));
+        list.EndLine(WritePlan(out, line.data(), Pieces, Count, End, context));
+    }
+};
+
+// The plan of MergeLineOf for a line of `kind` (nullptr: none). False for the lines whose merge
+// needs more than the copy's prefix, offsets and group shift (outlines, which count on across
+// the panel) and for the lines whose merge raises; it never raises itself.
+bool PlanMerge(const LineKind* kind, std::string_view line, LinePlan& plan);
 
 // Appends a line of `section` as the merge writes it: a naming kind with the prefix, a moved
 // kind with its points moved, a numbered kind renumbered, any other line unchanged. Everything

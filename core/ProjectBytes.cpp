@@ -135,6 +135,7 @@ void ProjectBytes::CutLines() {
         start = end + 1;
     }
     cut_ = true;
+    ++cuts_;
 }
 
 TProjectText ProjectTextOf(const ProjectBytes& bytes) {

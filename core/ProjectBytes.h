@@ -48,6 +48,9 @@ class ProjectBytes {
     // The file of the last Read(), as it was when opened.
     const FileStamp& Stamp() const { return stamp_; }
 
+    // Counts the cuts into lines: while it stays the same, so do the lines and their bytes.
+    std::uint64_t Cuts() const { return cuts_; }
+
     // The lines from 1 on that begin with "[": where sections may begin.
     std::span<const std::size_t> Headers() const { return headers_; }
 
@@ -64,6 +67,7 @@ class ProjectBytes {
     Buffer bytes_;  // what the lines are cut from
     Buffer read_;   // the file being read; until then, the bytes of the read before
     bool cut_ = false;
+    std::uint64_t cuts_ = 0;
     FileStamp stamp_;
     std::size_t textSize_ = 0;
     // Kept from one file to the next: a 20 MB project has half a million lines.

@@ -110,6 +110,7 @@ WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& set
     file_.reset();
     spills_ = {};
     project_ = TCombinedProject();
+    plans_ = Plans();
     if (failure || copies_ > 0)
         RaiseFirstError(rows, settings, keepOutlines);
     if (failure)
@@ -126,6 +127,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     file_.reset();
     layout_.clear();
     written_ = 0;
+    plans_.Forget();
     for (const SectionKind kind :
          {SectionKind::Footprints, SectionKind::Cutouts, SectionKind::Graphics, SectionKind::Parts,
           SectionKind::Texts, SectionKind::Merges})
@@ -168,6 +170,8 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     if (inPlace == layout_.size())
         Spill(InPlaceList);
 
+    // The second walk merges other sections: the first one's plans are of no more use.
+    plans_.Forget();
     std::size_t next = 0;
     const WalkOutcome second = WalkMerging(
         rows, settings,
@@ -198,22 +202,39 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
     // The former copy's part on the second thread comes before anything of this one.
     FinishBeside();
     detail::TurnedCopy& copy = *instance.Copy;
+    if (plans_.Cuts != bytes_.Cuts() || plans_.Turns != copy.Turns()) {
+        plans_.Used = 0;
+        plans_.Cuts = bytes_.Cuts();
+        plans_.Turns = copy.Turns();
+    }
     const detail::Offsets offsets{instance.XOff, instance.YOff};
     for (const auto& span : copy.MergedLines(sections)) {
         LineList& list = *project_.ListOf(span.Section);
         if (beside_.Into == &list)
             FinishBeside();
+        const detail::PlannedSpan* plan = PlanOf(copy, span);
+        if (!plan) {
+            // The first copy of its kind: merged here whole, and its plan kept.
+            if (plans_.Used == plans_.Spans.size())
+                plans_.Spans.emplace_back();
+            detail::PlannedSpan& recorded = plans_.Spans[plans_.Used];
+            copy.RecordSpan(recorded, list, span, instance.Prefix, offsets, groupShift);
+            ++plans_.Used;
+            continue;
+        }
         const std::size_t lines = span.End - span.Begin;
         if (!side_ || beside_.Into || lines < SplitLines) {
-            copy.MergeSpan(list, span, instance.Prefix, offsets, groupShift);
+            copy.ReplaySpan(*plan, list, span.Begin, span.End, instance.Prefix, offsets,
+                            groupShift);
             continue;
         }
         // The second thread takes the later part: it goes on with it while this thread reads
         // the next copy.
-        auto first = span;
-        beside_.Span = span;
-        first.End = beside_.Span.Begin =
+        const std::size_t cut =
             span.Begin + lines * static_cast<std::size_t>(100 - sideShare_) / 100;
+        beside_.Span = span;
+        beside_.Span.Begin = cut;
+        beside_.Plan = plan;
         beside_.Copy.emplace(copy);
         beside_.Prefix = instance.Prefix;
         beside_.Offsets = offsets;
@@ -221,11 +242,22 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
         beside_.Lines.Reset();
         beside_.Into = &list;
         side_->Start([this] {
-            beside_.Copy->MergeSpan(beside_.Lines, beside_.Span, beside_.Prefix, beside_.Offsets,
-                                    beside_.GroupShift);
+            beside_.Copy->ReplaySpan(*beside_.Plan, beside_.Lines, beside_.Span.Begin,
+                                     beside_.Span.End, beside_.Prefix, beside_.Offsets,
+                                     beside_.GroupShift);
         });
-        copy.MergeSpan(list, first, instance.Prefix, offsets, groupShift);
+        copy.ReplaySpan(*plan, list, span.Begin, cut, instance.Prefix, offsets, groupShift);
     }
+}
+
+const detail::PlannedSpan* StreamedCombine::PlanOf(const detail::TurnedCopy& copy,
+                                                   const detail::TurnedCopy::LineSpan& span) const {
+    for (std::size_t i = 0; i < plans_.Used; ++i)
+        if (const detail::PlannedSpan& plan = plans_.Spans[i];
+            plan.Section == span.Section && plan.Begin == span.Begin && plan.End == span.End &&
+            plan.Text == copy.Text())
+            return &plan;
+    return nullptr;
 }
 
 void StreamedCombine::FinishBeside() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,8 @@ class StreamedCombine {
     void Spill(detail::SectionKind kind);
     void MergeSpans(const PlacedInstance& instance, detail::SectionSet sections,
                     std::int64_t groupShift);
+    const detail::PlannedSpan* PlanOf(const detail::TurnedCopy& copy,
+                                      const detail::TurnedCopy::LineSpan& span) const;
     void FinishBeside();
     void AbandonBeside() noexcept;
     void WritePieces(std::size_t from, std::size_t to);
@@ -88,10 +91,26 @@ class StreamedCombine {
         detail::Offsets Offsets;
         std::int64_t GroupShift = 0;
         detail::TurnedCopy::LineSpan Span;
+        const detail::PlannedSpan* Plan = nullptr;  // replayed when there is one
         LineList Lines;
         LineList* Into = nullptr;  // the list it goes to; none while nothing is under way
     } beside_;
     int sideShare_ = 50;  // of a span, in hundredths
+    // How the spans of the copies of one project with one turn merged, for the next copy of
+    // the same: recorded by the first, replayed by the others. A deque keeps each in place
+    // while the second thread replays it; its entries are kept from one project to the next,
+    // so that recording again reuses their memory.
+    struct Plans {
+        std::uint64_t Cuts = 0;  // of bytes_
+        std::int64_t Turns = -1;
+        std::deque<detail::PlannedSpan> Spans;
+        std::size_t Used = 0;  // entries of Spans that hold this project's plans
+
+        void Forget() {
+            Turns = -1;
+            Used = 0;
+        }
+    } plans_;
     // Last, so that it is gone, its task finished, before what the task uses.
     std::unique_ptr<detail::SideThread> side_;
 };

@@ -1,5 +1,6 @@
 #include "TurnedCopy.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -198,15 +199,119 @@ std::vector<TurnedCopy::LineSpan> TurnedCopy::MergedLines(SectionSet sections) c
     return spans;
 }
 
-void TurnedCopy::MergeSpan(LineList& list, const LineSpan& span, std::string_view prefix,
-                           const Offsets& offsets, std::int64_t groupShift) {
+void TurnedCopy::StartSpan(const LineSpan& span, std::string_view prefix, const Offsets& offsets,
+                           std::int64_t groupShift) {
     constexpr SectionSet Taken = In(SectionKind::Footprints) | In(SectionKind::Parts) |
                                  In(SectionKind::Nets) | In(SectionKind::Texts);
     if (!(In(span.Section) & Taken))
         throw std::logic_error("MergeSpan takes footprints, parts, nets and texts only");
     context_ = {prefix, offsets, groupShift, nullptr};
+}
+
+void TurnedCopy::MergeSpan(LineList& list, const LineSpan& span, std::string_view prefix,
+                           const Offsets& offsets, std::int64_t groupShift) {
+    StartSpan(span, prefix, offsets, groupShift);
     for (std::size_t i = span.Begin; i < span.End; ++i)
         MergeOne(span.Section, &list, i);
+}
+
+void TurnedCopy::RecordSpan(PlannedSpan& plan, LineList& list, const LineSpan& span,
+                            std::string_view prefix, const Offsets& offsets,
+                            std::int64_t groupShift) {
+    StartSpan(span, prefix, offsets, groupShift);
+    // The steps' memory is kept from the plan recorded there before.
+    plan.Steps.clear();
+    plan.Pieces.clear();
+    plan.Steps.reserve(span.End - span.Begin);
+    plan.Section = span.Section;
+    plan.Begin = span.Begin;
+    plan.End = span.End;
+    plan.Text = lines_.empty() ? nullptr : lines_.front().data();
+    // Offsets past 32 bits are not kept: such a text has every line merged afresh.
+    const std::string_view last = lines_.empty() ? std::string_view() : lines_.back();
+    const bool keep =
+        plan.Text &&
+        static_cast<std::size_t>(last.data() - plan.Text) + last.size() + 2 <= PlannedSpan::Largest;
+    for (std::size_t i = span.Begin; i < span.End; ++i) {
+        LinePlan planned;
+        const bool known = PlanOne(span.Section, i, planned);
+        if (known && planned.Fits(context_))
+            planned.AppendTo(list, lines_[i], context_);
+        else
+            MergeUnplanned(span.Section, list, i);
+        NoteStep(plan, i, keep && known ? &planned : nullptr);
+    }
+}
+
+void TurnedCopy::NoteStep(PlannedSpan& plan, std::size_t i, const LinePlan* planned) const {
+    using Step = PlannedSpan::Step;
+    const std::string_view line = lines_[i];
+    const auto line32 = static_cast<std::uint32_t>(i - plan.Begin);
+    const auto at = static_cast<std::uint32_t>(line.data() - plan.Text);
+    if (!planned) {
+        plan.Steps.push_back({line32, 1, at, 0, 0, 0, PlannedSpan::Kind::Afresh});
+        return;
+    }
+    const auto size = static_cast<std::uint32_t>(line.size());
+    // An unchanged line followed by CR LF in the file is written as it stands there.
+    const bool endsInCrLf =
+        i + 1 < lines_.size() && lines_[i + 1].data() == line.data() + line.size() + 2 &&
+        line.data()[line.size()] == '\r' && line.data()[line.size() + 1] == '\n';
+    if (planned->Count == 0 && planned->End == line.size() && endsInCrLf) {
+        if (!plan.Steps.empty()) {
+            Step& run = plan.Steps.back();
+            if (run.What == PlannedSpan::Kind::Run && run.Last == at &&
+                run.Last - run.First + size + 2 <= PlannedSpan::LongestRun) {
+                ++run.Lines;
+                run.Last = at + size + 2;
+                return;
+            }
+        }
+        plan.Steps.push_back({line32, 1, at, at + size + 2, 0, 0, PlannedSpan::Kind::Run});
+        return;
+    }
+    const auto piece = static_cast<std::uint32_t>(plan.Pieces.size());
+    for (std::size_t k = 0; k < planned->Count; ++k) {
+        const LinePlan::Piece& p = planned->Pieces[k];
+        plan.Pieces.push_back({static_cast<std::uint32_t>(p.Cut),
+                               static_cast<std::uint32_t>(p.Resume),
+                               static_cast<std::int32_t>(p.Value), p.What});
+    }
+    plan.Steps.push_back({line32, 1, at, static_cast<std::uint32_t>(planned->End), piece,
+                          static_cast<std::uint8_t>(planned->Count), PlannedSpan::Kind::Planned});
+}
+
+void TurnedCopy::ReplaySpan(const PlannedSpan& plan, LineList& list, std::size_t from,
+                            std::size_t to, std::string_view prefix, const Offsets& offsets,
+                            std::int64_t groupShift) {
+    StartSpan({plan.Section, plan.Begin, plan.End}, prefix, offsets, groupShift);
+    if (lines_.size() < plan.End || lines_.front().data() != plan.Text)
+        throw std::logic_error("ReplaySpan takes the lines its plan was recorded of");
+    using Step = PlannedSpan::Step;
+    const char* const text = plan.Text;
+    auto step = std::lower_bound(plan.Steps.begin(), plan.Steps.end(), from - plan.Begin,
+                                 [](const Step& s, std::size_t line) { return s.Line < line; });
+    for (; step != plan.Steps.end() && step->Line < to - plan.Begin; ++step) {
+        switch (step->What) {
+            case PlannedSpan::Kind::Run:
+                list.AppendWritten({text + step->First, step->Last - step->First}, step->Lines);
+                break;
+            case PlannedSpan::Kind::Planned: {
+                const PlannedSpan::Piece* pieces = plan.Pieces.data() + step->Piece;
+                if (PlanFits(pieces, step->Count, context_)) {
+                    char* out = list.BeginLine(PlanRoom(step->Last, step->Count, prefix));
+                    list.EndLine(WritePlan(out, text + step->First, pieces, step->Count, step->Last,
+                                           context_));
+                } else {
+                    MergeUnplanned(plan.Section, list, plan.Begin + step->Line);
+                }
+                break;
+            }
+            case PlannedSpan::Kind::Afresh:
+                MergeUnplanned(plan.Section, list, plan.Begin + step->Line);
+                break;
+        }
+    }
 }
 
 void TurnedCopy::MergeAll(TCombinedProject& project, SectionSet sections) {
@@ -255,6 +360,24 @@ void TurnedCopy::MergeSection(TCombinedProject& project, SectionKind section, st
             MergeOne(section, list, i);
 }
 
+bool TurnedCopy::PlanOne(SectionKind section, std::size_t i, LinePlan& plan) {
+    const std::string_view line = lines_[i];
+    const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr;
+    if (!turned) {
+        // A merge group counts on across the panel, which MergeLineOf does.
+        const LineKind* kind = MergedKind(section, line);
+        return !(kind && kind->Group) && PlanMerge(kind, line, plan);
+    }
+    // Where the turn and the move rewrite the same fields, one step does both.
+    static constexpr Offsets NoMove;
+    AtOnce atOnce;
+    if (!(MergedAs(section, *turned) || MergedKind(section, line) == turned) ||
+        !TurnAtOnce(line, *turned, turns_, &NoMove, atOnce))
+        return false;
+    plan = LinePlan::Turned(line, atOnce, static_cast<std::size_t>(turned->Coordinates.Pairs));
+    return true;
+}
+
 void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
     const std::string_view line = lines_[i];
     if (!list) {
@@ -262,22 +385,23 @@ void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
             TurnedText(i, *turned);
         return;
     }
-    const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr;
-    if (!turned) {
-        if (const LineKind* merged = MergedKind(section, line))
-            MergeLineOf(*list, merged, line, context_);
-        else
-            list->Append(line);
+    LinePlan plan;
+    if (PlanOne(section, i, plan) && plan.Fits(context_)) {
+        plan.AppendTo(*list, line, context_);
         return;
     }
-    // Where the turn and the move rewrite the same fields, one step does both.
-    AtOnce atOnce;
-    if ((MergedAs(section, *turned) || MergedKind(section, line) == turned) &&
-        TurnAtOnce(line, *turned, turns_, &context_.Move, atOnce)) {
-        list->EndLine(atOnce.Write(list->BeginLine(atOnce.Room(line)), line));
+    MergeUnplanned(section, *list, i);
+}
+
+void TurnedCopy::MergeUnplanned(SectionKind section, LineList& list, std::size_t i) {
+    const std::string_view line = lines_[i];
+    const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr;
+    if (!turned) {
+        MergeLineOf(list, MergedKind(section, line), line, context_);
         return;
     }
     ++slow_;
-    MergeLine(*list, section, TurnedText(i, *turned), context_);
+    MergeLine(list, section, TurnedText(i, *turned), context_);
 }
+
 }  // namespace zb::detail

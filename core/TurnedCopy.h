@@ -10,6 +10,7 @@
 #include "CombinedProject.h"
 #include "LineKinds.h"
 #include "LineRewrite.h"
+#include "PlannedSpan.h"
 #include "ZBDFunctions.h"
 
 namespace zb::detail {
@@ -43,6 +44,8 @@ class TurnedCopy {
     void RaiseTurnError();
 
     std::size_t LineCount() const { return lines_.size(); }
+    // The first line's first byte, where the lines' text begins; nullptr without lines.
+    const char* Text() const { return lines_.empty() ? nullptr : lines_.front().data(); }
     // Line i turned; valid until the next call.
     std::string_view Line(std::size_t i);
 
@@ -67,6 +70,15 @@ class TurnedCopy {
     void MergeSpan(LineList& list, const LineSpan& span, std::string_view prefix,
                    const Offsets& offsets, std::int64_t groupShift = 0);
 
+    // MergeSpan that keeps how each line merged in `plan`; complete only when it returns.
+    void RecordSpan(PlannedSpan& plan, LineList& list, const LineSpan& span,
+                    std::string_view prefix, const Offsets& offsets, std::int64_t groupShift = 0);
+    // For a copy of the very lines that a plan was recorded of, with the same turns: merges, as
+    // MergeSpan would, the steps of the plan that begin from line `from` up to `to`; a span cut
+    // anywhere is replayed whole by replaying its parts.
+    void ReplaySpan(const PlannedSpan& plan, LineList& list, std::size_t from, std::size_t to,
+                    std::string_view prefix, const Offsets& offsets, std::int64_t groupShift = 0);
+
     // Merged lines of a turned kind that were not turned and moved in one step from their
     // numbers: none on ordinary projects, where only the line kinds' own sections hold them.
     std::size_t SlowLines() const { return slow_; }
@@ -80,6 +92,13 @@ class TurnedCopy {
     void MergeSection(TCombinedProject& project, SectionKind section, std::size_t begin,
                       std::size_t end);
     void MergeOne(SectionKind section, LineList* list, std::size_t i);
+    // How line i merges into `section`, from the line and the turns alone; false for the lines
+    // that MergeUnplanned must merge.
+    bool PlanOne(SectionKind section, std::size_t i, LinePlan& plan);
+    void MergeUnplanned(SectionKind section, LineList& list, std::size_t i);
+    void StartSpan(const LineSpan& span, std::string_view prefix, const Offsets& offsets,
+                   std::int64_t groupShift);
+    void NoteStep(PlannedSpan& plan, std::size_t i, const LinePlan* planned) const;
 
     std::span<const std::string_view> lines_;
     // Lines from 1 on that begin with "[": where sections may end.
