@@ -57,17 +57,26 @@ void ProjectBytes::Read(const std::string& path) {
     if (fd < 0)
         throw FileOpenError(fullPath, errno);
     struct stat info {};
-    stamp_ = {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
+        stamp_ = {};
+        regular_ = false;
         close(fd);
         throw FileOpenError(fullPath, error);
     }
     const auto nanoseconds = [](const timespec& time) {
         return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
     };
-    stamp_ = {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
-              nanoseconds(info.st_ctim)};
+    const FileStamp stamp = {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
+                             nanoseconds(info.st_ctim)};
+    // The file just read, unchanged since (copy after copy of one project): its bytes are here.
+    const bool same = cut_ && regular_ && S_ISREG(info.st_mode) && stamp == stamp_;
+    stamp_ = stamp;
+    regular_ = S_ISREG(info.st_mode);
+    if (same) {
+        close(fd);
+        return;
+    }
     Buffer& in = read_;
     in.Size = 0;
     // One byte more than the file, so that the read that finds its end needs no growing.
@@ -82,6 +91,7 @@ void ProjectBytes::Read(const std::string& path) {
             if (errno == EINTR)
                 continue;
             const int error = errno;
+            regular_ = false;
             close(fd);
             throw FileOpenError(fullPath, error);
         }
@@ -103,6 +113,7 @@ void ProjectBytes::Read(const std::string& path) {
 
 void ProjectBytes::Assign(std::string_view bytes) {
     cut_ = false;
+    regular_ = false;
     read_.Size = 0;
     read_.Reserve(bytes.size());
     if (!bytes.empty())

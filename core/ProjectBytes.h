@@ -28,8 +28,9 @@ struct FileStamp {
 };
 
 // A project file as bytes and the places of its lines, cut as ParseProjectText cuts them. The
-// buffers are kept from one file to the next, so reading copy after copy allocates nothing, and
-// a file read again with the same bytes (copy after copy of one project) is not cut again.
+// buffers are kept from one file to the next, so reading copy after copy allocates nothing; a
+// file read again with the same bytes is not cut again, and one that is still the very file of
+// the read before (copy after copy of one project: the same stamp) is not read again.
 // The bytes and lines of one read stay valid through the next read too, so that work on a copy
 // may go on beside the reading of the next.
 class ProjectBytes {
@@ -67,6 +68,7 @@ class ProjectBytes {
     Buffer bytes_;  // what the lines are cut from
     Buffer read_;   // the file being read; until then, the bytes of the read before
     bool cut_ = false;
+    bool regular_ = false;  // the last read, that of stamp_, was of a regular file
     std::uint64_t cuts_ = 0;
     FileStamp stamp_;
     std::size_t textSize_ = 0;
