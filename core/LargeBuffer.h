@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <new>
+#include <vector>
 
 namespace zb::detail {
 
@@ -16,5 +19,29 @@ using Bytes = std::unique_ptr<char[], FreeBytes>;
 // of megabytes otherwise costs a page fault every 4 KiB. Raises std::bad_alloc when memory runs
 // out.
 Bytes AllocateBytes(std::size_t size, std::size_t& capacity);
+
+// For vectors that grow to megabytes (the lines of a large project, the plans of its copies):
+// their blocks from AllocateBytes, and so on huge pages.
+template <typename T>
+struct LargeAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+
+    LargeAllocator() = default;
+    template <typename U>
+    explicit LargeAllocator(const LargeAllocator<U>&) {}
+
+    T* allocate(std::size_t count) {
+        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T))
+            throw std::bad_array_new_length();
+        std::size_t capacity = 0;
+        return reinterpret_cast<T*>(AllocateBytes(count * sizeof(T), capacity).release());
+    }
+    void deallocate(T* block, std::size_t) { std::free(block); }
+    friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
+};
+
+template <typename T>
+using LargeVector = std::vector<T, LargeAllocator<T>>;
 
 }  // namespace zb::detail

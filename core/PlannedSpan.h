@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "LargeBuffer.h"
 #include "LineRewrite.h"
 
 namespace zb::detail {
@@ -37,8 +38,8 @@ struct PlannedSpan {
     std::size_t Begin = 0;  // the span's lines
     std::size_t End = 0;
     const char* Text = nullptr;  // the first line's first byte, which the offsets count from
-    std::vector<Step> Steps;
-    std::vector<Piece> Pieces;
+    LargeVector<Step> Steps;
+    LargeVector<Piece> Pieces;
 };
 
 }  // namespace zb::detail

@@ -73,10 +73,10 @@ class ProjectBytes {
     FileStamp stamp_;
     std::size_t textSize_ = 0;
     // Kept from one file to the next: a 20 MB project has half a million lines.
-    std::vector<std::string_view> lines_;
+    LargeVector<std::string_view> lines_;
     std::vector<std::size_t> headers_;
     // The lines and headers of the read before.
-    std::vector<std::string_view> formerLines_;
+    LargeVector<std::string_view> formerLines_;
     std::vector<std::size_t> formerHeaders_;
 };
 
