@@ -22,7 +22,7 @@ struct Options {
     std::optional<std::string> Svg;  // a picture of the plan
     bool Plan = false;
     bool Outlines = false;       // the panel project keeps every copy's board outlines
-    std::optional<int> Threads;  // for merging; left out: as many as the machine has, up to two
+    std::optional<int> Threads;  // for merging; left out: one
     bool Help = false;           // set alone: parsing stops at --help
     bool Version = false;        // set alone: parsing stops at --version
     std::vector<std::string> Inputs;

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "CombineJob.h"
@@ -100,10 +99,10 @@ std::unique_ptr<StreamedCombine> OutputOf(const Options& options) {
         [](std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }, TemporaryFolder());
 }
 
+// One thread unless asked: copies after the first of a project are written from its plan, which
+// is mostly copying, and a second thread then costs about what it gives (bench/README.md).
 std::size_t ThreadsOf(const Options& options) {
-    if (options.Threads)
-        return static_cast<std::size_t>(*options.Threads);
-    return std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    return options.Threads ? static_cast<std::size_t>(*options.Threads) : 1;
 }
 
 WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Options& options) {

@@ -234,26 +234,17 @@ bool AppendNumbered(LineList& list, std::string_view line, long long token, std:
     return true;
 }
 
-void AppendRenumbered(LineList& list, const LineKind& kind, std::string_view line,
-                      const MergeContext& context) {
-    switch (kind.Numbers) {
-        case Renumber::OutlineIndex: {
-            // Each outline stands after an empty line, as the layout program writes them.
-            const std::int64_t index = context.Numbers ? context.Numbers->Outlines : 0;
-            list.Append("");
-            if (AppendNumbered(list, line, 2, index)) {
-                if (context.Numbers)
-                    ++context.Numbers->Outlines;
-            } else {
-                list.Append(line);
-            }
-            return;
-        }
-        case Renumber::GroupReference:
-        case Renumber::None:
-            break;
+// An outline's start: numbered by its place in the panel, which counts on from copy to copy.
+void AppendOutline(LineList& list, std::string_view line, const MergeContext& context) {
+    // Each outline stands after an empty line, as the layout program writes them.
+    const std::int64_t index = context.Numbers ? context.Numbers->Outlines : 0;
+    list.Append("");
+    if (AppendNumbered(list, line, 2, index)) {
+        if (context.Numbers)
+            ++context.Numbers->Outlines;
+    } else {
+        list.Append(line);
     }
-    list.Append(line);
 }
 
 }  // namespace
@@ -354,8 +345,8 @@ void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
         return;
     }
     // Left to here: outlines, and the lines whose merge raises.
-    if (kind->Numbers != Renumber::None)
-        AppendRenumbered(list, *kind, line, context);
+    if (kind->Numbers == Renumber::OutlineIndex)
+        AppendOutline(list, line, context);
     else
         AppendMoved(list, line, kind->Coordinates, context.Move);
 }
