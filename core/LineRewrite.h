@@ -96,11 +96,11 @@ bool PlanFits(const Piece* pieces, std::size_t count, const MergeContext& contex
     constexpr std::int64_t Least = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t Most = std::numeric_limits<std::int32_t>::max();
     for (std::size_t k = 0; k < count; ++k) {
-        // Values fit in 32 bits and offsets are far from the 64-bit limits: the sum cannot wrap.
+        // An offset may be anything a caller gives, so the sum is taken wider than both.
         const std::int64_t offset = pieces[k].What == Insert::X   ? context.Move.X
                                     : pieces[k].What == Insert::Y ? context.Move.Y
                                                                   : 0;
-        const std::int64_t moved = std::int64_t{pieces[k].Value} + offset;
+        const __int128 moved = static_cast<__int128>(pieces[k].Value) + offset;
         if (moved < Least || moved > Most)
             return false;
     }

@@ -28,6 +28,8 @@ namespace zb {
 // merges the nets and the texts. By then everything before the nets is known, so the nets,
 // most of a layout's bytes, are written in place behind it and reach the disk while later
 // copies are still being merged. A list spills to its file only once it outgrows a megabyte.
+// Copies that follow a copy of the same project with the same turns are written from the plan
+// of how that one merged (PlannedSpan): their lines are not read again, only their numbers.
 //
 // The errors are those of CombinePanel, in the same order: when anything fails, the job is
 // walked once more as CombinePanel walks it, and its first error, if any, is raised instead.
