@@ -17,13 +17,18 @@ using detail::SectionSet;
 
 // The first walk's sections: those merged whole by the copy, and the two large ones, merged span
 // by span (and so may be shared with the second thread).
+// The sections that are not merged (an "[end]" line followed by more, an unknown header) are
+// still turned, for the turn's errors.
 constexpr SectionSet FirstWalkWhole = In(SectionKind::Options) | In(SectionKind::Board) |
                                       In(SectionKind::Cutouts) | In(SectionKind::Graphics) |
-                                      In(SectionKind::Merges) | In(SectionKind::Dropped);
+                                      In(SectionKind::Merges) | In(SectionKind::End) |
+                                      In(SectionKind::Dropped);
 constexpr SectionSet FirstWalkSpans = In(SectionKind::Footprints) | In(SectionKind::Parts);
 // Nothing the second walk merges counts outlines or merge groups, which the first walk does.
 constexpr SectionSet SecondWalk = In(SectionKind::Nets) | In(SectionKind::Texts);
 static_assert(((FirstWalkWhole | FirstWalkSpans) & SecondWalk) == 0);
+static_assert((FirstWalkWhole | FirstWalkSpans | SecondWalk) ==
+              In(SectionKind::Dropped) * 2 - 1);  // every section, Dropped the last
 
 // A span shorter than this is not worth a hand-over to the second thread.
 constexpr std::size_t SplitLines = 2048;

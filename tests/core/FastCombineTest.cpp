@@ -144,6 +144,11 @@ const Case Cases[] = {
      [](Lines& l) {
          InsertBefore(l, "[solder_mask_cutouts]", {"[options]", "  corner: 1 5 6 0 0"});
      }},
+    // Not merged, but within the turn's ranges: the turn still fails on its line.
+    {"EndInsideTheTurn",
+     [](Lines& l) {
+         InsertBefore(l, "[nets]", {"[end]", "  pos: 7620000 10160000 7 "});
+     }},
     {"UnknownSectionInsideTheTurn",
      [](Lines& l) {
          InsertBefore(l, "[texts]", {"[mystery]", "    vtx: 0 1 2 3 4 5", "    vtx: 0 x 2"});
