@@ -121,11 +121,26 @@ inline char* WriteInt(char* out, std::int64_t value) {
     return out + (end - at);
 }
 
-// An empty view may have no data at all, which memcpy must not be given.
+// The pieces between a line's numbers are mostly a few bytes long: up to 16 they are copied as
+// two fixed-size blocks that overlap, inline, instead of by a call to the library. An empty view
+// may have no data at all, which memcpy must not be given.
 inline char* WriteBytes(char* out, std::string_view bytes) {
-    if (!bytes.empty())
-        std::memcpy(out, bytes.data(), bytes.size());
-    return out + bytes.size();
+    const char* from = bytes.data();
+    const std::size_t size = bytes.size();
+    if (size >= 8 && size <= 16) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + size - 8, from + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + size - 4, from + size - 4, 4);
+    } else if (size > 0 && size < 4) {
+        out[0] = from[0];
+        out[size / 2] = from[size / 2];
+        out[size - 1] = from[size - 1];
+    } else if (size > 16) {
+        std::memcpy(out, from, size);
+    }
+    return out + size;
 }
 
 // Room to build one rewritten line: on the stack when it fits, so that rewriting a line allocates
