@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -40,6 +41,26 @@ struct PlannedSpan {
     const char* Text = nullptr;  // the first line's first byte, which the offsets count from
     LargeVector<Step> Steps;
     LargeVector<Piece> Pieces;
+    // The smallest and largest x and y of the planned lines, 0 among them: when these stay within
+    // 32 bits when moved, so does every planned point, and no line needs checking on its own.
+    std::int32_t LeastX = 0, MostX = 0, LeastY = 0, MostY = 0;
+
+    void Note(const Piece& piece) {
+        if (piece.What == Insert::X) {
+            LeastX = std::min(LeastX, piece.Value);
+            MostX = std::max(MostX, piece.Value);
+        } else if (piece.What == Insert::Y) {
+            LeastY = std::min(LeastY, piece.Value);
+            MostY = std::max(MostY, piece.Value);
+        }
+    }
+    bool AllFit(const MergeContext& context) const {
+        const Piece bounds[4] = {{0, 0, LeastX, Insert::X},
+                                 {0, 0, MostX, Insert::X},
+                                 {0, 0, LeastY, Insert::Y},
+                                 {0, 0, MostY, Insert::Y}};
+        return PlanFits(bounds, 4, context);
+    }
 };
 
 }  // namespace zb::detail

@@ -222,6 +222,7 @@ void TurnedCopy::RecordSpan(PlannedSpan& plan, LineList& list, const LineSpan& s
     // The steps' memory is kept from the plan recorded there before.
     plan.Steps.clear();
     plan.Pieces.clear();
+    plan.LeastX = plan.MostX = plan.LeastY = plan.MostY = 0;
     plan.Steps.reserve(span.End - span.Begin);
     plan.Section = span.Section;
     plan.Begin = span.Begin;
@@ -276,6 +277,7 @@ void TurnedCopy::NoteStep(PlannedSpan& plan, std::size_t i, const LinePlan* plan
         plan.Pieces.push_back({static_cast<std::uint32_t>(p.Cut),
                                static_cast<std::uint32_t>(p.Resume),
                                static_cast<std::int32_t>(p.Value), p.What});
+        plan.Note(plan.Pieces.back());
     }
     plan.Steps.push_back({line32, 1, at, static_cast<std::uint32_t>(planned->End), piece,
                           static_cast<std::uint8_t>(planned->Count), PlannedSpan::Kind::Planned});
@@ -289,6 +291,7 @@ void TurnedCopy::ReplaySpan(const PlannedSpan& plan, LineList& list, std::size_t
         throw std::logic_error("ReplaySpan takes the lines its plan was recorded of");
     using Step = PlannedSpan::Step;
     const char* const text = plan.Text;
+    const bool allFit = plan.AllFit(context_);
     auto step = std::lower_bound(plan.Steps.begin(), plan.Steps.end(), from - plan.Begin,
                                  [](const Step& s, std::size_t line) { return s.Line < line; });
     for (; step != plan.Steps.end() && step->Line < to - plan.Begin; ++step) {
@@ -298,7 +301,7 @@ void TurnedCopy::ReplaySpan(const PlannedSpan& plan, LineList& list, std::size_t
                 break;
             case PlannedSpan::Kind::Planned: {
                 const PlannedSpan::Piece* pieces = plan.Pieces.data() + step->Piece;
-                if (PlanFits(pieces, step->Count, context_)) {
+                if (allFit || PlanFits(pieces, step->Count, context_)) {
                     char* out = list.BeginLine(PlanRoom(step->Last, step->Count, prefix));
                     list.EndLine(WritePlan(out, text + step->First, pieces, step->Count, step->Last,
                                            context_));
