@@ -217,7 +217,7 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
         LineList& list = *project_.ListOf(span.Section);
         if (beside_.Into == &list)
             FinishBeside();
-        const detail::PlannedSpan* plan = PlanOf(copy, span);
+        const detail::PlannedSpan* plan = PlanOf(span);
         if (!plan) {
             // The first copy of its kind: merged here whole, and its plan kept.
             if (plans_.Used == plans_.Spans.size())
@@ -255,12 +255,11 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
     }
 }
 
-const detail::PlannedSpan* StreamedCombine::PlanOf(const detail::TurnedCopy& copy,
-                                                   const detail::TurnedCopy::LineSpan& span) const {
+// The plans are of the lines at hand: they are forgotten when the lines are cut anew.
+const detail::PlannedSpan* StreamedCombine::PlanOf(const detail::TurnedCopy::LineSpan& span) const {
     for (std::size_t i = 0; i < plans_.Used; ++i)
         if (const detail::PlannedSpan& plan = plans_.Spans[i];
-            plan.Section == span.Section && plan.Begin == span.Begin && plan.End == span.End &&
-            plan.Text == copy.Text())
+            plan.Section == span.Section && plan.Begin == span.Begin && plan.End == span.End)
             return &plan;
     return nullptr;
 }

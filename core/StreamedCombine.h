@@ -67,8 +67,7 @@ class StreamedCombine {
     void Spill(detail::SectionKind kind);
     void MergeSpans(const PlacedInstance& instance, detail::SectionSet sections,
                     std::int64_t groupShift);
-    const detail::PlannedSpan* PlanOf(const detail::TurnedCopy& copy,
-                                      const detail::TurnedCopy::LineSpan& span) const;
+    const detail::PlannedSpan* PlanOf(const detail::TurnedCopy::LineSpan& span) const;
     void FinishBeside();
     void AbandonBeside() noexcept;
     void WritePieces(std::size_t from, std::size_t to);

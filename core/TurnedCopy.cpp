@@ -235,11 +235,7 @@ void TurnedCopy::RecordSpan(PlannedSpan& plan, LineList& list, const LineSpan& s
         static_cast<std::size_t>(last.data() - plan.Text) + last.size() + 2 <= PlannedSpan::Largest;
     for (std::size_t i = span.Begin; i < span.End; ++i) {
         LinePlan planned;
-        const bool known = PlanOne(span.Section, i, planned);
-        if (known && planned.Fits(context_))
-            planned.AppendTo(list, lines_[i], context_);
-        else
-            MergeUnplanned(span.Section, list, i);
+        const bool known = MergeInto(span.Section, list, i, planned);
         NoteStep(plan, i, keep && known ? &planned : nullptr);
     }
 }
@@ -389,11 +385,16 @@ void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
         return;
     }
     LinePlan plan;
-    if (PlanOne(section, i, plan) && plan.Fits(context_)) {
-        plan.AppendTo(*list, line, context_);
-        return;
-    }
-    MergeUnplanned(section, *list, i);
+    MergeInto(section, *list, i, plan);
+}
+
+bool TurnedCopy::MergeInto(SectionKind section, LineList& list, std::size_t i, LinePlan& plan) {
+    const bool planned = PlanOne(section, i, plan);
+    if (planned && plan.Fits(context_))
+        plan.AppendTo(list, lines_[i], context_);
+    else
+        MergeUnplanned(section, list, i);
+    return planned;
 }
 
 void TurnedCopy::MergeUnplanned(SectionKind section, LineList& list, std::size_t i) {

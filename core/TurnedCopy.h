@@ -44,8 +44,6 @@ class TurnedCopy {
     void RaiseTurnError();
 
     std::size_t LineCount() const { return lines_.size(); }
-    // The first line's first byte, where the lines' text begins; nullptr without lines.
-    const char* Text() const { return lines_.empty() ? nullptr : lines_.front().data(); }
     // Line i turned; valid until the next call.
     std::string_view Line(std::size_t i);
 
@@ -95,6 +93,8 @@ class TurnedCopy {
     // How line i merges into `section`, from the line and the turns alone; false for the lines
     // that MergeUnplanned must merge.
     bool PlanOne(SectionKind section, std::size_t i, LinePlan& plan);
+    // MergeOne into a list; gives whether the line had a plan, which `plan` then holds.
+    bool MergeInto(SectionKind section, LineList& list, std::size_t i, LinePlan& plan);
     void MergeUnplanned(SectionKind section, LineList& list, std::size_t i);
     void StartSpan(const LineSpan& span, std::string_view prefix, const Offsets& offsets,
                    std::int64_t groupShift);

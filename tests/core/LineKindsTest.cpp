@@ -200,8 +200,7 @@ TEST(LineKindTableTest, KnowsEveryHeaderAndOnlyWholeHeaderLines) {
 TEST(LineKindTableTest, OrdinaryProjectsTakeTheOneStepTurnAndMove) {
     test::TempDir dir;
     const std::string generated = dir.Path("generated.zbd");
-    const std::string command = std::string(ZB_BENCH_GEN) + " --size 200000 " + generated;
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    ASSERT_EQ(test::GenerateProject("--size 200000", generated), "");
     for (const std::string& path : {std::string(ZB_EXAMPLES) + "/led-blinker.zbd",
                                     std::string(ZB_EXAMPLES) + "/sensor-breakout.zbd",
                                     std::string(ZB_EXAMPLES) + "/usb-power.zbd", generated}) {

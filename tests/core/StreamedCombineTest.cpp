@@ -203,9 +203,7 @@ class StreamedLargeJobTest : public ::testing::TestWithParam<Mode> {
     static void SetUpTestSuite() {
         dir_ = new test::TempDir;
         const std::string path = dir_->Path("generated.zbd");
-        const std::string command =
-            std::string(ZB_BENCH_GEN) + " --size 3000000 --seed 11 --board 60x40 " + path;
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_EQ(test::GenerateProject("--size 3000000 --seed 11 --board 60x40", path), "");
         rows_ = new RowTable;
         rows_->rows = {{path, "0", "8"}, {path, "90", "8"}};
     }

@@ -62,9 +62,9 @@ class StreamedThreadsTest : public ::testing::Test {
         folder_ = new test::TempDir();
         // Large enough that nets, footprints and parts are cut between the threads.
         for (const auto& [name, seed] : {std::pair{"large.zbd", 5}, std::pair{"other.zbd", 6}}) {
-            const std::string command = std::string(ZB_BENCH_GEN) + " --size 3000000 --seed " +
-                                        std::to_string(seed) + " " + folder_->Path(name);
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            ASSERT_EQ(test::GenerateProject("--size 3000000 --seed " + std::to_string(seed),
+                                            folder_->Path(name)),
+                      "");
         }
     }
     static void TearDownTestSuite() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,14 @@ std::string ErrorOf(Call call) {
     }
     return "(no error)";
 }
+
+#ifdef ZB_BENCH_GEN
+// Writes a project made by the benchmark's generator to `path`, with its `options` ("--size N
+// --seed S ..."). Gives nothing when it succeeds, else the command that failed.
+inline std::string GenerateProject(const std::string& options, const std::string& path) {
+    const std::string command = std::string(ZB_BENCH_GEN) + " " + options + " " + path;
+    return std::system(command.c_str()) == 0 ? std::string() : command;
+}
+#endif
 
 }  // namespace zb::test
