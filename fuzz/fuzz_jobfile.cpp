@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -37,8 +36,8 @@ using zb::fuzz::WriteFile;
 
 // The lines as the reading rules cut them, written out plainly.
 std::vector<std::string> ReadingRulesLines(std::string_view bytes) {
-    // Ctrl+Z and NUL both end the text.
-    bytes = bytes.substr(0, std::min(bytes.find('\x1A'), bytes.find('\0')));
+    // Ctrl+Z ends the text; a NUL ends only its line, which SetRowLine cuts there.
+    bytes = bytes.substr(0, bytes.find('\x1A'));
     std::vector<std::string> lines;
     std::string line;
     bool open = false;

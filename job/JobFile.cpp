@@ -1,6 +1,13 @@
 // The row line and the job file. Text is handled as single-byte characters: every byte is one
 // character, so no byte of a multi-byte sequence can be mistaken for a quote, comma or blank.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,6 +26,7 @@ namespace {
 constexpr char Quote = '"';
 constexpr char Comma = ',';
 constexpr char EndOfFile = '\x1A';
+constexpr std::size_t LargestJobFile = std::size_t{64} * 1024 * 1024;
 
 // Blank in the row-line sense: any control character or the space, but not NUL.
 bool IsBlank(char c) {
@@ -144,6 +152,49 @@ std::string JobFolder(const std::string& jobPath) {
     return jobPath.starts_with('/') ? folder : AbsolutePath(folder, CurrentFolder());
 }
 
+// The job file's text: its bytes before the first Ctrl+Z, where reading stops. A text over
+// LargestJobFile is refused as soon as the bound is passed, so that a device or pipe that never
+// ends (/dev/zero, a FIFO) is not read until memory runs out.
+std::string ReadJobText(const std::string& path) {
+    const int fd = detail::OpenWithoutWaiting(path, O_RDONLY);
+    if (fd < 0) {
+        throw InOutError::FromErrno(errno, InOutError::Operation::Reading);
+    }
+    std::string text;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.reserve(std::min(static_cast<std::size_t>(info.st_size), LargestJobFile + 1));
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got == 0) {
+            break;
+        }
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int error = errno;
+            close(fd);
+            throw InOutError::FromErrno(error, InOutError::Operation::Reading);
+        }
+        const std::size_t size = static_cast<std::size_t>(got);
+        const void* end = std::memchr(buffer, EndOfFile, size);
+        text.append(buffer,
+                    end ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer) : size);
+        if (text.size() > LargestJobFile) {
+            close(fd);
+            throw Error("The job file \"" + path + "\" is larger than 64 MB");
+        }
+        if (end) {
+            break;
+        }
+    }
+    close(fd);
+    return text;
+}
+
 }  // namespace
 
 std::string CurrentFolder() {
@@ -189,9 +240,9 @@ void SaveGridToFile(const TJobList& job, const std::string& path) {
 
 void LoadGridFromFile(TJobList& job, const std::string& path) {
     std::optional<std::string> folder;
-    // A NUL ends the text, as it ends a project's: a device or pipe may never end otherwise.
-    const std::string bytes = ReadWholeFile(path, true);
-    const std::string_view text = std::string_view(bytes).substr(0, bytes.find(EndOfFile));
+    // Read whole before any row is added, so that a refused file leaves the job as it was.
+    const std::string bytes = ReadJobText(path);
+    const std::string_view text = bytes;
 
     std::string stripped;
     std::size_t start = 0;
@@ -201,6 +252,8 @@ void LoadGridFromFile(TJobList& job, const std::string& path) {
             end = text.size();  // a last line without a line break
         }
         std::string_view line = text.substr(start, end - start);
+        // A NUL ends its line, as it ends a row line; the next line is read as usual.
+        line = line.substr(0, line.find('\0'));
         // CR before LF belongs to the line break; a CR anywhere else is left out of the line.
         if (line.find('\r') != std::string_view::npos) {
             stripped.clear();

@@ -1,9 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,6 +41,20 @@ class JobFile : public test::TempDirTest {
             return error.what();
         }
         return "no InOutError";
+    }
+
+    // The message of the error that loading raises, or "loaded" when it raises none.
+    static std::string LoadError(TJobList& job, const std::string& path) {
+        try {
+            LoadGridFromFile(job, path);
+        } catch (const Error& error) {
+            return error.what();
+        }
+        return "loaded";
+    }
+
+    static std::string TooLarge(const std::string& path) {
+        return "The job file \"" + path + "\" is larger than 64 MB";
     }
 };
 
@@ -148,11 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"\x1A"
                  "a,0,1\r\n",
                  {Free}},
-        // A NUL ends the text too.
-        ReadCase{std::string("a,0,1\r\nb,9\0"
-                             "0,2\r\nc,0,1\r\n",
-                             24),
-                 {A, {"{dir}/b", "9", ""}}},
+        // A NUL ends its line: the rest of that line is dropped, the lines after it are read.
+        ReadCase{"a,0,1\r\n\0\r\nc"s, {A, {"{dir}/c", "", ""}}},  // a line of a NUL is empty
+        ReadCase{"a,0,1\r\nb,9\0"
+                 "0,2\r\nc,0,1\r\n"s,
+                 {A, {"{dir}/b", "9", ""}, {"{dir}/c", "0", "1"}}},
+        ReadCase{"\0a,0,1\r\nb,90,2\r\n"s, {B}}, ReadCase{"a,0,1\r\n\0"s, {A, Free}},
+        ReadCase{"\"a\0\",0,1\nb,90,2"s, {{"{dir}/a", "", ""}, B}},  // inside quotes too
+        ReadCase{"a,0,1\0\r\"x\r\rb\nb,90,2\0\0\r\n"s, {A, B}},
+        ReadCase{"a,0,1\0x\x1A\r\nb,90,2\r\n"s, {A}},  // a Ctrl+Z after it still ends the file
         ReadCase{"\"/" + std::string(200000, 'p') + "\",0,1\r\n",
                  {{"/" + std::string(200000, 'p'), "0", "1"}}},
         // Relative paths join the job file's folder and nothing else is touched;
@@ -193,11 +219,101 @@ TEST_F(JobFile, RelativePathsAreTakenFromTheJobFilesFolderWhereverTheProgramRuns
                                                  "/abs.zbd,0,1\r\n");
 }
 
-// An endless device would otherwise be read until memory runs out.
-TEST_F(JobFile, LoadsAnEndlessDeviceUpToItsFirstNul) {
-    TJobList job;
-    LoadGridFromFile(job, "/dev/zero");
-    EXPECT_EQ(RowsOf(job), std::vector<Cells>{Free});
+constexpr std::size_t Bound = std::size_t{64} * 1024 * 1024;
+
+// The bound is on the text, the bytes before a Ctrl+Z: exactly 64 MB loads, one byte more is
+// refused before any row is added, and what follows a Ctrl+Z does not count.
+TEST_F(JobFile, AJobFileWhoseTextIsOver64MBIsRefusedWhole) {
+    const Cells x{"x", "0", "1"};
+    const Cells a{PathOf("a"), "0", "1"};
+    const struct {
+        std::size_t textSize;  // a row line, then blanks up to this size
+        std::string after;
+        std::string error;
+        std::vector<Cells> rows;  // of a job that held x
+    } cases[] = {
+        {Bound, "", "loaded", {x, a, Free}},
+        {Bound + 1, "", TooLarge(PathOf("job.zbq")), {x}},
+        {Bound,
+         "\x1A"
+         "b,90,2\r\n",
+         "loaded",
+         {x, a, Free}},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = "a,0,1\r\n";
+        bytes.resize(c.textSize, ' ');
+        bytes += c.after;
+        const std::string path = WriteFile("job.zbq", bytes);
+        TJobList job;
+        test::Fill(job, {x});
+        EXPECT_EQ(LoadError(job, path), c.error) << c.textSize << " + " << c.after.size();
+        EXPECT_EQ(RowsOf(job), c.rows) << c.textSize << " + " << c.after.size();
+    }
+}
+
+// A FIFO that gives a row line and then blanks for as long as they are read, counting what it
+// wrote: a source without NUL or Ctrl+Z that has no end for a reader that stops in time. Past
+// twice the bound it gives up and closes, so that a reader that does not stop fails the test
+// instead of hanging it.
+class EndlessFifo {
+  public:
+    explicit EndlessFifo(const std::string& path) {
+        if (mkfifo(path.c_str(), 0600) != 0) {
+            throw std::runtime_error("mkfifo failed");
+        }
+        // Held open for reading as well, so that opening waits for nobody and the writes never
+        // meet a pipe without readers; a full pipe makes a write fail and wait for room.
+        fd_ = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) {
+            throw std::runtime_error("cannot open the FIFO");
+        }
+        writer_ = std::thread([this] {
+            std::string bytes = "a,0,1\r\n";
+            bytes.resize(1 << 16, ' ');
+            while (!stop_ && written_ < 2 * Bound) {
+                const ssize_t put = write(fd_, bytes.data(), bytes.size());
+                if (put > 0) {
+                    written_ += static_cast<std::size_t>(put);
+                    bytes.assign(bytes.size(), ' ');
+                } else {
+                    pollfd room{fd_, POLLOUT, 0};
+                    poll(&room, 1, 10);
+                }
+            }
+            close(fd_);
+        });
+    }
+    ~EndlessFifo() {
+        stop_ = true;
+        writer_.join();
+    }
+    EndlessFifo(const EndlessFifo&) = delete;
+    EndlessFifo& operator=(const EndlessFifo&) = delete;
+
+    std::size_t Written() const { return written_; }
+
+  private:
+    int fd_ = -1;
+    std::atomic<bool> stop_{false};
+    std::atomic<std::size_t> written_{0};
+    std::thread writer_;
+};
+
+// An endless device or pipe is read only a little past the bound, not until memory runs out,
+// and adds no row.
+TEST_F(JobFile, AnEndlessSourceIsRefusedOnceItPassesTheBound) {
+    const std::string fifo = PathOf("endless.zbq");
+    const EndlessFifo source(fifo);
+    const Cells x{"x", "0", "1"};
+    for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+        TJobList job;
+        test::Fill(job, {x});
+        EXPECT_EQ(LoadError(job, path), TooLarge(path));
+        EXPECT_EQ(RowsOf(job), std::vector<Cells>{x}) << path;
+    }
+    // What the writer got further than the reader is at most what the pipe holds.
+    EXPECT_LT(source.Written(), Bound + (std::size_t{1} << 20));
 }
 
 TEST_F(JobFile, LoadAppendsAfterTheRowsAlreadyListed) {
