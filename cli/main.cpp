@@ -105,6 +105,17 @@ std::size_t ThreadsOf(const Options& options) {
     return options.Threads ? static_cast<std::size_t>(*options.Threads) : 1;
 }
 
+// What the copies' options make of the panel, for its user to know before ordering it.
+void PrintOptionNotices(const PanelOptionsReport& report) {
+    if (report.CopperLayersDiffer())
+        PrintDiagnostic("the panel has " + std::to_string(report.MostCopperLayers) +
+                        " copper layers, the most of its boards");
+    if (report.Repeats())
+        PrintDiagnostic("the panel's options repeat it " + std::to_string(report.RepeatX) + " x " +
+                        std::to_string(report.RepeatY) + " times at export (from " +
+                        report.RepeatFrom + ")");
+}
+
 WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Options& options) {
     output.UseThreads(ThreadsOf(options));
     // The run reads every file twice: it merges the sections up to the parts, then writes the
@@ -122,9 +133,11 @@ WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Opti
 // Returns false when the first board is too tall; OUT is then not touched.
 bool Combine(const TJobList& job, const Options& options) {
     const auto output = OutputOf(options);
-    if (!CombineInto(*output, job, options).Completed)
+    const WalkOutcome outcome = CombineInto(*output, job, options);
+    if (!outcome.Completed)
         return false;
     output->Commit();
+    PrintOptionNotices(outcome.Options);
     return true;
 }
 
@@ -157,8 +170,10 @@ int RunPacked(const TJobList& job, const Options& options) {
         SaveGridToFile(job, *options.SaveJob);
     if (plan)
         WritePictures(*plan, options);
-    if (output)
+    if (output) {
         output->Commit();
+        PrintOptionNotices(combined.Options);
+    }
     return ExitDone;
 }
 

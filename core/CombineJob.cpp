@@ -15,7 +15,7 @@ using detail::TurnsOf;
 // the turn's errors there; any other has them raised before it sees the copy.
 bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
           const InstanceVisitor& visit, const ProgressCallback& progress,
-          detail::ProjectBytes& bytes) {
+          detail::ProjectBytes& bytes, OptionsSurvey& survey) {
     ColumnPlacement placement(settings.VerticalGap, settings.HorizontalGap,
                               settings.MaxBoardHeight);
     std::string letters = "A";
@@ -46,6 +46,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
             instance.XOff = position->X - e.MinX;
             instance.YOff = position->Y - e.MinY;
             instance.Copy = &copy;
+            survey.Take(ReadCopyOptions(copy), path);
             visit(instance);
             return true;
         });
@@ -60,7 +61,9 @@ WalkOutcome WalkAny(const JobRows& rows, const CombineSettings& settings, bool v
     if (settings.Pack)
         return detail::PackWalk(rows, settings, visitorMerges, visit, progress, bytes);
     WalkOutcome outcome;
-    outcome.Completed = Walk(rows, settings, visitorMerges, visit, progress, bytes);
+    OptionsSurvey survey;
+    outcome.Completed = Walk(rows, settings, visitorMerges, visit, progress, bytes, survey);
+    outcome.Options = survey.Report();
     return outcome;
 }
 

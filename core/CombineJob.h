@@ -9,6 +9,7 @@
 
 #include "CombinedProject.h"
 #include "JobRows.h"
+#include "PanelOptions.h"
 #include "Placement.h"
 #include "TurnedCopy.h"
 #include "ZBDFunctions.h"
@@ -77,6 +78,8 @@ struct WalkOutcome {
     std::vector<LeftOverCopy> Left;
     std::int64_t PanelWidth = 0;
     std::int64_t PanelHeight = 0;
+    // What the options of the copies handed on say about the panel.
+    PanelOptionsReport Options;
 
     bool AllFit() const { return Completed && Left.empty(); }
 };

@@ -10,6 +10,26 @@ namespace {
 constexpr std::size_t SectionCount = static_cast<std::size_t>(SectionKind::Dropped) + 1;
 static_assert(std::size(LineKinds) <= 32);
 
+// True when a line of the Lead row `kind` may be taken by the row `other` too.
+constexpr bool MayTake(const LineKind& other, const LineKind& kind) {
+    const auto prefixes = [](std::string_view a, std::string_view b) {
+        return a.starts_with(b) || b.starts_with(a);
+    };
+    switch (other.By) {
+        case Match::Lead:
+            return prefixes(kind.Lead, other.Lead);
+        case Match::Keyword: {
+            // A line of `kind` has the blanks of its lead before its keyword.
+            const std::size_t blanks = kind.Lead.find_first_not_of(' ');
+            return blanks == std::string_view::npos ||
+                   prefixes(kind.Lead.substr(blanks), other.Lead);
+        }
+        case Match::NonBlank:
+            break;
+    }
+    return true;
+}
+
 // For each section, the rows (bits by their place in the table) that MergedAs() holds for.
 constexpr std::array<std::uint32_t, SectionCount> MergedAsRows() {
     std::array<std::uint32_t, SectionCount> rows{};
@@ -20,12 +40,8 @@ constexpr std::array<std::uint32_t, SectionCount> MergedAsRows() {
             if (!MergedIn(kind, section) || kind.By != Match::Lead)
                 continue;
             bool first = true;
-            for (std::size_t before = 0; before < row && first; ++before) {
-                const LineKind& other = LineKinds[before];
-                first = !MergedIn(other, section) ||
-                        (other.By == Match::Lead && !kind.Lead.starts_with(other.Lead) &&
-                         !other.Lead.starts_with(kind.Lead));
-            }
+            for (std::size_t before = 0; before < row && first; ++before)
+                first = !MergedIn(LineKinds[before], section) || !MayTake(LineKinds[before], kind);
             if (first)
                 rows[s] |= 1u << row;
         }

@@ -76,6 +76,7 @@ constexpr std::uint8_t Range(std::size_t range) {
 // How a line is recognised.
 enum class Match : std::uint8_t {
     Lead,      // it begins with the lead, byte for byte, blanks counted
+    Keyword,   // it begins with the lead after any blanks
     NonBlank,  // it has a byte above the blank
 };
 
@@ -86,35 +87,51 @@ enum class PrefixAt : std::uint8_t {
     AfterNextBlank,  // right after the first blank at or behind the lead's end
 };
 
-// Numbers that the merge gives a line so that they stay apart across the panel.
+// Numbers that the merge gives a line so that they stay apart, or agree, across the panel.
 enum class Renumber : std::uint8_t {
     None,
-    OutlineIndex,    // token 2 (added when missing) becomes the outline's place in the panel
-    GroupReference,  // token 3, a group number from 0, is shifted past the earlier copies' groups
+    OutlineIndex,  // token 2 (added when missing) becomes the outline's place in the panel
+    CopperLayers,  // token 1 becomes the most copper layers of the copies so far
 };
 
-// The coordinate fields of a kind, by token number (tokens cut at every single blank, from 0).
+// Where a kind's field numbers count from. Tokens are cut at every single blank, from 0.
+enum class CountFrom : std::uint8_t {
+    Start,    // the token numbers of the line
+    End,      // back from the token count n: X is token n - X, Angle token n - Angle
+    Keyword,  // after the blanks before the keyword, which the layout program ignores
+    // After the token that closes the quoted string that follows the lead (the first field when
+    // it does not begin with a quote); a string left open counts back from the end as a text of
+    // seven numbers (StringLeftOpenNumbers).
+    String,
+};
+inline constexpr long long StringLeftOpenNumbers = 7;
+
+// The fields of a kind, by number as CountFrom says.
 struct Fields {
     std::int8_t X = -1;      // the first x; -1: no coordinates
     std::int8_t Pairs = 1;   // (x, y) pairs at X, X + 1, X + 2, ...
-    std::int8_t Angle = -1;  // the angle's token; -1: none
-    bool FromEnd = false;    // X and Angle count back from the token count n: n - X, n - Angle
+    std::int8_t Angle = -1;  // the angle; -1: none
+    // A merge group by its place in "[merges]" (from 0; negative: none), shifted past the
+    // earlier copies' groups where the line is merged; -1: the kind names no group.
+    std::int8_t Group = -1;
+    CountFrom From = CountFrom::Start;
 
     bool HasPoint() const { return X >= 0; }
+    bool HasGroup() const { return Group >= 0; }
 };
 
 struct LineKind {
     std::string_view Name;
-    Match By;
+    Match By = Match::Lead;
     std::string_view Lead;
     Fields Coordinates;
-    std::uint8_t TurnedIn;      // turn ranges where a quarter turn rewrites its fields
-    std::uint16_t RewrittenIn;  // sections where the merge moves its points or renumbers it
-    std::uint16_t NamedIn;      // sections where the merge gives it the instance prefix
-    PrefixAt Prefix;
-    std::uint16_t MeasuredIn;  // sections whose points make the board's extents and outlines
+    std::uint8_t TurnedIn = 0;      // turn ranges where a quarter turn rewrites its fields
+    std::uint16_t RewrittenIn = 0;  // sections where the merge moves, shifts or renumbers it
+    std::uint16_t NamedIn = 0;      // sections where the merge gives it the instance prefix
+    PrefixAt Prefix = PrefixAt::None;
+    std::uint16_t MeasuredIn = 0;  // sections whose points make the board's extents and outlines
     Renumber Numbers = Renumber::None;  // in the sections where it is merged
-    bool Group = false;                 // one merge group of the copy, counted from 0
+    bool CountsGroup = false;           // one merge group of the copy, counted from 0
 };
 
 namespace kinds {
@@ -122,122 +139,136 @@ namespace kinds {
 inline constexpr std::string_view OutlineCorner = "  corner: ";
 inline constexpr std::string_view OutlineStart = "outline:";
 inline constexpr std::string_view MergeGroup = "  merge: \"";
+inline constexpr std::string_view FileVersion = "file_version: ";
+inline constexpr std::string_view CopperLayers = "n_copper_layers: ";
+inline constexpr std::string_view RepeatX = "cam_n_x: ";
+inline constexpr std::string_view RepeatY = "cam_n_y: ";
 
 }  // namespace kinds
 
 // Every line kind. Where leads could overlap within a section, the first row that matches wins.
+// A row names only what it has: every field left out keeps its default, which this compiler
+// takes for a missing initialiser.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 inline constexpr LineKind LineKinds[] = {
     // The board section is merged only where the panel keeps the boards' outlines.
-    {"outline corner",
-     Match::Lead,
-     kinds::OutlineCorner,
-     {4, 1, -1, false},
-     Range(0) | Range(1),
-     In(SectionKind::Board) | In(SectionKind::Cutouts) | In(SectionKind::Graphics),
-     0,
-     PrefixAt::None,
-     In(SectionKind::Board)},
-    {"outline start",
-     Match::Lead,
-     kinds::OutlineStart,
-     {},
-     0,
-     In(SectionKind::Board),
-     0,
-     PrefixAt::None,
-     In(SectionKind::Board),
-     Renumber::OutlineIndex},
-    {"part position",
-     Match::Lead,
-     "  pos: ",
-     {3, 1, 6, false},
-     Range(2),
-     In(SectionKind::Parts),
-     0,
-     PrefixAt::None,
-     0},
-    {"vertex",
-     Match::Lead,
-     "    vtx: ",
-     {6, 1, -1, false},
-     Range(3),
-     In(SectionKind::Nets),
-     0,
-     PrefixAt::None,
-     0},
-    {"area corner",
-     Match::Lead,
-     "    corner: ",
-     {6, 1, -1, false},
-     Range(3),
-     In(SectionKind::Nets),
-     0,
-     PrefixAt::None,
-     0},
-    {"text stroke",
-     Match::Lead,
-     "text_line: ",
-     {1, 2, -1, false},
-     Range(4),
-     In(SectionKind::Texts),
-     0,
-     PrefixAt::None,
-     0},
-    {"text",
-     Match::Lead,
-     "text: ",
-     {7, 1, 4, true},
-     Range(4),
-     In(SectionKind::Texts),
-     0,
-     PrefixAt::None,
-     0},
+    {.Name = "outline corner",
+     .Lead = kinds::OutlineCorner,
+     .Coordinates = {.X = 4},
+     .TurnedIn = Range(0) | Range(1),
+     .RewrittenIn = In(SectionKind::Board) | In(SectionKind::Cutouts) | In(SectionKind::Graphics),
+     .MeasuredIn = In(SectionKind::Board)},
+    // Corners, index, width, hatch, merge group.
+    {.Name = "outline start",
+     .Lead = kinds::OutlineStart,
+     .Coordinates = {.Group = 5},
+     .RewrittenIn = In(SectionKind::Board),
+     .MeasuredIn = In(SectionKind::Board),
+     .Numbers = Renumber::OutlineIndex},
+    // Corners, hatch, layer, width, merge group.
+    {.Name = "mask cut-out",
+     .By = Match::Keyword,
+     .Lead = "sm_cutout: ",
+     .Coordinates = {.Group = 5, .From = CountFrom::Keyword},
+     .RewrittenIn = In(SectionKind::Cutouts)},
+    {.Name = "graphic polyline",
+     .By = Match::Keyword,
+     .Lead = "polyline: ",
+     .Coordinates = {.Group = 5, .From = CountFrom::Keyword},
+     .RewrittenIn = In(SectionKind::Graphics)},
+    {.Name = "graphic line",
+     .By = Match::Keyword,
+     .Lead = "line: ",
+     .Coordinates = {.Group = 5, .From = CountFrom::Keyword},
+     .RewrittenIn = In(SectionKind::Graphics)},
+    {.Name = "part position",
+     .Lead = "  pos: ",
+     .Coordinates = {.X = 3, .Angle = 6},
+     .TurnedIn = Range(2),
+     .RewrittenIn = In(SectionKind::Parts)},
+    {.Name = "vertex",
+     .Lead = "    vtx: ",
+     .Coordinates = {.X = 6},
+     .TurnedIn = Range(3),
+     .RewrittenIn = In(SectionKind::Nets)},
+    {.Name = "area corner",
+     .Lead = "    corner: ",
+     .Coordinates = {.X = 6},
+     .TurnedIn = Range(3),
+     .RewrittenIn = In(SectionKind::Nets)},
+    // Index, start pin, end pin, segments, locked, merge group.
+    {.Name = "connection",
+     .By = Match::Keyword,
+     .Lead = "connect: ",
+     .Coordinates = {.Group = 6, .From = CountFrom::Keyword},
+     .RewrittenIn = In(SectionKind::Nets)},
+    // Index, corners, layer, hatch, width, merge group.
+    {.Name = "area",
+     .By = Match::Keyword,
+     .Lead = "area: ",
+     .Coordinates = {.Group = 6, .From = CountFrom::Keyword},
+     .RewrittenIn = In(SectionKind::Nets)},
+    {.Name = "text stroke",
+     .Lead = "text_line: ",
+     .Coordinates = {.X = 1, .Pairs = 2},
+     .TurnedIn = Range(4),
+     .RewrittenIn = In(SectionKind::Texts)},
+    // The four corners of the text before it.
+    {.Name = "text box",
+     .Lead = "selection: ",
+     .Coordinates = {.X = 1, .Pairs = 4},
+     .TurnedIn = Range(4),
+     .RewrittenIn = In(SectionKind::Texts)},
+    // After the string: x, y, layer, angle, mirror, font size, stroke width, and in later
+    // versions negative, merge group and one more.
+    {.Name = "text",
+     .Lead = "text: ",
+     .Coordinates = {.X = 1, .Angle = 4, .Group = 9, .From = CountFrom::String},
+     .TurnedIn = Range(4),
+     .RewrittenIn = In(SectionKind::Texts)},
     // The merge takes every other non-blank line of the texts as a text line too.
-    {"other text",
-     Match::NonBlank,
-     "",
-     {7, 1, 4, true},
-     0,
-     In(SectionKind::Texts),
-     0,
-     PrefixAt::None,
-     0},
-    {"footprint name",
-     Match::Lead,
-     "name: \"",
-     {},
-     0,
-     0,
-     In(SectionKind::Footprints),
-     PrefixAt::AfterLead,
-     0},
-    {"part", Match::Lead, "part: ", {}, 0, 0, In(SectionKind::Parts), PrefixAt::AfterLead, 0},
-    {"shape", Match::Lead, "  shape: \"", {}, 0, 0, In(SectionKind::Parts), PrefixAt::AfterLead, 0},
-    {"net", Match::Lead, "net: \"", {}, 0, 0, In(SectionKind::Nets), PrefixAt::AfterLead, 0},
-    {"pin", Match::Lead, "  pin: ", {}, 0, 0, In(SectionKind::Nets), PrefixAt::AfterNextBlank, 0},
-    {"merge group",
-     Match::Lead,
-     kinds::MergeGroup,
-     {},
-     0,
-     0,
-     In(SectionKind::Merges),
-     PrefixAt::AfterLead,
-     0,
-     Renumber::None,
-     true},
+    {.Name = "other text",
+     .By = Match::NonBlank,
+     .Coordinates = {.X = 7, .Angle = 4, .From = CountFrom::End},
+     .RewrittenIn = In(SectionKind::Texts)},
+    {.Name = "footprint name",
+     .Lead = "name: \"",
+     .NamedIn = In(SectionKind::Footprints),
+     .Prefix = PrefixAt::AfterLead},
+    {.Name = "part",
+     .Lead = "part: ",
+     .NamedIn = In(SectionKind::Parts),
+     .Prefix = PrefixAt::AfterLead},
+    {.Name = "shape",
+     .Lead = "  shape: \"",
+     .NamedIn = In(SectionKind::Parts),
+     .Prefix = PrefixAt::AfterLead},
+    {.Name = "net",
+     .Lead = "net: \"",
+     .NamedIn = In(SectionKind::Nets),
+     .Prefix = PrefixAt::AfterLead},
+    {.Name = "pin",
+     .Lead = "  pin: ",
+     .NamedIn = In(SectionKind::Nets),
+     .Prefix = PrefixAt::AfterNextBlank},
+    {.Name = "merge group",
+     .Lead = kinds::MergeGroup,
+     .NamedIn = In(SectionKind::Merges),
+     .Prefix = PrefixAt::AfterLead,
+     .CountsGroup = true},
     // A part's group; the groups' own lines in "[merges]" hold a quoted name there instead.
-    {"merge reference",
-     Match::Lead,
-     "  merge: ",
-     {},
-     0,
-     In(SectionKind::Parts),
-     0,
-     PrefixAt::None,
-     0,
-     Renumber::GroupReference},
+    {.Name = "merge reference",
+     .Lead = "  merge: ",
+     .Coordinates = {.Group = 3},
+     .RewrittenIn = In(SectionKind::Parts)},
+    // The panel has the copper layers of the board that has the most.
+    {.Name = "copper layers",
+     .Lead = kinds::CopperLayers,
+     .RewrittenIn = In(SectionKind::Options),
+     .Numbers = Renumber::CopperLayers},
 };
+#pragma GCC diagnostic pop
 
 constexpr bool MergedIn(const LineKind& kind, SectionKind section) {
     return ((kind.RewrittenIn | kind.NamedIn) & In(section)) != 0;
@@ -253,13 +284,33 @@ inline bool HasNonBlank(std::string_view line) {
 // The lookups below are made from the table at compile time: for each section and range only
 // its rows are tried, in table order, each lead a constant that the compiler compares inline.
 // They run for every line of every copy.
+// The blanks before a line's keyword: the keyword's token number.
+inline std::size_t LeadingBlanks(std::string_view line) {
+    std::size_t blanks = 0;
+    while (blanks < line.size() && line[blanks] == ' ')
+        ++blanks;
+    return blanks;
+}
+
+inline bool MatchesKind(const LineKind& kind, std::string_view line) {
+    switch (kind.By) {
+        case Match::Lead:
+            return line.starts_with(kind.Lead);
+        case Match::Keyword:
+            return line.substr(LeadingBlanks(line)).starts_with(kind.Lead);
+        case Match::NonBlank:
+            break;
+    }
+    return HasNonBlank(line);
+}
+
 template <std::size_t Row>
 inline bool Matches(std::string_view line) {
     constexpr LineKind kind = LineKinds[Row];
     if constexpr (kind.By == Match::Lead)
         return line.starts_with(kind.Lead);
     else
-        return HasNonBlank(line);
+        return MatchesKind(kind, line);
 }
 
 template <typename Applies, std::size_t... Rows>

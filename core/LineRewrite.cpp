@@ -1,5 +1,6 @@
 #include "LineRewrite.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "Errors.h"
@@ -14,27 +15,64 @@ std::string_view TokenText(std::string_view line, const TokenSpan& span) {
     return line.substr(span.Begin, span.End - span.Begin);
 }
 
-// The token numbers of a kind's fields in a line: each pair's x and y, then the angle. False
-// when a field counted from the end would lie before the line's first token; `first` is then
-// that (negative) token number.
-bool FieldTokens(std::string_view line, const Fields& fields, bool withAngle, long long* tokens,
-                 std::size_t& count, long long& first) {
-    long long x = fields.X;
-    long long angle = fields.Angle;
-    if (fields.FromEnd) {
-        const long long n = TokenCount(line);
-        x = n - fields.X;
-        angle = n - fields.Angle;
-        if (x < 0) {
-            first = x;
-            return false;
+// The number of the token that holds byte `at`.
+long long TokenAt(std::string_view line, std::size_t at) {
+    return static_cast<long long>(std::count(line.begin(), line.begin() + at, ' '));
+}
+
+// The token that the fields of a kind counting from a string count from: the one that closes
+// the string, or the first field when no quote opens it there.
+long long StringBase(std::string_view line, std::string_view lead) {
+    const std::size_t open = lead.size();
+    if (open >= line.size() || line[open] != '"')
+        return TokenAt(line, std::min(open, line.size()));
+    const std::size_t close = line.find('"', open + 1);
+    if (close == std::string_view::npos)
+        return TokenCount(line) - 1 - StringLeftOpenNumbers;
+    return TokenAt(line, close);
+}
+
+}  // namespace
+
+FieldNumbers NumbersOf(std::string_view line, const LineKind& kind) {
+    const Fields& fields = kind.Coordinates;
+    long long base = 0;
+    switch (fields.From) {
+        case CountFrom::Start:
+            break;
+        case CountFrom::End: {
+            const long long n = TokenCount(line);
+            return {n - fields.X, n - fields.Angle, -1};
         }
+        case CountFrom::Keyword:
+            base = static_cast<long long>(LeadingBlanks(line));
+            break;
+        case CountFrom::String:
+            base = StringBase(line, kind.Lead);
+            break;
+    }
+    const auto at = [base](std::int8_t field) { return field < 0 ? -1 : base + field; };
+    return {at(fields.X), at(fields.Angle), at(fields.Group)};
+}
+
+namespace {
+
+// The token numbers of a kind's fields in a line: each pair's x and y, then the angle. False
+// when a field counted back from the end would lie before the line's first token; `first` is
+// then that (negative) token number.
+bool FieldTokens(std::string_view line, const LineKind& kind, bool withAngle, long long* tokens,
+                 std::size_t& count, long long& first) {
+    const Fields& fields = kind.Coordinates;
+    const FieldNumbers at = NumbersOf(line, kind);
+    if (at.X < 0) {
+        first = at.X;
+        return false;
     }
     count = 0;
     for (long long i = 0; i < fields.Pairs * 2; ++i)
-        tokens[count++] = x + i;
+        tokens[count++] = at.X + i;
     if (withAngle && fields.Angle >= 0)
-        tokens[count++] = angle;
+        tokens[count++] = at.Angle;
     return true;
 }
 
@@ -48,12 +86,13 @@ std::int64_t Negated(std::int32_t x) {
     return -static_cast<std::int64_t>(x);
 }
 
-void AppendMoved(LineList& list, std::string_view line, const Fields& fields,
+// The merge of a moved line whose plan failed: raises what reading or moving its fields raises.
+void AppendMoved(LineList& list, std::string_view line, const LineKind& kind,
                  const Offsets& offsets) {
     long long tokens[AtOnce::Most];
     std::size_t count = 0;
     long long first = 0;
-    if (!FieldTokens(line, fields, false, tokens, count, first))
+    if (!FieldTokens(line, kind, false, tokens, count, first))
         throw ListIndexError(first);
     // Spans and values on the stack, not in an AtOnce: its fields are set up for every line,
     // and this runs for every moved line of every copy.
@@ -97,14 +136,15 @@ void TurnOnce(std::string& line, const LineKind& kind) {
     long long tokens[AtOnce::Most];
     std::size_t count = 0;
     long long first = 0;
-    if (!FieldTokens(line, kind.Coordinates, true, tokens, count, first))
+    if (!FieldTokens(line, kind, true, tokens, count, first))
         throw ListIndexError(first);
     // The tokens of every kind come in ascending order, so one scan finds them.
     TokenSpan spans[AtOnce::Most];
     const std::size_t found = FindTokens(line, tokens, count, spans);
 
-    char numbers[3][IntRoom];
-    std::string_view numberText[3];
+    // A number for each pair's new y, and one for the angle.
+    char numbers[AtOnce::Most / 2 + 1][IntRoom];
+    std::string_view numberText[AtOnce::Most / 2 + 1];
     auto format = [&](std::size_t slot, std::int64_t value) {
         numberText[slot] = std::string_view(
             numbers[slot],
@@ -125,8 +165,8 @@ void TurnOnce(std::string& line, const LineKind& kind) {
     if (count > pairs * 2) {
         const std::size_t ai = pairs * 2;
         const std::int32_t angle = ReadIntField(line, spans, found, ai, tokens[ai]);
-        format(2, (static_cast<std::int64_t>(angle) + 90) % 360);
-        replacements[ai] = {spans[ai], numberText[2]};
+        format(pairs, (static_cast<std::int64_t>(angle) + 90) % 360);
+        replacements[ai] = {spans[ai], numberText[pairs]};
     }
     // Built on the stack and copied back, so that turning a line allocates nothing unless it
     // grows past its capacity.
@@ -158,7 +198,7 @@ bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,
         return false;
     long long tokens[AtOnce::Most];
     long long first = 0;
-    if (!FieldTokens(line, fields, turns > 0, tokens, result.Count, first) || tokens[0] < 1)
+    if (!FieldTokens(line, kind, turns > 0, tokens, result.Count, first) || tokens[0] < 1)
         return false;
     if (FindTokens(line, tokens, result.Count, result.Spans) < result.Count)
         return false;
@@ -210,8 +250,9 @@ bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,
 namespace {
 
 // The line with one token replaced by a number, or with the number added as a new last token
-// when the line has exactly `token` tokens; every other byte as read.
-bool AppendNumbered(LineList& list, std::string_view line, long long token, std::int64_t number) {
+// when the line has exactly `token` tokens; every other byte as read. False for a line shorter
+// than that.
+bool Numbered(std::string_view line, long long token, std::int64_t number, std::string& out) {
     const long long wanted[1] = {token};
     TokenSpan span[1];
     std::string_view before = line;
@@ -226,30 +267,72 @@ bool AppendNumbered(LineList& list, std::string_view line, long long token, std:
     } else {
         return false;
     }
-    char* out = WriteBytes(list.BeginLine(line.size() + 1 + IntRoom), before);
+    out.resize(line.size() + 1 + IntRoom);
+    char* const begin = out.data();
+    char* at = WriteBytes(begin, before);
     if (blank)
-        *out++ = ' ';
-    out = WriteInt(out, number);
-    list.EndLine(WriteBytes(out, after));
+        *at++ = ' ';
+    at = WriteInt(at, number);
+    at = WriteBytes(at, after);
+    out.resize(static_cast<std::size_t>(at - begin));
     return true;
 }
 
-// An outline's start: numbered by its place in the panel, which counts on from copy to copy.
-void AppendOutline(LineList& list, std::string_view line, const MergeContext& context) {
+// An outline's start: numbered by its place in the panel, which counts on from copy to copy,
+// and its merge group shifted as any other.
+void AppendOutline(LineList& list, std::string_view line, const LineKind& kind,
+                   const MergeContext& context) {
     // Each outline stands after an empty line, as the layout program writes them.
     const std::int64_t index = context.Numbers ? context.Numbers->Outlines : 0;
     list.Append("");
-    if (AppendNumbered(list, line, 2, index)) {
-        if (context.Numbers)
-            ++context.Numbers->Outlines;
-    } else {
+    std::string numbered;
+    if (!Numbered(line, 2, index, numbered)) {
         list.Append(line);
+        return;
     }
+    if (context.Numbers)
+        ++context.Numbers->Outlines;
+    LinePlan plan = LinePlan::Unchanged(numbered);
+    PlanGroup(numbered, kind, plan);
+    plan.AppendTo(list, numbered, context);
+}
+
+// The panel's copper layers: the most of the copies merged so far, this one included. A count
+// that is no number is kept as it is.
+void AppendCopperLayers(LineList& list, std::string_view line, const MergeContext& context) {
+    const long long wanted[1] = {1};
+    TokenSpan span[1];
+    std::int32_t layers;
+    if (!context.Numbers || FindTokens(line, wanted, 1, span) != 1 ||
+        !TryReadInt(TokenText(line, span[0]), layers)) {
+        list.Append(line);
+        return;
+    }
+    std::int32_t& most = context.Numbers->CopperLayers;
+    most = std::max(most, layers);
+    std::string written;
+    if (most == layers || !Numbered(line, 1, most, written))
+        list.Append(line);
+    else
+        list.Append(written);
 }
 
 }  // namespace
 
-LinePlan LinePlan::Turned(std::string_view line, const AtOnce& turned, std::size_t pairs) {
+void PlanGroup(std::string_view line, const LineKind& kind, LinePlan& plan) {
+    if (!kind.Coordinates.HasGroup())
+        return;
+    const long long wanted[1] = {NumbersOf(line, kind).Group};
+    TokenSpan span[1];
+    std::int32_t group;
+    // A line without the field, or with no group there (-1), is kept as it is.
+    if (wanted[0] >= 0 && FindTokens(line, wanted, 1, span) == 1 &&
+        TryReadInt(TokenText(line, span[0]), group) && group >= 0)
+        plan.Pieces[plan.Count++] = {span[0].Begin, span[0].End, group, Insert::Group};
+}
+
+LinePlan LinePlan::Turned(std::string_view line, const AtOnce& turned, const LineKind& kind) {
+    const auto pairs = static_cast<std::size_t>(kind.Coordinates.Pairs);
     LinePlan plan;
     plan.Count = turned.Count;
     for (std::size_t k = 0; k < turned.Count; ++k)
@@ -258,6 +341,7 @@ LinePlan LinePlan::Turned(std::string_view line, const AtOnce& turned, std::size
                           : k % 2 == 0   ? Insert::X
                                          : Insert::Y};
     plan.End = line.size();
+    PlanGroup(line, kind, plan);
     return plan;
 }
 
@@ -270,11 +354,11 @@ void PlanPrefix(std::string_view line, std::size_t at, LinePlan& plan) {
 }
 
 // AppendMoved's fields, read without raising.
-bool PlanMoved(std::string_view line, const Fields& fields, LinePlan& plan) {
+bool PlanMoved(std::string_view line, const LineKind& kind, LinePlan& plan) {
     long long tokens[AtOnce::Most];
     std::size_t count = 0;
     long long first = 0;
-    if (!FieldTokens(line, fields, false, tokens, count, first))
+    if (!FieldTokens(line, kind, false, tokens, count, first))
         return false;
     TokenSpan spans[AtOnce::Most];
     if (FindTokens(line, tokens, count, spans) < count)
@@ -312,43 +396,36 @@ bool PlanMerge(const LineKind* kind, std::string_view line, LinePlan& plan) {
         case PrefixAt::None:
             break;
     }
-    switch (kind->Numbers) {
-        case Renumber::OutlineIndex:
-            return false;
-        case Renumber::GroupReference: {
-            // Token 3, a group number from 0; any other line is kept as it is.
-            const long long wanted[1] = {3};
-            TokenSpan span[1];
-            std::int32_t group;
-            if (FindTokens(line, wanted, 1, span) == 1 &&
-                TryReadInt(TokenText(line, span[0]), group) && group >= 0) {
-                plan.Count = 1;
-                plan.Pieces[0] = {span[0].Begin, span[0].End, group, Insert::Group};
-            }
-            return true;
-        }
-        case Renumber::None:
-            break;
-    }
-    if (kind->Coordinates.HasPoint())
-        return PlanMoved(line, kind->Coordinates, plan);
+    // Numbers that count on across the panel are MergeLineOf's own.
+    if (kind->Numbers != Renumber::None)
+        return false;
+    if (kind->Coordinates.HasPoint() && !PlanMoved(line, *kind, plan))
+        return false;
+    PlanGroup(line, *kind, plan);
     return true;
 }
 
 void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
                  const MergeContext& context) {
-    if (kind && kind->Group && context.Numbers)
+    if (kind && kind->CountsGroup && context.Numbers)
         ++context.Numbers->Groups;
     LinePlan plan;
     if (PlanMerge(kind, line, plan) && plan.Fits(context)) {
         plan.AppendTo(list, line, context);
         return;
     }
-    // Left to here: outlines, and the lines whose merge raises.
-    if (kind->Numbers == Renumber::OutlineIndex)
-        AppendOutline(list, line, context);
-    else
-        AppendMoved(list, line, kind->Coordinates, context.Move);
+    // Left to here: the numbers that count on, and the lines whose merge raises.
+    switch (kind->Numbers) {
+        case Renumber::OutlineIndex:
+            AppendOutline(list, line, *kind, context);
+            return;
+        case Renumber::CopperLayers:
+            AppendCopperLayers(list, line, context);
+            return;
+        case Renumber::None:
+            break;
+    }
+    AppendMoved(list, line, *kind, context.Move);
 }
 
 void MergeLine(LineList& list, SectionKind section, std::string_view line,

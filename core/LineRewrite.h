@@ -24,8 +24,9 @@ struct Offsets {
 
 // The numbers that run on across the copies of a panel.
 struct PanelNumbers {
-    std::int64_t Outlines = 0;  // board outlines merged so far
-    std::int64_t Groups = 0;    // merge groups merged so far
+    std::int64_t Outlines = 0;      // board outlines merged so far
+    std::int64_t Groups = 0;        // merge groups merged so far
+    std::int32_t CopperLayers = 0;  // the most copper layers of a copy so far
 };
 
 // What the merge of one copy gives its lines.
@@ -38,6 +39,16 @@ struct MergeContext {
     PanelNumbers* Numbers = nullptr;
 };
 
+// The token numbers of a line's fields of `kind`, where they count from as the kind says: x (of
+// the first pair), the angle and the merge group; -1 for a field the kind does not have, and a
+// number below 0 too for one that counts back from the end of a line too short for it.
+struct FieldNumbers {
+    long long X = -1;
+    long long Angle = -1;
+    long long Group = -1;
+};
+FieldNumbers NumbersOf(std::string_view line, const LineKind& kind);
+
 // One quarter turn about the origin, in place: each (x, y) becomes (y as written, -x) and the
 // angle a becomes (a + 90) rem 360, joined again as JoinStrings joins. Fields are read in the
 // order x, y, angle; a missing or unreadable one raises.
@@ -45,7 +56,7 @@ void TurnOnce(std::string& line, const LineKind& kind);
 
 // A line's fields after `turns` quarter turns and, with `move`, the move by the offsets.
 struct AtOnce {
-    static constexpr std::size_t Most = 5;
+    static constexpr std::size_t Most = 8;  // four corners of a text box
     TokenSpan Spans[Most];
     std::int64_t Values[Most] = {};
     // A field written as it was read instead of as a number: after one turn without a move, x
@@ -68,8 +79,9 @@ struct AtOnce {
 bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,
                 const Offsets* move, AtOnce& result);
 
-// The turns as RotateProjectTurns applies a count: none for 0 or less, and from 8 on the period
-// of four, since after eight turns every field is plain decimal and every angle within 0..359.
+// The turns that give TurnAtOnce's result for a count: none for 0 or less, and from 8 on the
+// period of four, since after eight turns every field it takes is plain decimal and every angle
+// within 0..359. Lines that it refuses are turned one turn at a time.
 std::int64_t AppliedTurns(std::int64_t turns);
 
 // The coordinate moved by an offset; raises the range error outside 32 bits, which the file
@@ -145,7 +157,7 @@ inline std::size_t PlanRoom(std::size_t end, std::size_t count, std::string_view
 }
 
 struct LinePlan {
-    static constexpr std::size_t Most = AtOnce::Most;
+    static constexpr std::size_t Most = AtOnce::Most + 1;  // and a merge group
     using Piece = PlanPiece<std::size_t, std::int64_t>;
     std::size_t Count = 0;
     Piece Pieces[Most];
@@ -156,8 +168,9 @@ struct LinePlan {
         plan.End = line.size();
         return plan;
     }
-    // The line turned and moved in one step, from TurnAtOnce's fields without a move.
-    static LinePlan Turned(std::string_view line, const AtOnce& turned, std::size_t pairs);
+    // The line turned and moved in one step, from TurnAtOnce's fields without a move, and its
+    // merge group shifted.
+    static LinePlan Turned(std::string_view line, const AtOnce& turned, const LineKind& kind);
 
     // True when every moved point stays within 32 bits, which the file format holds.
     bool Fits(const MergeContext& context) const { return PlanFits(Pieces, Count, context); }
@@ -166,6 +179,10 @@ struct LinePlan {
         list.EndLine(WritePlan(out, line.data(), Pieces, Count, End, context));
     }
 };
+
+// Adds to a plan the shift of the line's merge group, where its kind names one and the line has
+// a group there (a number from 0).
+void PlanGroup(std::string_view line, const LineKind& kind, LinePlan& plan);
 
 // The plan of MergeLineOf for a line of `kind` (nullptr: none). False for the lines whose merge
 // needs more than the copy's prefix, offsets and group shift (outlines, which count on across

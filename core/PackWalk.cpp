@@ -79,6 +79,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     if (!outcome.Left.empty() && visitorMerges)
         return outcome;
 
+    OptionsSurvey survey;
     for (std::size_t k = 0; k < packed.Copies.size(); ++k) {
         const PackedCopy& placed = packed.Copies[k];
         if (!placed.Placed)
@@ -110,8 +111,10 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         instance.XOff = placed.X - instance.Extents.MinX;
         instance.YOff = placed.Y - instance.Extents.MinY;
         instance.Copy = &copy;
+        survey.Take(ReadCopyOptions(copy), path);
         visit(instance);
     }
+    outcome.Options = survey.Report();
     return outcome;
 }
 

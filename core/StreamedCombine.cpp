@@ -24,7 +24,8 @@ constexpr SectionSet FirstWalkWhole = In(SectionKind::Options) | In(SectionKind:
                                       In(SectionKind::Merges) | In(SectionKind::End) |
                                       In(SectionKind::Dropped);
 constexpr SectionSet FirstWalkSpans = In(SectionKind::Footprints) | In(SectionKind::Parts);
-// Nothing the second walk merges counts outlines or merge groups, which the first walk does.
+// Nothing the second walk merges counts outlines or merge groups, which the first walk does; its
+// lines that name a group take each copy's shift as the first walk found it.
 constexpr SectionSet SecondWalk = In(SectionKind::Nets) | In(SectionKind::Texts);
 static_assert(((FirstWalkWhole | FirstWalkSpans) & SecondWalk) == 0);
 static_assert((FirstWalkWhole | FirstWalkSpans | SecondWalk) ==
@@ -144,6 +145,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
         side_ = std::make_unique<detail::SideThread>();
 
     std::vector<Seen> seen;
+    std::vector<std::int64_t> groupShifts;
     const WalkOutcome outcome = WalkMerging(
         rows, settings,
         [&](const PlacedInstance& instance) {
@@ -152,6 +154,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
                                  FirstWalkWhole);
             MergeSpans(instance, FirstWalkSpans, groupsBefore);
             seen.push_back(Seen::Of(instance, bytes_));
+            groupShifts.push_back(groupsBefore);
             ++copies_;
         },
         progress, &bytes_);
@@ -183,7 +186,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
         [&](const PlacedInstance& instance) {
             if (next >= seen.size() || !(seen[next] == Seen::Of(instance, bytes_)))
                 throw ChangedError(rows.Cell(JobRows::PathColumn, instance.Row));
-            MergeSpans(instance, SecondWalk, 0);
+            MergeSpans(instance, SecondWalk, groupShifts[next]);
             ++next;
         },
         writing, &bytes_);

@@ -20,7 +20,8 @@ TurnedCopy::TurnedCopy(std::span<const std::string_view> lines,
     : lines_(lines), headers_(headers.begin(), headers.end()) {}
 
 void TurnedCopy::Turn(std::int64_t turns) {
-    turns_ = AppliedTurns(turns);
+    turns_ = turns > 0 ? turns : 0;
+    atOnceTurns_ = AppliedTurns(turns);
     missingHeader_ = false;
     if (turns_ == 0)
         return;
@@ -68,16 +69,29 @@ std::size_t TurnedCopy::RangeAt(std::size_t i) {
 namespace {
 
 // `turns` quarter turns of a line of `range`, one at a time, each by the kind the line has then;
-// `done` counts the turns that went through, so that on an error it is the failing one.
+// `done` counts the turns that went through, so that on an error it is the failing one. Once the
+// line is what it was four turns before, it repeats with period four, and whole periods are
+// skipped: a line may take more than eight turns to get there (a final blank is dropped by
+// each turn).
 void TurnStepwise(std::string& line, std::size_t range, std::int64_t turns, std::int64_t& done) {
+    constexpr std::int64_t Period = 4;
+    std::string before[Period];
     for (done = 0; done < turns; ++done) {
         const LineKind* kind = TurnedKind(range, line);
         if (!kind)
             return;
+        std::string& fourBefore = before[done % Period];
+        if (done >= Period && fourBefore == line) {
+            // The turns left come round to the line of turn done + (turns - done) % Period.
+            const std::int64_t rest = (turns - done) % Period;
+            line = before[(done + rest) % Period];
+            done = turns;
+            return;
+        }
+        fourBefore = line;
         TurnOnce(line, *kind);
     }
 }
-
 }  // namespace
 
 void TurnedCopy::RaiseTurnError() {
@@ -90,7 +104,7 @@ void TurnedCopy::RaiseTurnError() {
         for (std::size_t i = rangeStarts_[range]; i < rangeStarts_[range + 1]; ++i) {
             const LineKind* kind = TurnedKind(range, lines_[i]);
             AtOnce atOnce;
-            if (!kind || TurnAtOnce(lines_[i], *kind, turns_, nullptr, atOnce))
+            if (!kind || TurnAtOnce(lines_[i], *kind, atOnceTurns_, nullptr, atOnce))
                 continue;
             std::string line(lines_[i]);
             std::int64_t done = 0;
@@ -113,7 +127,7 @@ void TurnedCopy::RaiseTurnError() {
 std::string_view TurnedCopy::TurnedText(std::size_t i, const LineKind& kind) {
     const std::string_view line = lines_[i];
     AtOnce atOnce;
-    if (TurnAtOnce(line, kind, turns_, nullptr, atOnce)) {
+    if (TurnAtOnce(line, kind, atOnceTurns_, nullptr, atOnce)) {
         atOnce.WriteTo(scratch_, line);
         return scratch_;
     }
@@ -365,15 +379,15 @@ bool TurnedCopy::PlanOne(SectionKind section, std::size_t i, LinePlan& plan) {
     if (!turned) {
         // A merge group counts on across the panel, which MergeLineOf does.
         const LineKind* kind = MergedKind(section, line);
-        return !(kind && kind->Group) && PlanMerge(kind, line, plan);
+        return !(kind && kind->CountsGroup) && PlanMerge(kind, line, plan);
     }
     // Where the turn and the move rewrite the same fields, one step does both.
     static constexpr Offsets NoMove;
     AtOnce atOnce;
     if (!(MergedAs(section, *turned) || MergedKind(section, line) == turned) ||
-        !TurnAtOnce(line, *turned, turns_, &NoMove, atOnce))
+        !TurnAtOnce(line, *turned, atOnceTurns_, &NoMove, atOnce))
         return false;
-    plan = LinePlan::Turned(line, atOnce, static_cast<std::size_t>(turned->Coordinates.Pairs));
+    plan = LinePlan::Turned(line, atOnce, *turned);
     return true;
 }
 

@@ -32,8 +32,8 @@ class TurnedCopy {
     // With the lines from 1 on that begin with "[", found by the caller.
     TurnedCopy(std::span<const std::string_view> lines, std::span<const std::size_t> headers);
 
-    // Sets the quarter turns, applied as RotateProjectTurns applies a count. A header that the
-    // turn walks to but that is missing raises the turn's error here.
+    // Sets the quarter turns (none for 0 or less), as RotateProjectTurns applies a count. A header
+    // that the turn walks to but that is missing raises the turn's error here.
     void Turn(std::int64_t turns);
     std::int64_t Turns() const { return turns_; }
 
@@ -104,6 +104,8 @@ class TurnedCopy {
     // Lines from 1 on that begin with "[": where sections may end.
     std::vector<std::size_t> headers_;
     std::int64_t turns_ = 0;
+    // The turns that TurnAtOnce takes for them: the same lines after fewer turns.
+    std::int64_t atOnceTurns_ = 0;
     // The lines at which the turn's ranges begin, the last being the "[end]" line; a range
     // whose end header is missing runs to the end of the text.
     std::size_t rangeStarts_[TurnRangeCount + 1] = {};

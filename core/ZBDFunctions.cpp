@@ -104,7 +104,8 @@ void RotateProject90(TProjectText& lines) {
 }
 
 void RotateProjectTurns(TProjectText& lines, std::int64_t turns) {
-    turns = detail::AppliedTurns(turns);
+    if (turns <= 0)
+        return;
     if (turns >= 2) {
         // All turns at once, each line as the combine run turns it; the text is rewritten only
         // when every line went through. On an error the single turns below raise it, with the
@@ -128,8 +129,18 @@ void RotateProjectTurns(TProjectText& lines, std::int64_t turns) {
             return;
         }
     }
-    for (std::int64_t i = 0; i < turns; ++i)
+    // Once the text is what it was four turns before, it repeats with period four.
+    constexpr std::int64_t Period = 4;
+    std::vector<std::string> before[Period];
+    for (std::int64_t done = 0; done < turns; ++done) {
+        std::vector<std::string>& fourBefore = before[done % Period];
+        if (done >= Period && fourBefore == lines.Lines()) {
+            lines.Lines() = std::move(before[(done + (turns - done) % Period) % Period]);
+            return;
+        }
+        fourBefore = lines.Lines();
         RotateProject90(lines);
+    }
 }
 
 }  // namespace zb

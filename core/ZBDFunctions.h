@@ -55,9 +55,10 @@ void GetBoardExtents(const TProjectText& lines, TBoardExtents& extents);
 // A quarter turn about the origin: (x, y) becomes (y, -x), an angle a becomes (a + 90) rem 360.
 void RotateProject90(TProjectText& lines);
 
-// RotateProject90 applied `turns` times (nothing for turns <= 0). After eight turns every
-// number has been rewritten in plain decimal and every angle lies in 0..359, so further turns
-// repeat with period four: a huge count costs at most eleven passes.
+// RotateProject90 applied `turns` times (nothing for turns <= 0). Once the text is what it was
+// four turns before, further turns repeat with period four and are skipped: after eight turns
+// for most texts (every number plain decimal, every angle within 0..359), later for a line that
+// loses a final blank at each turn.
 void RotateProjectTurns(TProjectText& lines, std::int64_t turns);
 
 }  // namespace zb

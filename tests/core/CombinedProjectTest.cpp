@@ -100,11 +100,13 @@ TEST(ProcessProjectTest, RewritesLinesByTheirLeadingText) {
     EXPECT_EQ(texts, (Lines{" \t", "\x01", "", "x 2 3 3 4 5 6 7"}));
 }
 
-TEST(ProcessProjectTest, MovesTextLinesCountedFromTheEnd) {
+// Lines of the texts that are no text, and texts whose string is left open, count back from the
+// end as a text of seven numbers.
+TEST(ProcessProjectTest, MovesOtherTextLinesAndOpenStringsCountedFromTheEnd) {
     const Lines texts =
-        Merged({"[texts]", "1 2 3 4 5 6 7", "text: \"a\" b 10 20 7 0 0 1 1", "[end]"}, "A_", 1, -1)
+        Merged({"[texts]", "1 2 3 4 5 6 7", "text: \"a b 10 20 7 0 0 1 1", "[end]"}, "A_", 1, -1)
             .Texts.Lines();
-    EXPECT_EQ(texts, (Lines{"2 1 3 4 5 6 7", "text: \"a\" b 11 19 7 0 0 1 1"}));
+    EXPECT_EQ(texts, (Lines{"2 1 3 4 5 6 7", "text: \"a b 11 19 7 0 0 1 1"}));
 }
 
 // A copy is merged whole or not at all: a bad line leaves the project as it was before the copy,

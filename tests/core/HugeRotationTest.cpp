@@ -58,14 +58,15 @@ Turned TurnedAtOnce(const TProjectText& start, std::int64_t n) {
     return {text.Lines(), ""};
 }
 
-// Fields that settle late: a text line whose four trailing blanks shift its fields for three
-// turns and hand its angle a value first read at the fourth (it needs all eight turns), a
-// negative angle, hexadecimal and signed tokens.
+// Fields that settle late: a text line (its string left open, so that its fields count back from
+// the end) whose four trailing blanks shift its fields for three turns and hand its angle a value
+// first read at the fourth (it needs all eight turns), a negative angle, hexadecimal and signed
+// tokens.
 std::vector<std::string> SlowToSettle() {
     std::vector<std::string> lines = test::SampleProjectLines();
     for (std::string& line : lines) {
         if (line.starts_with("text: "))
-            line = "text: \"L\" x 1 2 449 3 4 5 6    ";
+            line = "text: \"L x 1 2 449 3 4 5 6    ";
         else if (line.starts_with("  pos: "))
             line = "  pos: $A 0X0b 0 -449 0 0";
         else if (line == "  corner: 1 5000000 6000000 0 0")
@@ -100,6 +101,25 @@ TEST(HugeRotationTest, ReducedTurnsEqualTurningThatManyTimes) {
     const TProjectText slow(SlowToSettle());
     EXPECT_NE(TurnedByCycle(slow, 7), TurnedByCycle(slow, 11));
     EXPECT_EQ(TurnedByCycle(slow, 8), TurnedByCycle(slow, 12));
+}
+
+// Found by fuzzing: lines that lose a final blank at every turn, more than eight of them, so that
+// the text repeats only late; whole periods may be skipped only once it has.
+TEST(HugeRotationTest, ATextThatRepeatsAfterMoreThanEightTurnsTurnsAsOneByOne) {
+    const std::string found =
+        test::ReadBytes(std::string(ZB_FUZZ_SEEDS) + "/fuzz_project/turn-period-beyond-eight.zbd");
+    std::vector<std::string> lines = test::SampleProjectLines();
+    // And a corner of the board that keeps its fields through twelve blanks.
+    for (std::string& line : lines)
+        if (line == "  corner: 1 5000000 6000000 0 0")
+            line += std::string(12, ' ');
+    for (const TProjectText& project : {ParseProjectText(found), TProjectText(lines)}) {
+        for (const std::int64_t n : {std::int64_t{9}, std::int64_t{13}, std::int64_t{17},
+                                     std::int64_t{23'860'929}, std::int64_t{23'860'930}})
+            EXPECT_EQ(TurnedAtOnce(project, n), TurnedByCycle(project, n)) << n << " turns";
+    }
+    const TProjectText late(lines);
+    EXPECT_NE(TurnedByCycle(late, 9), TurnedByCycle(late, 13));
 }
 
 TEST(HugeRotationTest, RotationCellOfMaxIntCombinesPromptlyAsTurnedOneByOne) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -28,14 +29,30 @@ struct KindCase {
     std::size_t Range;  // the turn range the section lies in
     std::string Line;
     std::array<std::string, 4> Turned;  // after 0, 1, 2, 3 quarter turns
-    std::array<std::string, 4> Merged;  // the turned line merged as copy "A_" moved by (1000, -10)
+    // The turned line merged as copy "A_" moved by (1000, -10), its groups shifted by 5.
+    std::array<std::string, 4> Merged;
+    const char* Case = "";  // tells apart the cases of one kind
 };
 
+std::string NameOf(const KindCase& c) {
+    std::string name = std::string(c.Kind) + (*c.Case ? "_" : "") + c.Case;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
 void PrintTo(const KindCase& c, std::ostream* out) {
-    *out << c.Kind;
+    *out << NameOf(c);
 }
 
 const detail::Offsets Move{1000, -10};
+constexpr std::int64_t GroupShift = 5;
+
+// The same rows for every turn: lines that a turn does not touch.
+std::array<std::string, 4> Four(const std::string& line) {
+    return {line, line, line, line};
+}
 
 const KindCase KindCases[] = {
     {"outline corner",
@@ -86,6 +103,56 @@ const KindCase KindCases[] = {
       "text: \"A B\" -100 25 0 90 1 1 0", "text: \"A B\" 25 100 0 180 1 1 0"},
      {"text: \"A B\" 1100 -35 0 270 1 1 0", "text: \"A B\" 975 -110 0 0 1 1 0",
       "text: \"A B\" 900 15 0 90 1 1 0", "text: \"A B\" 1025 90 0 180 1 1 0"}},
+    // After the string, whatever it holds: x, y, layer, angle, mirror, font size, stroke width,
+    // negative, merge group and one more.
+    {"text",
+     SectionKind::Texts,
+     4,
+     "text: \"AC\" -35549998 46450000 10 0 0 2540000 254000 0 2 -842150451",
+     {"text: \"AC\" -35549998 46450000 10 0 0 2540000 254000 0 2 -842150451",
+      "text: \"AC\" 46450000 35549998 10 90 0 2540000 254000 0 2 -842150451",
+      "text: \"AC\" 35549998 -46450000 10 180 0 2540000 254000 0 2 -842150451",
+      "text: \"AC\" -46450000 -35549998 10 270 0 2540000 254000 0 2 -842150451"},
+     {"text: \"AC\" -35548998 46449990 10 0 0 2540000 254000 0 7 -842150451",
+      "text: \"AC\" 46451000 35549988 10 90 0 2540000 254000 0 7 -842150451",
+      "text: \"AC\" 35550998 -46450010 10 180 0 2540000 254000 0 7 -842150451",
+      "text: \"AC\" -46449000 -35550008 10 270 0 2540000 254000 0 7 -842150451"},
+     "ten numbers"},
+    {"text",
+     SectionKind::Texts,
+     4,
+     "text: \"A B\" 100 -25 7 270 1 1 0 1",
+     {"text: \"A B\" 100 -25 7 270 1 1 0 1", "text: \"A B\" -25 -100 7 0 1 1 0 1",
+      "text: \"A B\" -100 25 7 90 1 1 0 1", "text: \"A B\" 25 100 7 180 1 1 0 1"},
+     {"text: \"A B\" 1100 -35 7 270 1 1 0 1", "text: \"A B\" 975 -110 7 0 1 1 0 1",
+      "text: \"A B\" 900 15 7 90 1 1 0 1", "text: \"A B\" 1025 90 7 180 1 1 0 1"},
+     "eight numbers"},
+    {"text box",
+     SectionKind::Texts,
+     4,
+     "selection: 100 -25 7 8 1 2 -3 4",
+     {"selection: 100 -25 7 8 1 2 -3 4", "selection: -25 -100 8 -7 2 -1 4 3",
+      "selection: -100 25 -7 -8 -1 -2 3 -4", "selection: 25 100 -8 7 -2 1 -4 -3"},
+     {"selection: 1100 -35 1007 -2 1001 -8 997 -6", "selection: 975 -110 1008 -17 1002 -11 1004 -7",
+      "selection: 900 15 993 -18 999 -12 1003 -14", "selection: 1025 90 992 -3 998 -9 996 -13"}},
+    // Lines that name a merge group by its place in "[merges]": shifted, never turned; -1 (none)
+    // and a field the line does not have stay as they are.
+    {"connection", SectionKind::Nets, 3, "connect: 1 0 1 2 0 3", Four("connect: 1 0 1 2 0 3"),
+     Four("connect: 1 0 1 2 0 8"), "at the line's start"},
+    {"connection", SectionKind::Nets, 3, "  connect: 1 0 1 2 0 0", Four("  connect: 1 0 1 2 0 0"),
+     Four("  connect: 1 0 1 2 0 5"), "after two blanks"},
+    {"area", SectionKind::Nets, 3, "  area: 1 4 15 0 254000 1", Four("  area: 1 4 15 0 254000 1"),
+     Four("  area: 1 4 15 0 254000 6")},
+    {"area", SectionKind::Nets, 3, "area: 1 4 12 0 1", Four("area: 1 4 12 0 1"),
+     Four("area: 1 4 12 0 1"), "without a group"},
+    {"mask cut-out", SectionKind::Cutouts, 1, "sm_cutout: 4 0 9 0 1", Four("sm_cutout: 4 0 9 0 1"),
+     Four("sm_cutout: 4 0 9 0 6")},
+    {"graphic polyline", SectionKind::Graphics, 1, "polyline: 4 0 10 254000 0 -1",
+     Four("polyline: 4 0 10 254000 0 -1"), Four("polyline: 4 0 10 254000 5 -1")},
+    {"graphic line", SectionKind::Graphics, 1, "line: 2 0 7 540000 -1",
+     Four("line: 2 0 7 540000 -1"), Four("line: 2 0 7 540000 -1"), "no group"},
+    {"merge reference", SectionKind::Parts, 2, "  merge: 2", Four("  merge: 2"),
+     Four("  merge: 7")},
     // Merged as a text line, never turned.
     {"other text",
      SectionKind::Texts,
@@ -147,7 +214,7 @@ TEST_P(LineKindTest, TurnsAndMovesAsWrittenOut) {
         EXPECT_EQ(stepwise, c.Turned[turns]);
 
         LineList list;
-        detail::MergeLine(list, c.Section, stepwise, {"A_", Move});
+        detail::MergeLine(list, c.Section, stepwise, {"A_", Move, GroupShift});
         EXPECT_EQ(list.Lines(), std::vector<std::string>{c.Merged[turns]});
 
         if (!turned)
@@ -158,20 +225,18 @@ TEST_P(LineKindTest, TurnsAndMovesAsWrittenOut) {
         atOnce.WriteTo(written, c.Line);
         EXPECT_EQ(written, c.Turned[turns]);
         if (merged == turned) {
+            // The one step turns and moves; the group is the merge's own.
+            LineList unshifted;
+            detail::MergeLine(unshifted, c.Section, stepwise, {"A_", Move});
             ASSERT_TRUE(detail::TurnAtOnce(c.Line, *turned, turns, &Move, atOnce));
             atOnce.WriteTo(written, c.Line);
-            EXPECT_EQ(written, c.Merged[turns]);
+            EXPECT_EQ(written, unshifted.Lines().front());
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineKindTest, ::testing::ValuesIn(KindCases), [](const auto& info) {
-    std::string name = info.param.Kind;
-    for (char& ch : name)
-        if (ch == ' ')
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Table, LineKindTest, ::testing::ValuesIn(KindCases),
+                         [](const auto& info) { return NameOf(info.param); });
 
 // Numbers are written two digits at a time into the room the callers reserve, sign included;
 // a buffer of exactly that room shows an overrun under the address sanitizer.

@@ -110,7 +110,7 @@ TEST_F(StreamedThreadsTest, RaisesTheErrorOfTheCombineInMemory) {
     std::string texts = test::ReadBytes(Path("other.zbd"));
     const std::size_t at = texts.find("[texts]\r\n");
     ASSERT_NE(at, std::string::npos);
-    texts.insert(at + 9, "text: a b\r\n");
+    texts.insert(at + 9, "text: a\r\n");
     test::WriteBytes(Path("bad-texts.zbd"), texts);
     std::string parts = test::ReadBytes(std::string(ZB_EXAMPLES) + "/led-blinker.zbd");
     const std::size_t pos = parts.find("  pos: ");

@@ -159,11 +159,11 @@ TEST(RotateProject90Test, TurnsEveryKindInItsRange) {
     const Lines before =
         Skeleton({"  corner: 1 10 20 0"}, {"  pos: 10 20 0 90 0", "  corner: 1 5 5 0"},
                  {"    vtx: 0 10 20 1", "    corner: 1 10 20 0", "  pos: 1 2 3 4 5"},
-                 {"text: \"A B\" x 10 20 7 359 0 1 1", "text_line: 1 2 3 4"});
+                 {"text: \"A B x 10 20 7 359 0 1 1", "text_line: 1 2 3 4"});
     const Lines after =
         Skeleton({"  corner: 1 20 -10 0"}, {"  pos: 20 -10 0 180 0", "  corner: 1 5 5 0"},
                  {"    vtx: 0 20 -10 1", "    corner: 1 20 -10 0", "  pos: 1 2 3 4 5"},
-                 {"text: \"A B\" x 20 -10 7 89 0 1 1", "text_line: 2 -1 4 -3"});
+                 {"text: \"A B x 20 -10 7 89 0 1 1", "text_line: 2 -1 4 -3"});
     EXPECT_EQ(Turned(before), after);
 }
 
@@ -203,7 +203,12 @@ TEST(RotateProject90Test, ReportsBadFields) {
         {Skeleton({}, {"  pos: 1 2 3"}), "List index out of bounds (6)"},
         {Skeleton({}, {"  pos: 1 2 3 x"}), "'x' is not a valid integer value"},
         {Skeleton({}, {}, {"    vtx: 0 1"}), "List index out of bounds (7)"},
-        {Skeleton({}, {}, {}, {"text: a b c d"}), "List index out of bounds (-2)"},
+        // A text's fields count from its string, the first field where no quote opens it, and
+        // back from the end where the string is left open.
+        {Skeleton({}, {}, {}, {"text: a b c d"}), "'b' is not a valid integer value"},
+        {Skeleton({}, {}, {}, {"text: WORD"}), "List index out of bounds (2)"},
+        {Skeleton({}, {}, {}, {"text: \"A B\" 1"}), "List index out of bounds (4)"},
+        {Skeleton({}, {}, {}, {"text: \"a b c d"}), "List index out of bounds (-2)"},
         {Skeleton({}, {}, {}, {"text_line: 1 2 3"}), "List index out of bounds (4)"},
         {Skeleton({}, {}, {}, {"text_line: 1 2 z 4"}), "'z' is not a valid integer value"},
         {Skeleton({"  corner: 1 -2147483648 0 0"}),
