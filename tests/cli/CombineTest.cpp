@@ -125,3 +125,50 @@ TEST(CombineTest, TheExamplesCombineFromAnyFolder) {
 
 }  // namespace
 }  // namespace zb::test
+
+namespace zb::test {
+namespace {
+
+// The fixture board with its options replaced.
+void WriteBoard(const FixtureFolder& dir, const std::string& name, const std::string& options) {
+    std::string bytes = ReadFile(dir / "board.zbd");
+    const std::string old = "file_version: 1.414\r\nunits: MIL\r\n";
+    bytes.replace(bytes.find(old), old.size(), options);
+    WriteFile(dir / name, bytes);
+}
+
+TEST(CombineTest, TellsWhatTheBoardsOptionsMakeOfThePanel) {
+    const FixtureFolder dir;
+    WriteBoard(dir, "four.zbd", "file_version: 2.032\r\nn_copper_layers: 4\r\n");
+    WriteBoard(dir, "two.zbd",
+               "file_version: 2.032\r\nn_copper_layers: 2\r\ncam_n_x: 2\r\ncam_n_y: 3\r\n");
+    const ToolResult run = RunTool({"-o", "out.zbd", "four.zbd", "two.zbd"}, dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, InFolder("zbcombine: the panel has 4 copper layers, the most of its boards\n"
+                                "zbcombine: the panel's options repeat it 2 x 3 times at export "
+                                "(from {dir}/two.zbd)\n",
+                                dir.Path()));
+    EXPECT_NE(ReadFile(dir / "out.zbd").find("n_copper_layers: 4\r\n"), std::string::npos);
+}
+
+TEST(CombineTest, RefusesBoardsOfBothSidesOfTheLayerRenumbering) {
+    const FixtureFolder dir;
+    WriteBoard(dir, "newer.zbd", "file_version: 2.032\r\n");
+    WriteFile(dir / "out.zbd", "former");
+    for (const std::vector<std::string>& extra :
+         {std::vector<std::string>{}, std::vector<std::string>{"--pack"}}) {
+        std::vector<std::string> args = {"-o", "out.zbd", "board.zbd", "newer.zbd"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const ToolResult run = RunTool(args, dir.Path());
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(LastLine(run.Err),
+                  InFolder("zbcombine: Projects of different file versions cannot be combined: "
+                           "{dir}/board.zbd is version 1.414, {dir}/newer.zbd is version 2.032. "
+                           "Open the older one in the layout program, save it, and combine again.",
+                           dir.Path()));
+        EXPECT_EQ(ReadFile(dir / "out.zbd"), "former");
+    }
+}
+
+}  // namespace
+}  // namespace zb::test
