@@ -3,10 +3,12 @@
 // the turns and offsets, so seed projects stay intact and the fuzzer can still steer them.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,14 +84,44 @@ bool Turn(zb::TProjectText& lines, int turns) {
     return true;
 }
 
-// RotateProjectTurns relies on every project repeating with period four after eight turns.
+// The text after `turns` quarter turns, or nullopt when one fails.
+std::optional<std::vector<std::string>> TurnedAtOnce(const zb::TProjectText& original,
+                                                     std::int64_t turns) {
+    zb::TProjectText text = original;
+    try {
+        zb::RotateProjectTurns(text, turns);
+    } catch (const zb::Error&) {
+        return std::nullopt;
+    }
+    return text.Lines();
+}
+
+// RotateProjectTurns skips whole periods only once the text has come back: it must give what
+// single turns give, past eight turns too, and for a huge count where single turns find the cycle
+// within a few dozen turns.
 void CheckTurnPeriod(const zb::TProjectText& original) {
-    zb::TProjectText eight = original;
-    if (!Turn(eight, 8))
-        return;
-    zb::TProjectText twelve = eight;
-    if (!Turn(twelve, 4) || twelve.Lines() != eight.Lines())
-        std::abort();
+    constexpr int Searched = 40;
+    std::vector<std::vector<std::string>> seen{original.Lines()};
+    zb::TProjectText text = original;
+    for (int turn = 1; turn <= Searched; ++turn) {
+        if (!Turn(text, 1))
+            return;
+        if (turn == 9 || turn == 13) {
+            if (TurnedAtOnce(original, turn) != text.Lines())
+                std::abort();
+        }
+        const auto again = std::find(seen.begin(), seen.end(), text.Lines());
+        if (again != seen.end()) {
+            constexpr std::int64_t Huge = 23'860'929;
+            const std::int64_t first = again - seen.begin();
+            const std::int64_t period = turn - first;
+            if (TurnedAtOnce(original, Huge) !=
+                seen[static_cast<std::size_t>(first + (Huge - first) % period)])
+                std::abort();
+            return;
+        }
+        seen.push_back(text.Lines());
+    }
 }
 
 void CheckMerge(const zb::TProjectText& lines, std::int64_t XOff, std::int64_t YOff) {
