@@ -117,10 +117,16 @@ TEST(CombineTest, TheExamplesCombineFromAnyFolder) {
         EXPECT_NE(run.Out.find(" " + examples + "/led-blinker.zbd"), std::string::npos) << run.Out;
     }
     const std::string panel = ReadFile(dir / "panel.zbd");
-    // One example is of the newer file version: its drawings and text strokes come along.
-    EXPECT_NE(panel.find("\r\n[graphics]\r\n"), std::string::npos);
-    EXPECT_NE(panel.find("\r\ntext_line: "), std::string::npos);
+    // The demo job's examples are all of the older file version, which has no drawings and no
+    // text strokes; those of the newer version make the newer job, where theirs come along.
+    EXPECT_EQ(panel.find("\r\n[graphics]\r\n"), std::string::npos);
+    EXPECT_EQ(panel.find("\r\ntext_line: "), std::string::npos);
     EXPECT_NE(panel.find("part: F_F1\r\n"), std::string::npos);
+    const ToolResult newer = RunTool({"examples/newer.zbq", "-o", dir / "newer.zbd"}, root);
+    ASSERT_EQ(newer.Status, 0) << newer.Err;
+    const std::string newerPanel = ReadFile(dir / "newer.zbd");
+    EXPECT_NE(newerPanel.find("\r\n[graphics]\r\n"), std::string::npos);
+    EXPECT_NE(newerPanel.find("\r\ntext_line: "), std::string::npos);
 }
 
 }  // namespace
