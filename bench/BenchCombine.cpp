@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "GridFunctions.h"
-#include "JobList.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "job/GridFunctions.h"
+#include "job/JobList.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Packing.h"
-#include "Placement.h"
+#include "pack/Packing.h"
+#include "pack/Placement.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "GridFunctions.h"
-#include "JobList.h"
+#include "job/GridFunctions.h"
+#include "job/JobList.h"
 
 namespace zb::cli {
 

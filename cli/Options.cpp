@@ -5,8 +5,8 @@
 #include <set>
 #include <string_view>
 
-#include "IntegerSyntax.h"
 #include "PanelSize.h"
+#include "base/IntegerSyntax.h"
 
 namespace zb::cli {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "CombineJob.h"
-#include "Errors.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
 
 namespace zb::cli {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "CombineJob.h"
+#include "combine/CombineJob.h"
 
 namespace zb::cli {
 

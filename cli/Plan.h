@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "PanelPlan.h"
+#include "combine/PanelPlan.h"
 
 namespace zb::cli {
 

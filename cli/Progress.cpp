@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "IntegerSyntax.h"
+#include "base/IntegerSyntax.h"
 
 namespace zb::cli {
 

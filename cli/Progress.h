@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "JobRows.h"
+#include "combine/JobRows.h"
 
 namespace zb::cli {
 

@@ -11,18 +11,18 @@
 #include <string_view>
 #include <vector>
 
-#include "CombineJob.h"
-#include "Errors.h"
-#include "GridFunctions.h"
 #include "Inputs.h"
-#include "JobList.h"
 #include "Options.h"
-#include "PanelPlan.h"
-#include "PanelSvg.h"
 #include "Plan.h"
 #include "Progress.h"
-#include "StreamedCombine.h"
-#include "TextFile.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
+#include "combine/PanelPlan.h"
+#include "combine/StreamedCombine.h"
+#include "io/TextFile.h"
+#include "job/GridFunctions.h"
+#include "job/JobList.h"
+#include "panel/PanelSvg.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <string_view>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "Errors.h"
-#include "JobList.h"
 #include "PlainWalk.h"
-#include "StreamedCombine.h"
 #include "WorkFolder.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "combine/StreamedCombine.h"
+#include "job/JobList.h"
 
 namespace {
 

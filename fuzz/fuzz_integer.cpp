@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "Errors.h"
-#include "IntegerSyntax.h"
+#include "base/Errors.h"
+#include "base/IntegerSyntax.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "GridFunctions.h"
-#include "JobList.h"
 #include "WorkFolder.h"
+#include "job/GridFunctions.h"
+#include "job/JobList.h"
 
 namespace {
 

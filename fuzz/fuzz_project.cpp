@@ -13,9 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "CombinedProject.h"
-#include "Errors.h"
-#include "ZBDFunctions.h"
+#include "base/Errors.h"
+#include "combine/CombinedProject.h"
+#include "combine/ProjectTurns.h"
+#include "format/ZBDFunctions.h"
 
 namespace {
 

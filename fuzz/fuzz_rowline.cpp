@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "GridFunctions.h"
-#include "JobList.h"
+#include "job/GridFunctions.h"
+#include "job/JobList.h"
 
 namespace {
 

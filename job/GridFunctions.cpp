@@ -1,8 +1,9 @@
-#include "GridFunctions.h"
+#include "job/GridFunctions.h"
 
 #include <utility>
 
-#include "ZBDFunctions.h"
+#include "format/ZBDFunctions.h"
+#include "io/ProjectBytes.h"
 
 namespace zb {
 

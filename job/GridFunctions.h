@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "JobFile.h"
-#include "JobList.h"
+#include "job/JobFile.h"
+#include "job/JobList.h"
 
 namespace zb {
 

@@ -14,10 +14,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "Errors.h"
-#include "GridFunctions.h"
-#include "JobFile.h"
-#include "TextFile.h"
+#include "base/Errors.h"
+#include "io/TextFile.h"
+#include "job/GridFunctions.h"
+#include "job/JobFile.h"
 
 namespace zb {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "JobList.h"
+#include "job/JobList.h"
 
 namespace zb {
 

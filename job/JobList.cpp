@@ -1,8 +1,8 @@
-#include "JobList.h"
+#include "job/JobList.h"
 
 #include <utility>
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 namespace zb {
 

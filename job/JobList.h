@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "JobRows.h"
+#include "combine/JobRows.h"
 
 namespace zb {
 
@@ -17,7 +17,7 @@ struct TJobRow {
 // Told of every change, so that a view can show the list itself rather than a copy of it.
 // The "About" calls come before the change, the others after it.
 class TJobListObserver {
-public:
+  public:
     virtual ~TJobListObserver() = default;
     virtual void RowsAboutToBeAppended(std::size_t /*first*/, std::size_t /*last*/) {}
     virtual void RowsAppended() {}
@@ -29,7 +29,7 @@ public:
 
 // The job: never fewer than one row; a new list holds one free row (three empty cells).
 class TJobList : public JobRows {
-public:
+  public:
     static constexpr int ColumnCount = 3;
 
     TJobList();
@@ -60,7 +60,7 @@ public:
 
     void SetObserver(TJobListObserver* observer) { observer_ = observer; }
 
-private:
+  private:
     void CheckRow(std::size_t row) const;
 
     std::vector<TJobRow> rows_;

@@ -2,7 +2,7 @@
 
 #include <QAbstractTableModel>
 
-#include "JobList.h"
+#include "job/JobList.h"
 
 namespace zb::ui {
 

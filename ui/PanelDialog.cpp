@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "FormStyle.h"
-#include "PanelPlan.h"
 #include "SpinEdit.h"
+#include "combine/PanelPlan.h"
 
 namespace zb::ui {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <optional>
 
-#include "CombineJob.h"
+#include "combine/CombineJob.h"
 
 class QCheckBox;
 class QComboBox;

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "FormStyle.h"
-#include "Placement.h"
 #include "TextCodec.h"
+#include "pack/Placement.h"
 
 namespace zb::ui {
 

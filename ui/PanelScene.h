@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "PanelPlan.h"
+#include "combine/PanelPlan.h"
 
 class QGraphicsScene;
 

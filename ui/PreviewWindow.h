@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "PanelPlan.h"
+#include "combine/PanelPlan.h"
 
 class QGraphicsScene;
 class QLabel;

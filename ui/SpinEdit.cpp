@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "IntegerSyntax.h"
 #include "TextCodec.h"
+#include "base/IntegerSyntax.h"
 
 namespace zb::ui {
 

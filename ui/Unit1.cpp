@@ -11,20 +11,20 @@
 #include <QScreen>
 #include <vector>
 
-#include "CombineJob.h"
-#include "Errors.h"
 #include "FileDrop.h"
 #include "FormStyle.h"
-#include "GridFunctions.h"
-#include "IntegerSyntax.h"
 #include "JobGrid.h"
 #include "JobTableModel.h"
-#include "PanelPlan.h"
 #include "PreviewWindow.h"
 #include "PushButton.h"
 #include "SpinEdit.h"
 #include "TextCodec.h"
 #include "Unit2.h"
+#include "base/Errors.h"
+#include "base/IntegerSyntax.h"
+#include "combine/CombineJob.h"
+#include "combine/PanelPlan.h"
+#include "job/GridFunctions.h"
 
 namespace zb::ui {
 

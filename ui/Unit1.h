@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "CombinedProject.h"
 #include "FileDialogs.h"
-#include "JobList.h"
 #include "MessageBoxes.h"
 #include "PanelDialog.h"
 #include "WindowPlacement.h"
+#include "combine/CombinedProject.h"
+#include "job/JobList.h"
 
 class QAction;
 class QLabel;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "CombinedProject.h"
-#include "TurnedCopy.h"
+#include "combine/CombinedProject.h"
+#include "combine/TurnedCopy.h"
 
 namespace {
 

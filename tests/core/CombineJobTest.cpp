@@ -2,11 +2,12 @@
 
 #include <array>
 
-#include "CombineJob.h"
-#include "Errors.h"
 #include "Fixtures.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
+#include "combine/Prefixes.h"
 
 namespace zb {
 namespace {

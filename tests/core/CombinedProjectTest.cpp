@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "CombinedProject.h"
-#include "Errors.h"
 #include "Fixtures.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "base/Errors.h"
+#include "combine/CombinedProject.h"
 
 namespace zb {
 namespace {

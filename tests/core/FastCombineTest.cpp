@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "Errors.h"
 #include "Fixtures.h"
 #include "PlainWalk.h"
-#include "StreamedCombine.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "combine/ProjectTurns.h"
+#include "combine/StreamedCombine.h"
 
 namespace zb {
 namespace {

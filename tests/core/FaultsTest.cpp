@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "Errors.h"
 #include "FaultSupport.h"
 #include "Fixtures.h"
-#include "GridFunctions.h"
-#include "JobList.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "job/GridFunctions.h"
+#include "job/JobList.h"
 
 namespace zb {
 namespace {

@@ -14,16 +14,16 @@
 #include <string_view>
 #include <vector>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "Errors.h"
 #include "Fixtures.h"
-#include "GridFunctions.h"
-#include "IntegerSyntax.h"
-#include "JobList.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "ZBDFunctions.h"
+#include "base/Errors.h"
+#include "base/IntegerSyntax.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "format/ZBDFunctions.h"
+#include "job/GridFunctions.h"
+#include "job/JobList.h"
 
 namespace zb {
 namespace {

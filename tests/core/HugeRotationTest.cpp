@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "Errors.h"
 #include "Fixtures.h"
-#include "JobList.h"
 #include "TestFiles.h"
-#include "ZBDFunctions.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "combine/ProjectTurns.h"
+#include "format/ZBDFunctions.h"
+#include "job/JobList.h"
 
 namespace zb {
 namespace {

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <optional>
 
-#include "Errors.h"
-#include "IntegerSyntax.h"
+#include "base/Errors.h"
+#include "base/IntegerSyntax.h"
 
 namespace zb {
 namespace {

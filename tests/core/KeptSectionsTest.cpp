@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "CombineJob.h"
-#include "Errors.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
 
 namespace zb {
 namespace {

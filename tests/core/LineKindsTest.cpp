@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "CombineJob.h"
-#include "LineKinds.h"
-#include "LineRewrite.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "TurnedCopy.h"
+#include "combine/CombineJob.h"
+#include "combine/TurnedCopy.h"
+#include "format/LineKinds.h"
+#include "format/LineRewrite.h"
 
 namespace zb {
 namespace {

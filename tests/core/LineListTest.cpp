@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LineList.h"
+#include "base/LineList.h"
 
 namespace zb {
 namespace {

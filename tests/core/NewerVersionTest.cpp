@@ -2,10 +2,12 @@
 
 #include <array>
 
-#include "CombineJob.h"
 #include "Fixtures.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "combine/CombineJob.h"
+#include "combine/ProjectTurns.h"
+#include "io/ProjectBytes.h"
 
 namespace zb {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "PackSearch.h"
-#include "Packing.h"
-#include "Placement.h"
+#include "pack/PackSearch.h"
+#include "pack/Packing.h"
+#include "pack/Placement.h"
 
 namespace zb {
 namespace {

@@ -16,11 +16,12 @@
 #include <tuple>
 #include <vector>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "StreamedCombine.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "combine/StreamedCombine.h"
+#include "io/ProjectBytes.h"
 
 namespace zb {
 namespace {

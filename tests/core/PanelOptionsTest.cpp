@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "PanelOptions.h"
-#include "StreamedCombine.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "combine/PanelOptions.h"
+#include "combine/StreamedCombine.h"
 
 namespace zb {
 namespace {

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "CombineJob.h"
-#include "Errors.h"
 #include "MiniXml.h"
-#include "PanelPlan.h"
-#include "PanelSvg.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
+#include "combine/PanelPlan.h"
+#include "panel/PanelSvg.h"
 
 namespace zb {
 namespace {

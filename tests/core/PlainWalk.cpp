@@ -1,9 +1,11 @@
 #include "PlainWalk.h"
 
-#include "Errors.h"
-#include "IntegerSyntax.h"
-#include "Placement.h"
-#include "ZBDFunctions.h"
+#include "base/Errors.h"
+#include "base/IntegerSyntax.h"
+#include "combine/Prefixes.h"
+#include "format/ZBDFunctions.h"
+#include "io/ProjectBytes.h"
+#include "pack/Placement.h"
 
 namespace zb::test {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "JobRows.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "combine/JobRows.h"
 
 namespace zb::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ProjectBytes.h"
 #include "TestFiles.h"
+#include "io/ProjectBytes.h"
 
 namespace zb {
 namespace {

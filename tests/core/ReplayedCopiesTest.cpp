@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "StreamedCombine.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "combine/StreamedCombine.h"
 
 namespace zb {
 namespace {

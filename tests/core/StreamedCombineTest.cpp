@@ -16,12 +16,12 @@
 #include <thread>
 #include <vector>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "Errors.h"
-#include "StreamedCombine.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "combine/StreamedCombine.h"
 
 namespace zb {
 namespace {

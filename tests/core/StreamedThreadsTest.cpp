@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
-#include "Errors.h"
-#include "StreamedCombine.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
+#include "base/Errors.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
+#include "combine/StreamedCombine.h"
 
 namespace zb {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "JobRows.h"
+#include "base/Errors.h"
+#include "combine/JobRows.h"
 
 namespace zb::test {
 

@@ -2,11 +2,12 @@
 
 #include <sys/stat.h>
 
-#include "Errors.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "TextFile.h"
-#include "ZBDFunctions.h"
+#include "base/Errors.h"
+#include "format/ZBDFunctions.h"
+#include "io/ProjectBytes.h"
+#include "io/TextFile.h"
 
 namespace zb {
 namespace {

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "Errors.h"
 #include "Fixtures.h"
 #include "TestFiles.h"
 #include "TestSupport.h"
-#include "ZBDFunctions.h"
+#include "base/Errors.h"
+#include "combine/ProjectTurns.h"
+#include "format/ZBDFunctions.h"
+#include "io/ProjectBytes.h"
 
 namespace zb {
 namespace {

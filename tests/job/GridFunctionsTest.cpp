@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Errors.h"
-#include "GridFunctions.h"
 #include "JobTestSupport.h"
+#include "base/Errors.h"
+#include "job/GridFunctions.h"
 
 namespace zb {
 namespace {

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "Errors.h"
-#include "GridFunctions.h"
 #include "JobTestSupport.h"
+#include "base/Errors.h"
+#include "job/GridFunctions.h"
 
 namespace zb {
 namespace {

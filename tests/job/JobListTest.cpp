@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Errors.h"
-#include "JobList.h"
 #include "JobTestSupport.h"
+#include "base/Errors.h"
+#include "job/JobList.h"
 
 namespace zb {
 namespace {

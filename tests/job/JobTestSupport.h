@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "JobList.h"
 #include "TestFiles.h"
+#include "job/JobList.h"
 
 namespace zb::test {
 

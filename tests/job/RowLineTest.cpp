@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "GridFunctions.h"
 #include "JobTestSupport.h"
+#include "job/GridFunctions.h"
 
 namespace zb {
 namespace {

@@ -6,14 +6,14 @@
 #include <QMenu>
 #include <QTest>
 
-#include "CombineJob.h"
-#include "CombinedProject.h"
 #include "JobGrid.h"
 #include "PushButton.h"
 #include "SpinEdit.h"
 #include "TestDoubles.h"
 #include "Unit2.h"
 #include "WindowPlacement.h"
+#include "combine/CombineJob.h"
+#include "combine/CombinedProject.h"
 
 using namespace zb::ui;
 using zb::ui::test::Project;

@@ -8,14 +8,14 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "CombinedProject.h"
-#include "PanelPlan.h"
 #include "PanelScene.h"
 #include "PanelView.h"
 #include "PreviewWindow.h"
 #include "PushButton.h"
 #include "SpinEdit.h"
 #include "TestDoubles.h"
+#include "combine/CombinedProject.h"
+#include "combine/PanelPlan.h"
 
 using namespace zb::ui;
 using zb::ui::test::Project;

@@ -1,0 +1,104 @@
+#include "combine/CombineJob.h"
+
+#include "combine/JobCopies.h"
+#include "combine/PackWalk.h"
+#include "io/ProjectBytes.h"
+
+namespace zb {
+
+namespace {
+
+using detail::ForEachCopy;
+using detail::TurnsOf;
+
+// The one walk of every consumer. A visitor that merges turns every line itself and so finds
+// the turn's errors there; any other has them raised before it sees the copy.
+bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
+          const InstanceVisitor& visit, const ProgressCallback& progress,
+          detail::ProjectBytes& bytes, OptionsSurvey& survey) {
+    ColumnPlacement placement(settings.VerticalGap, settings.HorizontalGap,
+                              settings.MaxBoardHeight);
+    std::string letters = "A";
+    return ForEachCopy(
+        rows, progress, letters, [&](std::size_t row, std::size_t index, std::string prefix) {
+            // Each copy is read from disk afresh.
+            const std::string& path = rows.Cell(JobRows::PathColumn, row);
+            bytes.Read(path);
+            const std::int64_t turns = TurnsOf(rows, row);
+            detail::TurnedCopy copy(bytes.Lines(), bytes.Headers());
+            copy.Turn(turns);
+
+            PlacedInstance instance;
+            instance.Extents = detail::MeasureOutline(copy, path);
+            const TBoardExtents& e = instance.Extents;
+            const auto position =
+                placement.Place(std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY);
+            if (!visitorMerges || !position)
+                copy.RaiseTurnError();
+            if (!position)
+                return false;
+
+            instance.Index = index;
+            instance.Row = row;
+            instance.Prefix = std::move(prefix);
+            instance.Turns = turns > 0 ? turns : 0;
+            instance.Position = *position;
+            instance.XOff = position->X - e.MinX;
+            instance.YOff = position->Y - e.MinY;
+            instance.Copy = &copy;
+            survey.Take(ReadCopyOptions(copy), path);
+            visit(instance);
+            return true;
+        });
+}
+
+WalkOutcome WalkAny(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
+                    const InstanceVisitor& visit, const ProgressCallback& progress,
+                    detail::ProjectBytes* kept = nullptr) {
+    // One buffer for the whole run: reading copy after copy allocates nothing.
+    detail::ProjectBytes own;
+    detail::ProjectBytes& bytes = kept ? *kept : own;
+    if (settings.Pack)
+        return detail::PackWalk(rows, settings, visitorMerges, visit, progress, bytes);
+    WalkOutcome outcome;
+    OptionsSurvey survey;
+    outcome.Completed = Walk(rows, settings, visitorMerges, visit, progress, bytes, survey);
+    outcome.Options = survey.Report();
+    return outcome;
+}
+
+}  // namespace
+
+WalkOutcome WalkPanel(const JobRows& rows, const CombineSettings& settings,
+                      const InstanceVisitor& visit, const ProgressCallback& progress) {
+    return WalkAny(rows, settings, false, visit, progress);
+}
+
+WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
+                         TCombinedProject& project, const ProgressCallback& progress) {
+    project.Clear();
+    const auto merge = [&](const PlacedInstance& instance) {
+        instance.Copy->Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
+    };
+    return WalkMerging(rows, settings, merge, progress);
+}
+
+WalkOutcome WalkMerging(const JobRows& rows, const CombineSettings& settings,
+                        const InstanceVisitor& merge, const ProgressCallback& progress,
+                        detail::ProjectBytes* bytes) {
+    return WalkAny(rows, settings, true, merge, progress, bytes);
+}
+
+bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,
+             const ProgressCallback& progress) {
+    return WalkPanel(rows, settings, visit, progress).AllFit();
+}
+
+bool CombineJob(const JobRows& rows, std::int32_t VerticalGap, std::int32_t HorizontalGap,
+                std::int32_t MaxBoardHeight, TCombinedProject& project,
+                const ProgressCallback& progress) {
+    return CombinePanel(rows, {VerticalGap, HorizontalGap, MaxBoardHeight}, project, progress)
+        .Completed;
+}
+
+}  // namespace zb

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "combine/CombinedProject.h"
+#include "combine/JobRows.h"
+#include "combine/PanelOptions.h"
+#include "combine/TurnedCopy.h"
+#include "format/ZBDFunctions.h"
+#include "pack/Placement.h"
+
+namespace zb {
+
+// Placing with the packer instead of the column rule; lengths in layout units. The gaps are the
+// run's own, the maximum height is not used.
+struct PanelPacking {
+    std::int64_t Margin = 0;                 // kept free along the panel's edges
+    std::optional<std::int64_t> PanelWidth;  // no limit when left out
+    std::optional<std::int64_t> PanelHeight;
+    bool AllowTurns = false;  // the packer may add one quarter turn to a copy
+    bool Fill = false;        // more copies after the job's while any fits; needs both sides
+};
+
+struct CombineSettings {
+    // The column rule's three settings, as they have always been given.
+    CombineSettings(std::int32_t verticalGap = 100, std::int32_t horizontalGap = 100,
+                    std::int32_t maxBoardHeight = 0)
+        : VerticalGap(verticalGap), HorizontalGap(horizontalGap), MaxBoardHeight(maxBoardHeight) {}
+
+    std::int32_t VerticalGap = 100;    // mils
+    std::int32_t HorizontalGap = 100;  // mils
+    std::int32_t MaxBoardHeight = 0;   // mils; 0 or less: no limit
+    std::optional<PanelPacking> Pack;  // left out: the column rule
+};
+
+// Lengths of the panel, in and out of layout units.
+constexpr std::int64_t LayoutUnitsPerMillimetre = 1000000;
+
+// One placed copy of a row's project, as the walk hands it on.
+struct PlacedInstance {
+    std::size_t Index = 0;  // counted over the whole run, from 0
+    std::size_t Row = 0;
+    std::string Prefix;      // letters and "_"
+    std::int64_t Turns = 0;  // quarter turns applied
+    TBoardExtents Extents;   // of the turned project
+    PanelPosition Position;
+    std::int64_t XOff = 0;
+    std::int64_t YOff = 0;
+    bool Extra = false;  // added by filling the panel, after the job's copies
+    // The turned copy, valid during the call only: its turned lines, and its merge.
+    detail::TurnedCopy* Copy = nullptr;
+};
+
+using InstanceVisitor = std::function<void(const PlacedInstance&)>;
+// Called before each instance's file is read, with the instance's index.
+using ProgressCallback = std::function<void(std::size_t instanceIndex)>;
+
+// A copy of the job that the packer could not place on the panel.
+struct LeftOverCopy {
+    std::size_t Index = 0;
+    std::size_t Row = 0;
+    std::string Prefix;
+    std::int64_t Turns = 0;
+    std::int64_t Width = 0;  // of the turned board, layout units
+    std::int64_t Height = 0;
+};
+
+struct WalkOutcome {
+    bool Completed = true;  // false: the first board is taller than the maximum height
+    // Pack mode only: the job's copies, those that do not fit, and the panel's size (the given
+    // size, else the boards' box and the margins).
+    std::size_t JobCopies = 0;
+    std::vector<LeftOverCopy> Left;
+    std::int64_t PanelWidth = 0;
+    std::int64_t PanelHeight = 0;
+    // What the options of the copies handed on say about the panel.
+    PanelOptionsReport Options;
+
+    bool AllFit() const { return Completed && Left.empty(); }
+};
+
+// The walk in either mode. In pack mode every copy is read and measured first, with the errors
+// of turning and measuring it, then packed, then read again and handed on in packed order: the
+// job's copies, then the extra ones. When not every copy fits, a merging run visits nothing and
+// any other visits the copies that fit.
+WalkOutcome WalkPanel(const JobRows& rows, const CombineSettings& settings,
+                      const InstanceVisitor& visit, const ProgressCallback& progress = {});
+WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
+                         TCombinedProject& project, const ProgressCallback& progress = {});
+namespace detail {
+class ProjectBytes;
+}
+
+// The walk of CombinePanel with a merge of the caller's: the visitor merges each copy itself,
+// and so meets the errors of turning it. A caller that walks more than once may keep the read
+// buffers from one walk to the next.
+WalkOutcome WalkMerging(const JobRows& rows, const CombineSettings& settings,
+                        const InstanceVisitor& merge, const ProgressCallback& progress = {},
+                        detail::ProjectBytes* bytes = nullptr);
+
+// Reads, turns, measures and places every instance of the job in order and hands each to the
+// visitor, after every line of it has been turned: the errors are those of turning the whole
+// copy, measuring it and placing it, in that order. Returns false when the first board does not
+// fit under the maximum height; errors pass through.
+bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,
+             const ProgressCallback& progress = {});
+
+// The combine run: empties the project and merges every instance into it, on the walk of
+// WalkJob. An error leaves every copy before the failing one merged.
+bool CombineJob(const JobRows& rows, std::int32_t VerticalGap, std::int32_t HorizontalGap,
+                std::int32_t MaxBoardHeight, TCombinedProject& project,
+                const ProgressCallback& progress = {});
+
+}  // namespace zb

@@ -1,0 +1,145 @@
+#include "combine/CombinedProject.h"
+
+#include <utility>
+#include <vector>
+
+#include "combine/TurnedCopy.h"
+#include "format/LineRewrite.h"
+#include "io/TextFile.h"
+
+namespace zb {
+
+using detail::SectionKind;
+
+void TCombinedProject::Clear() {
+    for (LineList* list :
+         {&Options, &Footprints, &Board, &Cutouts, &Graphics, &Parts, &nets, &Texts, &Merges})
+        list->Clear();
+    HasGraphics = false;
+    HasMerges = false;
+    Numbers = {};
+}
+
+LineList* TCombinedProject::ListOf(SectionKind section) {
+    return const_cast<LineList*>(std::as_const(*this).ListOf(section));
+}
+
+const LineList* TCombinedProject::ListOf(SectionKind section) const {
+    switch (section) {
+        case SectionKind::Options:
+            return &Options;
+        case SectionKind::Footprints:
+            return &Footprints;
+        case SectionKind::Board:
+            return &Board;
+        case SectionKind::Cutouts:
+            return &Cutouts;
+        case SectionKind::Graphics:
+            return &Graphics;
+        case SectionKind::Parts:
+            return &Parts;
+        case SectionKind::Nets:
+            return &nets;
+        case SectionKind::Texts:
+            return &Texts;
+        case SectionKind::Merges:
+            return &Merges;
+        case SectionKind::End:
+        case SectionKind::Dropped:
+            break;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Merges a section's lines after its header into the section's list.
+void AddSection(TCombinedProject& project, SectionKind kind, Section section,
+                std::string_view prefix, std::int64_t XOff, std::int64_t YOff) {
+    LineList& list = *project.ListOf(kind);
+    for (const std::string& line : section.subspan(section.empty() ? 0 : 1))
+        detail::MergeLine(list, kind, line, {prefix, {XOff, YOff}});
+}
+
+}  // namespace
+
+void AddOptions(TCombinedProject& project, Section section) {
+    project.Options.Clear();
+    AddSection(project, SectionKind::Options, section, {}, 0, 0);
+}
+
+void AddFootprints(TCombinedProject& project, Section section, std::string_view prefix) {
+    AddSection(project, SectionKind::Footprints, section, prefix, 0, 0);
+}
+
+void AddBoard(TCombinedProject& project) {
+    project.Board.Clear();
+    project.Board.Append("");
+    project.Board.Append("outline: 0");
+}
+
+void AddCutouts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff) {
+    AddSection(project, SectionKind::Cutouts, section, {}, XOff, YOff);
+}
+
+void AddGraphics(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff) {
+    project.HasGraphics = true;
+    AddSection(project, SectionKind::Graphics, section, {}, XOff, YOff);
+}
+
+void AddParts(TCombinedProject& project, Section section, std::string_view prefix,
+              std::int64_t XOff, std::int64_t YOff) {
+    AddSection(project, SectionKind::Parts, section, prefix, XOff, YOff);
+}
+
+void AddNets(TCombinedProject& project, Section section, std::string_view prefix, std::int64_t XOff,
+             std::int64_t YOff) {
+    AddSection(project, SectionKind::Nets, section, prefix, XOff, YOff);
+}
+
+void AddTexts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff) {
+    AddSection(project, SectionKind::Texts, section, {}, XOff, YOff);
+}
+
+void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::string_view prefix,
+                    std::int64_t XOff, std::int64_t YOff) {
+    const std::vector<std::string_view> views(lines.Lines().begin(), lines.Lines().end());
+    detail::TurnedCopy copy(views);
+    copy.Merge(project, prefix, {XOff, YOff});
+}
+
+std::vector<LayoutPiece> FileLayout(const TCombinedProject& project) {
+    constexpr std::string_view LineEnd = "\r\n";
+    std::vector<LayoutPiece> pieces;
+    for (const detail::SectionHeader& header : detail::SectionHeaders) {
+        if ((header.Kind == SectionKind::Graphics && !project.HasGraphics) ||
+            (header.Kind == SectionKind::Merges && !project.HasMerges))
+            continue;
+        pieces.push_back({header.Text});
+        pieces.push_back({LineEnd});
+        const LineList* list = project.ListOf(header.Kind);
+        if (!list)
+            break;
+        pieces.push_back({{}, list, header.Kind});
+        pieces.push_back({LineEnd});
+    }
+    return pieces;
+}
+
+void WriteCombinedProject(const TCombinedProject& project,
+                          const std::function<void(std::string_view)>& sink) {
+    for (const LayoutPiece& piece : FileLayout(project)) {
+        if (piece.Lines)
+            piece.Lines->ForEachChunk(sink);
+        else
+            sink(piece.Text);
+    }
+}
+
+void WriteCombinedProject(const TCombinedProject& project, const std::string& path) {
+    AtomicFile file(path);
+    WriteCombinedProject(project, [&](std::string_view bytes) { file.Write(bytes); });
+    file.Commit();
+}
+
+}  // namespace zb

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "base/Errors.h"
+#include "base/IntegerSyntax.h"
+#include "combine/CombineJob.h"
+#include "combine/JobRows.h"
+#include "combine/Prefixes.h"
+#include "combine/TurnedCopy.h"
+#include "pack/Placement.h"
+
+namespace zb::detail {
+
+// The copies of the job in order: each row's count read once, a row without copies skipped, every
+// copy given the next letters. `copy` takes (row, index, prefix) and returns false to stop.
+// `letters` holds the letters after the last copy when it returns.
+template <typename CopyFunction>
+bool ForEachCopy(const JobRows& rows, const ProgressCallback& progress, std::string& letters,
+                 CopyFunction&& copy) {
+    std::size_t index = 0;
+    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
+        const std::int32_t count = StrToInt(rows.Cell(JobRows::CountColumn, row));
+        for (std::int32_t n = 0; n < count; ++n) {
+            if (progress)
+                progress(index);
+            if (!copy(row, index, letters + "_"))
+                return false;
+            NextPrefix(letters);
+            ++index;
+        }
+    }
+    return true;
+}
+
+// The turned copy's board box. A copy without outline is reachable through a job file or a
+// project changed after it was added: it has no box to place, and merging it at a made-up place
+// would corrupt the panel. The turn's errors come before that one.
+inline TBoardExtents MeasureOutline(TurnedCopy& copy, const std::string& path) {
+    const TBoardExtents extents = copy.Measure();
+    if (!extents.HasOutline()) {
+        copy.RaiseTurnError();
+        throw ProjectError("File: " + path + " does not have a board outline");
+    }
+    return extents;
+}
+
+// Read anew for every copy, after its file: an unreadable file is reported before a bad cell.
+inline std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {
+    return StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
+}
+
+}  // namespace zb::detail

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "combine/CombineJob.h"
+#include "combine/JobRows.h"
+#include "io/ProjectBytes.h"
+
+namespace zb::detail {
+
+// The pack pass of the walk: every copy measured, then packed, then visited in the packed order.
+WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
+                     const InstanceVisitor& visit, const ProgressCallback& progress,
+                     ProjectBytes& bytes);
+
+}  // namespace zb::detail

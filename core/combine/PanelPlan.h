@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "combine/CombineJob.h"
+
+namespace zb {
+
+struct PlanPoint {
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+    friend bool operator==(const PlanPoint&, const PlanPoint&) = default;
+};
+
+// A box in panel layout units; empty while MinX > MaxX.
+struct PlanBox {
+    std::int64_t MinX = INT64_MAX;
+    std::int64_t MinY = INT64_MAX;
+    std::int64_t MaxX = INT64_MIN;
+    std::int64_t MaxY = INT64_MIN;
+
+    bool Empty() const { return MinX > MaxX; }
+    std::int64_t Width() const { return Empty() ? 0 : MaxX - MinX; }
+    std::int64_t Height() const { return Empty() ? 0 : MaxY - MinY; }
+    void Include(const PlanBox& other);
+};
+
+// One instance as it will stand on the panel.
+struct PlannedBoard {
+    std::string Prefix;
+    std::string Path;
+    std::int64_t Turns = 0;
+    std::size_t Column = 1;  // counted from 1, left to right; 0 when packed
+    bool Extra = false;      // added by filling the panel
+    std::int64_t XOff = 0;
+    std::int64_t YOff = 0;
+    PlanBox Box;  // the board outline's bounding box, moved
+    // Each "outline:" line of the board section starts a polygon; its corners follow, turned and
+    // moved (arcs come out as straight sides).
+    std::vector<std::vector<PlanPoint>> Outlines;
+};
+
+// A copy of the job that does not fit on the panel.
+struct LeftOverBoard {
+    std::string Prefix;
+    std::string Path;
+    std::int64_t Turns = 0;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+};
+
+struct PanelPlan {
+    std::vector<PlannedBoard> Boards;
+    // The boards' box; when packed, the whole panel from (0, 0): the given size, else the boards'
+    // box and the margins.
+    PlanBox Panel;
+    // False when the first board does not fit under the maximum height: nothing is placed.
+    bool Completed = true;
+    bool Packed = false;
+    std::size_t JobCopies = 0;        // packed: the copies the job asks for
+    std::vector<LeftOverBoard> Left;  // packed: the job's copies that do not fit
+
+    bool AllFit() const { return Completed && Left.empty(); }
+    // Packed: the boards' boxes' share of the panel, in tenths of a percent.
+    std::int64_t CoveredPermille() const;
+};
+
+// The run's own placement, without merging anything: the same reading, turning, measuring and
+// errors as the combine run.
+PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
+                        const ProgressCallback& progress = {});
+
+// Lengths in layout units as people read them: mils with two decimals, millimetres with three,
+// rounded half away from zero.
+std::string MilsText(std::int64_t units);
+std::string MillimetresText(std::int64_t units);
+
+// The sizes of a board's labels in mils: they grow with the board so that they stay readable on
+// large panels.
+struct BoardLabelSizes {
+    std::int64_t Prefix = 0;
+    std::int64_t File = 0;
+};
+BoardLabelSizes LabelSizesOf(const PlanBox& box);
+
+// The file name of a path without its folder, as a board's label shows it.
+std::string FileNameOf(const std::string& path);
+
+// "71.3": the boards' share of the panel in percent, one decimal.
+std::string CoveredText(const PanelPlan& plan);
+
+// The panel's size: "W x H mils (w x h mm)".
+std::string PanelSizeText(const PanelPlan& plan);
+
+}  // namespace zb

@@ -1,0 +1,201 @@
+#pragma once
+
+// What is done to one line of a kind: turned a quarter turn, turned several quarter turns and
+// moved in one step, and merged into the combined project. Every walk over a project (the
+// quarter turn, the merge, the combine run) rewrites its lines through these.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "base/LineList.h"
+#include "format/LineKinds.h"
+#include "format/TokenLine.h"
+
+namespace zb::detail {
+
+struct Offsets {
+    std::int64_t X = 0;
+    std::int64_t Y = 0;
+};
+
+// The numbers that run on across the copies of a panel.
+struct PanelNumbers {
+    std::int64_t Outlines = 0;      // board outlines merged so far
+    std::int64_t Groups = 0;        // merge groups merged so far
+    std::int32_t CopperLayers = 0;  // the most copper layers of a copy so far
+};
+
+// What the merge of one copy gives its lines.
+struct MergeContext {
+    std::string_view Prefix;
+    Offsets Move;
+    // The groups of the copies before this one, which its group numbers are shifted past.
+    std::int64_t GroupShift = 0;
+    // Counted on as outlines and groups are merged; nullptr: nothing is counted.
+    PanelNumbers* Numbers = nullptr;
+};
+
+// The token numbers of a line's fields of `kind`, where they count from as the kind says: x (of
+// the first pair), the angle and the merge group; -1 for a field the kind does not have, and a
+// number below 0 too for one that counts back from the end of a line too short for it.
+struct FieldNumbers {
+    long long X = -1;
+    long long Angle = -1;
+    long long Group = -1;
+};
+FieldNumbers NumbersOf(std::string_view line, const LineKind& kind);
+
+// One quarter turn about the origin, in place: each (x, y) becomes (y as written, -x) and the
+// angle a becomes (a + 90) rem 360, joined again as JoinStrings joins. Fields are read in the
+// order x, y, angle; a missing or unreadable one raises.
+void TurnOnce(std::string& line, const LineKind& kind);
+
+// A line's fields after `turns` quarter turns and, with `move`, the move by the offsets.
+struct AtOnce {
+    static constexpr std::size_t Most = 8;  // four corners of a text box
+    TokenSpan Spans[Most];
+    std::int64_t Values[Most] = {};
+    // A field written as it was read instead of as a number: after one turn without a move, x
+    // holds y's text.
+    std::string_view Verbatim[Most];
+    std::size_t Count = 0;
+
+    std::size_t Room(std::string_view line) const { return line.size() + Count * IntRoom; }
+    // Writes the rewritten line; there must be Room() bytes.
+    char* Write(char* out, std::string_view line) const;
+    // The rewritten line into `out`, whose room is kept for the next line.
+    void WriteTo(std::string& out, std::string_view line) const;
+};
+
+// The fields of `turns` (0 to 11) quarter turns and the move at once, from the numbers. True
+// only when that gives the very bytes of turning one quarter turn at a time and then moving:
+// every field it reads reads, no turn negates the smallest integer, every moved point stays
+// within 32 bits, and the line does not end in a blank (each rewrite would drop one). It never
+// raises; on false the caller goes one step at a time, which raises what must be raised.
+bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,
+                const Offsets* move, AtOnce& result);
+
+// The turns that give TurnAtOnce's result for a count: none for 0 or less, and from 8 on the
+// period of four, since after eight turns every field it takes is plain decimal and every angle
+// within 0..359. Lines that it refuses are turned one turn at a time.
+std::int64_t AppliedTurns(std::int64_t turns);
+
+// The coordinate moved by an offset; raises the range error outside 32 bits, which the file
+// format cannot hold.
+std::int64_t Moved(std::int32_t value, std::int64_t offset);
+
+// How the merge writes a line, worked out from the line alone: pieces of the line as read and,
+// between them, what a copy gives it (its prefix, its points moved by its offsets, its group
+// numbers shifted past the copies before) or numbers written as they are (a turned angle).
+// Copies of one project differ in nothing else, so a plan serves copy after copy.
+enum class Insert : std::uint8_t { X, Y, Group, Prefix, Fixed };
+
+// One insert of a plan: the piece of the line before it ends at Cut, the next begins at Resume.
+template <typename Offset, typename Number>
+struct PlanPiece {
+    Offset Cut;
+    Offset Resume;
+    Number Value;  // of X, Y and Group before the move or shift
+    Insert What;
+};
+
+template <typename Piece>
+bool PlanFits(const Piece* pieces, std::size_t count, const MergeContext& context) {
+    constexpr std::int64_t Least = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t Most = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t k = 0; k < count; ++k) {
+        // An offset may be anything a caller gives, so the sum is taken wider than both.
+        const std::int64_t offset = pieces[k].What == Insert::X   ? context.Move.X
+                                    : pieces[k].What == Insert::Y ? context.Move.Y
+                                                                  : 0;
+        const __int128 moved = static_cast<__int128>(pieces[k].Value) + offset;
+        if (moved < Least || moved > Most)
+            return false;
+    }
+    return true;
+}
+
+// Writes a planned line of `line`'s bytes, ending its last piece at `end`; there must be
+// PlanRoom() bytes.
+template <typename Piece>
+char* WritePlan(char* out, const char* line, const Piece* pieces, std::size_t count,
+                std::size_t end, const MergeContext& context) {
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Piece& piece = pieces[k];
+        out = WriteBytes(out, {line + at, piece.Cut - at});
+        switch (piece.What) {
+            case Insert::X:
+                out = WriteInt(out, piece.Value + context.Move.X);
+                break;
+            case Insert::Y:
+                out = WriteInt(out, piece.Value + context.Move.Y);
+                break;
+            case Insert::Group:
+                out = WriteInt(out, piece.Value + context.GroupShift);
+                break;
+            case Insert::Prefix:
+                out = WriteBytes(out, context.Prefix);
+                break;
+            case Insert::Fixed:
+                out = WriteInt(out, piece.Value);
+                break;
+        }
+        at = piece.Resume;
+    }
+    return WriteBytes(out, {line + at, end - at});
+}
+
+// Room for a planned line whose last piece ends at `end`: the pieces, and for each insert the
+// larger of a number and the prefix.
+inline std::size_t PlanRoom(std::size_t end, std::size_t count, std::string_view prefix) {
+    return end + count * std::max(IntRoom, prefix.size());
+}
+
+struct LinePlan {
+    static constexpr std::size_t Most = AtOnce::Most + 1;  // and a merge group
+    using Piece = PlanPiece<std::size_t, std::int64_t>;
+    std::size_t Count = 0;
+    Piece Pieces[Most];
+    std::size_t End = 0;  // of the last piece
+
+    static LinePlan Unchanged(std::string_view line) {
+        LinePlan plan;
+        plan.End = line.size();
+        return plan;
+    }
+    // The line turned and moved in one step, from TurnAtOnce's fields without a move, and its
+    // merge group shifted.
+    static LinePlan Turned(std::string_view line, const AtOnce& turned, const LineKind& kind);
+
+    // True when every moved point stays within 32 bits, which the file format holds.
+    bool Fits(const MergeContext& context) const { return PlanFits(Pieces, Count, context); }
+    void AppendTo(LineList& list, std::string_view line, const MergeContext& context) const {
+        char* out = list.BeginLine(PlanRoom(End, Count, context.Prefix));
+        list.EndLine(WritePlan(out, line.data(), Pieces, Count, End, context));
+    }
+};
+
+// Adds to a plan the shift of the line's merge group, where its kind names one and the line has
+// a group there (a number from 0).
+void PlanGroup(std::string_view line, const LineKind& kind, LinePlan& plan);
+
+// The plan of MergeLineOf for a line of `kind` (nullptr: none). False for the lines whose merge
+// needs more than the copy's prefix, offsets and group shift (outlines, which count on across
+// the panel) and for the lines whose merge raises; it never raises itself.
+bool PlanMerge(const LineKind* kind, std::string_view line, LinePlan& plan);
+
+// Appends a line of `section` as the merge writes it: a naming kind with the prefix, a moved
+// kind with its points moved, a numbered kind renumbered, any other line unchanged. Everything
+// is read and checked before the list is touched, so a failing line leaves no trace.
+void MergeLine(LineList& list, SectionKind section, std::string_view line,
+               const MergeContext& context);
+// The same for a line whose kind in the section is already known (nullptr: none).
+void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
+                 const MergeContext& context);
+
+}  // namespace zb::detail

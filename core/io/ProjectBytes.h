@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/LargeBuffer.h"
+#include "format/ZBDFunctions.h"
+
+namespace zb::detail {
+
+// Which file a read found, and as it was then: a file changed since has another stamp.
+struct FileStamp {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t Modified = 0;  // nanoseconds
+    std::int64_t Changed = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A project file as bytes and the places of its lines, cut as ParseProjectText cuts them. The
+// buffers are kept from one file to the next, so reading copy after copy allocates nothing; a
+// file read again with the same bytes is not cut again, and one that is still the very file of
+// the read before (copy after copy of one project: the same stamp) is not read again.
+// The bytes and lines of one read stay valid through the next read too, so that work on a copy
+// may go on beside the reading of the next.
+class ProjectBytes {
+  public:
+    // Raises FileOpenError with the full path, as ReadProjectFile does.
+    void Read(const std::string& path);
+    void Assign(std::string_view bytes);
+
+    // The bytes before the first NUL: what the lines are cut from.
+    std::string_view Text() const { return {bytes_.Data.get(), textSize_}; }
+
+    // The lines, valid until the second Read() or Assign() from now.
+    std::span<const std::string_view> Lines() const { return lines_; }
+    std::size_t LineCount() const { return lines_.size(); }
+    std::string_view Line(std::size_t index) const { return lines_[index]; }
+    // The file of the last Read(), as it was when opened.
+    const FileStamp& Stamp() const { return stamp_; }
+
+    // Counts the cuts into lines: while it stays the same, so do the lines and their bytes.
+    std::uint64_t Cuts() const { return cuts_; }
+
+    // The lines from 1 on that begin with "[": where sections may begin.
+    std::span<const std::size_t> Headers() const { return headers_; }
+
+  private:
+    struct Buffer {
+        Bytes Data;
+        std::size_t Capacity = 0;
+        std::size_t Size = 0;
+
+        void Reserve(std::size_t size);
+    };
+    void CutLines();
+
+    Buffer bytes_;  // what the lines are cut from
+    Buffer read_;   // the file being read; until then, the bytes of the read before
+    bool cut_ = false;
+    bool regular_ = false;  // the last read, that of stamp_, was of a regular file
+    std::uint64_t cuts_ = 0;
+    FileStamp stamp_;
+    std::size_t textSize_ = 0;
+    // Kept from one file to the next: a 20 MB project has half a million lines.
+    LargeVector<std::string_view> lines_;
+    std::vector<std::size_t> headers_;
+    // The lines and headers of the read before.
+    LargeVector<std::string_view> formerLines_;
+    std::vector<std::size_t> formerHeaders_;
+};
+
+// The lines as a project text, as ParseProjectText gives them.
+TProjectText ProjectTextOf(const ProjectBytes& bytes);
+
+}  // namespace zb::detail
+
+namespace zb {
+
+// Reads a project file; raises FileOpenError with the full path when it cannot be read.
+TProjectText ReadProjectFile(const std::string& path);
+
+}  // namespace zb
