@@ -4,23 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "pack/Placement.h"
+#include "geometry/LengthText.h"
 
 namespace zb {
 
 namespace {
-
-std::string Mils(std::int64_t units) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(units) / LayoutUnitsPerMil);
-    std::string s = text;
-    // 12.50 -> 12.5, 12.00 -> 12: shorter files, same numbers.
-    while (s.back() == '0')
-        s.pop_back();
-    if (s.back() == '.')
-        s.pop_back();
-    return s == "-0" ? "0" : s;
-}
 
 // Paths are 8-bit text of the system's single-byte code page; in XML every byte above 127 is
 // written as the Latin-1 character of that code and control characters as '?', so the file stays
@@ -66,18 +54,19 @@ std::string PanelSvg(const PanelPlan& plan) {
     const std::int64_t leftLines = static_cast<std::int64_t>(plan.Left.size());
     const std::int64_t height = panel.Height() + 2 * margin + leftLines * 30 * LayoutUnitsPerMil;
     // Flip y: the layout's y grows upward, the picture's downward.
-    auto x = [&](std::int64_t value) { return Mils(value - left); };
-    auto y = [&](std::int64_t value) { return Mils(top - value); };
+    auto x = [&](std::int64_t value) { return ShortMilsText(value - left); };
+    auto y = [&](std::int64_t value) { return ShortMilsText(top - value); };
     const std::int64_t sizeLine = panel.Height() + 2 * margin - 10;
 
     std::string svg;
     svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Mils(width) + "\" height=\"" +
-           Mils(height) + "\" viewBox=\"0 0 " + Mils(width) + " " + Mils(height) + "\">\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ShortMilsText(width) +
+           "\" height=\"" + ShortMilsText(height) + "\" viewBox=\"0 0 " + ShortMilsText(width) +
+           " " + ShortMilsText(height) + "\">\n";
     svg += "<title>Panel " + XmlText(PanelSizeText(plan)) + "</title>\n";
     svg += "<rect class=\"panel\" x=\"" + x(panel.Empty() ? 0 : panel.MinX) + "\" y=\"" +
-           y(panel.Empty() ? 0 : panel.MaxY) + "\" width=\"" + Mils(panel.Width()) +
-           "\" height=\"" + Mils(panel.Height()) +
+           y(panel.Empty() ? 0 : panel.MaxY) + "\" width=\"" + ShortMilsText(panel.Width()) +
+           "\" height=\"" + ShortMilsText(panel.Height()) +
            "\" fill=\"none\" stroke=\"#888\" stroke-dasharray=\"10 5\"/>\n";
     for (const PlannedBoard& board : plan.Boards) {
         // Extra copies in blue, so that the job's own stand out.
@@ -87,8 +76,9 @@ std::string PanelSvg(const PanelPlan& plan) {
                "\" data-prefix=\"" + XmlText(board.Prefix) + "\" data-file=\"" +
                XmlText(board.Path) + "\">\n";
         svg += "<rect class=\"box\" x=\"" + x(board.Box.MinX) + "\" y=\"" + y(board.Box.MaxY) +
-               "\" width=\"" + Mils(board.Box.Width()) + "\" height=\"" + Mils(board.Box.Height()) +
-               "\" fill=\"" + fill + "\" stroke=\"" + stroke + "\" stroke-width=\"2\"/>\n";
+               "\" width=\"" + ShortMilsText(board.Box.Width()) + "\" height=\"" +
+               ShortMilsText(board.Box.Height()) + "\" fill=\"" + fill + "\" stroke=\"" + stroke +
+               "\" stroke-width=\"2\"/>\n";
         for (const auto& outline : board.Outlines) {
             svg += "<polygon class=\"outline\" points=\"";
             for (std::size_t i = 0; i < outline.size(); ++i) {
@@ -112,13 +102,13 @@ std::string PanelSvg(const PanelPlan& plan) {
                std::to_string(fileSize) + "\">" + XmlText(FileNameOf(board.Path)) + "</text>\n";
         svg += "</g>\n";
     }
-    svg += "<text class=\"size\" x=\"5\" y=\"" + Mils(sizeLine) +
+    svg += "<text class=\"size\" x=\"5\" y=\"" + ShortMilsText(sizeLine) +
            "\" font-family=\"sans-serif\" font-size=\"24\">" + XmlText(PanelSizeText(plan)) +
            "</text>\n";
     for (std::size_t i = 0; i < plan.Left.size(); ++i) {
         const LeftOverBoard& b = plan.Left[i];
         svg += "<text class=\"left\" x=\"5\" y=\"" +
-               Mils(sizeLine + static_cast<std::int64_t>(i + 1) * 30 * LayoutUnitsPerMil) +
+               ShortMilsText(sizeLine + static_cast<std::int64_t>(i + 1) * 30 * LayoutUnitsPerMil) +
                "\" font-family=\"sans-serif\" font-size=\"24\" fill=\"#a00\">Does not fit: " +
                XmlText(b.Prefix) + " " + XmlText(FileNameOf(b.Path)) + "</text>\n";
     }

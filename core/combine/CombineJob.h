@@ -12,6 +12,7 @@
 #include "combine/PanelOptions.h"
 #include "combine/TurnedCopy.h"
 #include "format/ZBDFunctions.h"
+#include "geometry/Length.h"
 #include "pack/Placement.h"
 
 namespace zb {
@@ -37,9 +38,6 @@ struct CombineSettings {
     std::int32_t MaxBoardHeight = 0;   // mils; 0 or less: no limit
     std::optional<PanelPacking> Pack;  // left out: the column rule
 };
-
-// Lengths of the panel, in and out of layout units.
-constexpr std::int64_t LayoutUnitsPerMillimetre = 1000000;
 
 // One placed copy of a row's project, as the walk hands it on.
 struct PlacedInstance {

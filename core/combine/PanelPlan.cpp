@@ -91,35 +91,6 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
     return plan;
 }
 
-namespace {
-
-std::string Scaled(std::int64_t units, std::int64_t unitsPerWhole, int places) {
-    __int128 scale = 1;
-    for (int i = 0; i < places; ++i)
-        scale *= 10;
-    const __int128 numerator = static_cast<__int128>(units) * scale;
-    __int128 quotient = numerator / unitsPerWhole;
-    const __int128 remainder = numerator % unitsPerWhole;
-    if (2 * (remainder < 0 ? -remainder : remainder) >= unitsPerWhole)
-        quotient += numerator < 0 ? -1 : 1;
-    const bool negative = quotient < 0;
-    const __int128 magnitude = negative ? -quotient : quotient;
-    std::string fraction = std::to_string(static_cast<std::int64_t>(magnitude % scale));
-    fraction.insert(0, static_cast<std::size_t>(places) - fraction.size(), '0');
-    return (negative ? "-" : "") + std::to_string(static_cast<std::int64_t>(magnitude / scale)) +
-           "." + fraction;
-}
-
-}  // namespace
-
-std::string MilsText(std::int64_t units) {
-    return Scaled(units, LayoutUnitsPerMil, 2);
-}
-
-std::string MillimetresText(std::int64_t units) {
-    return Scaled(units, 1000000, 3);
-}
-
 BoardLabelSizes LabelSizesOf(const PlanBox& box) {
     const std::int64_t side = std::min(box.Width(), box.Height()) / LayoutUnitsPerMil;
     const std::int64_t prefix = std::clamp<std::int64_t>(side / 5, 20, 400);

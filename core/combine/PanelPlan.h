@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "combine/CombineJob.h"
+#include "geometry/LengthText.h"
 
 namespace zb {
 
@@ -71,11 +72,6 @@ struct PanelPlan {
 // errors as the combine run.
 PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
                         const ProgressCallback& progress = {});
-
-// Lengths in layout units as people read them: mils with two decimals, millimetres with three,
-// rounded half away from zero.
-std::string MilsText(std::int64_t units);
-std::string MillimetresText(std::int64_t units);
 
 // The sizes of a board's labels in mils: they grow with the board so that they stay readable on
 // large panels.

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace zb {
+#include "geometry/Length.h"
 
-constexpr std::int64_t LayoutUnitsPerMil = 25400;
+namespace zb {
 
 struct PanelPosition {
     std::int64_t X = 0;  // where the board's left edge goes, layout units
