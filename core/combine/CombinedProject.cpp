@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "combine/TurnedCopy.h"
-#include "format/LineRewrite.h"
 #include "io/TextFile.h"
 
 namespace zb {
@@ -51,54 +50,10 @@ const LineList* TCombinedProject::ListOf(SectionKind section) const {
     return nullptr;
 }
 
-namespace {
-
-// Merges a section's lines after its header into the section's list.
-void AddSection(TCombinedProject& project, SectionKind kind, Section section,
-                std::string_view prefix, std::int64_t XOff, std::int64_t YOff) {
-    LineList& list = *project.ListOf(kind);
-    for (const std::string& line : section.subspan(section.empty() ? 0 : 1))
-        detail::MergeLine(list, kind, line, {prefix, {XOff, YOff}});
-}
-
-}  // namespace
-
-void AddOptions(TCombinedProject& project, Section section) {
-    project.Options.Clear();
-    AddSection(project, SectionKind::Options, section, {}, 0, 0);
-}
-
-void AddFootprints(TCombinedProject& project, Section section, std::string_view prefix) {
-    AddSection(project, SectionKind::Footprints, section, prefix, 0, 0);
-}
-
 void AddBoard(TCombinedProject& project) {
     project.Board.Clear();
     project.Board.Append("");
     project.Board.Append("outline: 0");
-}
-
-void AddCutouts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff) {
-    AddSection(project, SectionKind::Cutouts, section, {}, XOff, YOff);
-}
-
-void AddGraphics(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff) {
-    project.HasGraphics = true;
-    AddSection(project, SectionKind::Graphics, section, {}, XOff, YOff);
-}
-
-void AddParts(TCombinedProject& project, Section section, std::string_view prefix,
-              std::int64_t XOff, std::int64_t YOff) {
-    AddSection(project, SectionKind::Parts, section, prefix, XOff, YOff);
-}
-
-void AddNets(TCombinedProject& project, Section section, std::string_view prefix, std::int64_t XOff,
-             std::int64_t YOff) {
-    AddSection(project, SectionKind::Nets, section, prefix, XOff, YOff);
-}
-
-void AddTexts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff) {
-    AddSection(project, SectionKind::Texts, section, {}, XOff, YOff);
 }
 
 void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::string_view prefix,

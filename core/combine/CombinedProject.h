@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,24 +39,13 @@ struct TCombinedProject {
     const LineList* ListOf(detail::SectionKind section) const;
 };
 
-// A section: its header line followed by its lines.
-using Section = std::span<const std::string>;
-
 // Cuts an instance into sections and merges each known one into the project with the prefix and
 // offsets. The instance's lines are not changed; on an error the project is left as it was.
 void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::string_view prefix,
                     std::int64_t XOff, std::int64_t YOff);
 
-void AddOptions(TCombinedProject& project, Section section);
-void AddFootprints(TCombinedProject& project, Section section, std::string_view prefix);
+// The board section of a panel without its copies' outlines: one outline, numbered 0.
 void AddBoard(TCombinedProject& project);
-void AddCutouts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff);
-void AddGraphics(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff);
-void AddParts(TCombinedProject& project, Section section, std::string_view prefix,
-              std::int64_t XOff, std::int64_t YOff);
-void AddNets(TCombinedProject& project, Section section, std::string_view prefix, std::int64_t XOff,
-             std::int64_t YOff);
-void AddTexts(TCombinedProject& project, Section section, std::int64_t XOff, std::int64_t YOff);
 
 // A piece of the written file: a text, or the lines of one of the project's lists.
 struct LayoutPiece {
