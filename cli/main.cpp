@@ -99,8 +99,9 @@ std::unique_ptr<StreamedCombine> OutputOf(const Options& options) {
         [](std::string_view bytes) { WriteAll(STDOUT_FILENO, bytes); }, TemporaryFolder());
 }
 
-// One thread unless asked: copies after the first of a project are written from its plan, which
-// is mostly copying, and a second thread then costs about what it gives (bench/README.md).
+// One thread unless asked: copies after the first of a project are written from how the first
+// one merged, which is mostly copying, and a second thread then costs about what it gives
+// (bench/README.md).
 std::size_t ThreadsOf(const Options& options) {
     return options.Threads ? static_cast<std::size_t>(*options.Threads) : 1;
 }

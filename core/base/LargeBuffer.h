@@ -20,8 +20,8 @@ using Bytes = std::unique_ptr<char[], FreeBytes>;
 // out.
 Bytes AllocateBytes(std::size_t size, std::size_t& capacity);
 
-// For vectors that grow to megabytes (the lines of a large project, the plans of its copies):
-// their blocks from AllocateBytes, and so on huge pages.
+// For vectors that grow to megabytes (the lines of a large project, the recorded merges of its
+// copies): their blocks from AllocateBytes, and so on huge pages.
 template <typename T>
 struct LargeAllocator {
     using value_type = T;

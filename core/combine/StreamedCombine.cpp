@@ -116,7 +116,7 @@ WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& set
     file_.reset();
     spills_ = {};
     project_ = TCombinedProject();
-    plans_ = Plans();
+    recordings_ = Recordings();
     if (failure || copies_ > 0)
         RaiseFirstError(rows, settings, keepOutlines);
     if (failure)
@@ -133,7 +133,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     file_.reset();
     layout_.clear();
     written_ = 0;
-    plans_.Forget();
+    recordings_.Forget();
     for (const SectionKind kind :
          {SectionKind::Footprints, SectionKind::Cutouts, SectionKind::Graphics, SectionKind::Parts,
           SectionKind::Texts, SectionKind::Merges})
@@ -178,8 +178,8 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     if (inPlace == layout_.size())
         Spill(InPlaceList);
 
-    // The second walk merges other sections: the first one's plans are of no more use.
-    plans_.Forget();
+    // The second walk merges other sections: the first one's recordings are of no more use.
+    recordings_.Forget();
     std::size_t next = 0;
     const WalkOutcome second = WalkMerging(
         rows, settings,
@@ -210,29 +210,29 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
     // The former copy's part on the second thread comes before anything of this one.
     FinishBeside();
     detail::TurnedCopy& copy = *instance.Copy;
-    if (plans_.Cuts != bytes_.Cuts() || plans_.Turns != copy.Turns()) {
-        plans_.Used = 0;
-        plans_.Cuts = bytes_.Cuts();
-        plans_.Turns = copy.Turns();
+    if (recordings_.Cuts != bytes_.Cuts() || recordings_.Turns != copy.Turns()) {
+        recordings_.Used = 0;
+        recordings_.Cuts = bytes_.Cuts();
+        recordings_.Turns = copy.Turns();
     }
     const detail::Offsets offsets{instance.XOff, instance.YOff};
     for (const auto& span : copy.MergedLines(sections)) {
         LineList& list = *project_.ListOf(span.Section);
         if (beside_.Into == &list)
             FinishBeside();
-        const detail::PlannedSpan* plan = PlanOf(span);
-        if (!plan) {
-            // The first copy of its kind: merged here whole, and its plan kept.
-            if (plans_.Used == plans_.Spans.size())
-                plans_.Spans.emplace_back();
-            detail::PlannedSpan& recorded = plans_.Spans[plans_.Used];
-            copy.RecordSpan(recorded, list, span, instance.Prefix, offsets, groupShift);
-            ++plans_.Used;
+        const detail::RecordedSpan* recorded = RecordedOf(span);
+        if (!recorded) {
+            // The first copy of its kind: merged here whole, and how it merged recorded.
+            if (recordings_.Used == recordings_.Spans.size())
+                recordings_.Spans.emplace_back();
+            detail::RecordedSpan& fresh = recordings_.Spans[recordings_.Used];
+            copy.RecordSpan(fresh, list, span, instance.Prefix, offsets, groupShift);
+            ++recordings_.Used;
             continue;
         }
         const std::size_t lines = span.End - span.Begin;
         if (!side_ || beside_.Into || lines < SplitLines) {
-            copy.ReplaySpan(*plan, list, span.Begin, span.End, instance.Prefix, offsets,
+            copy.ReplaySpan(*recorded, list, span.Begin, span.End, instance.Prefix, offsets,
                             groupShift);
             continue;
         }
@@ -242,7 +242,7 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
             span.Begin + lines * static_cast<std::size_t>(100 - sideShare_) / 100;
         beside_.Span = span;
         beside_.Span.Begin = cut;
-        beside_.Plan = plan;
+        beside_.Recorded = recorded;
         beside_.Copy.emplace(copy);
         beside_.Prefix = instance.Prefix;
         beside_.Offsets = offsets;
@@ -250,20 +250,22 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
         beside_.Lines.Reset();
         beside_.Into = &list;
         side_->Start([this] {
-            beside_.Copy->ReplaySpan(*beside_.Plan, beside_.Lines, beside_.Span.Begin,
+            beside_.Copy->ReplaySpan(*beside_.Recorded, beside_.Lines, beside_.Span.Begin,
                                      beside_.Span.End, beside_.Prefix, beside_.Offsets,
                                      beside_.GroupShift);
         });
-        copy.ReplaySpan(*plan, list, span.Begin, cut, instance.Prefix, offsets, groupShift);
+        copy.ReplaySpan(*recorded, list, span.Begin, cut, instance.Prefix, offsets, groupShift);
     }
 }
 
-// The plans are of the lines at hand: they are forgotten when the lines are cut anew.
-const detail::PlannedSpan* StreamedCombine::PlanOf(const detail::TurnedCopy::LineSpan& span) const {
-    for (std::size_t i = 0; i < plans_.Used; ++i)
-        if (const detail::PlannedSpan& plan = plans_.Spans[i];
-            plan.Section == span.Section && plan.Begin == span.Begin && plan.End == span.End)
-            return &plan;
+// The recordings are of the lines at hand: they are forgotten when the lines are cut anew.
+const detail::RecordedSpan* StreamedCombine::RecordedOf(
+    const detail::TurnedCopy::LineSpan& span) const {
+    for (std::size_t i = 0; i < recordings_.Used; ++i)
+        if (const detail::RecordedSpan& recorded = recordings_.Spans[i];
+            recorded.Section == span.Section && recorded.Begin == span.Begin &&
+            recorded.End == span.End)
+            return &recorded;
     return nullptr;
 }
 

@@ -28,8 +28,9 @@ namespace zb {
 // merges the nets and the texts. By then everything before the nets is known, so the nets,
 // most of a layout's bytes, are written in place behind it and reach the disk while later
 // copies are still being merged. A list spills to its file only once it outgrows a megabyte.
-// Copies that follow a copy of the same project with the same turns are written from the plan
-// of how that one merged (PlannedSpan): their lines are not read again, only their numbers.
+// Copies that follow a copy of the same project with the same turns are written from the
+// recording of how that one merged (RecordedSpan): their lines are not read again, only their
+// numbers.
 //
 // The errors are those of CombinePanel, in the same order: when anything fails, the job is
 // walked once more as CombinePanel walks it, and its first error, if any, is raised instead.
@@ -67,7 +68,7 @@ class StreamedCombine {
     void Spill(detail::SectionKind kind);
     void MergeSpans(const PlacedInstance& instance, detail::SectionSet sections,
                     std::int64_t groupShift);
-    const detail::PlannedSpan* PlanOf(const detail::TurnedCopy::LineSpan& span) const;
+    const detail::RecordedSpan* RecordedOf(const detail::TurnedCopy::LineSpan& span) const;
     void FinishBeside();
     void AbandonBeside() noexcept;
     void WritePieces(std::size_t from, std::size_t to);
@@ -92,7 +93,7 @@ class StreamedCombine {
         detail::Offsets Offsets;
         std::int64_t GroupShift = 0;
         detail::TurnedCopy::LineSpan Span;
-        const detail::PlannedSpan* Plan = nullptr;  // replayed when there is one
+        const detail::RecordedSpan* Recorded = nullptr;  // replayed when there is one
         LineList Lines;
         LineList* Into = nullptr;  // the list it goes to; none while nothing is under way
     } beside_;
@@ -101,17 +102,17 @@ class StreamedCombine {
     // the same: recorded by the first, replayed by the others. A deque keeps each in place
     // while the second thread replays it; its entries are kept from one project to the next,
     // so that recording again reuses their memory.
-    struct Plans {
+    struct Recordings {
         std::uint64_t Cuts = 0;  // of bytes_
         std::int64_t Turns = -1;
-        std::deque<detail::PlannedSpan> Spans;
-        std::size_t Used = 0;  // entries of Spans that hold this project's plans
+        std::deque<detail::RecordedSpan> Spans;
+        std::size_t Used = 0;  // entries of Spans that hold this project's recordings
 
         void Forget() {
             Turns = -1;
             Used = 0;
         }
-    } plans_;
+    } recordings_;
     // Last, so that it is gone, its task finished, before what the task uses.
     std::unique_ptr<detail::SideThread> side_;
 };

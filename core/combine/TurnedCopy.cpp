@@ -229,38 +229,38 @@ void TurnedCopy::MergeSpan(LineList& list, const LineSpan& span, std::string_vie
         MergeOne(span.Section, &list, i);
 }
 
-void TurnedCopy::RecordSpan(PlannedSpan& plan, LineList& list, const LineSpan& span,
+void TurnedCopy::RecordSpan(RecordedSpan& recorded, LineList& list, const LineSpan& span,
                             std::string_view prefix, const Offsets& offsets,
                             std::int64_t groupShift) {
     StartSpan(span, prefix, offsets, groupShift);
-    // The steps' memory is kept from the plan recorded there before.
-    plan.Steps.clear();
-    plan.Pieces.clear();
-    plan.LeastX = plan.MostX = plan.LeastY = plan.MostY = 0;
-    plan.Steps.reserve(span.End - span.Begin);
-    plan.Section = span.Section;
-    plan.Begin = span.Begin;
-    plan.End = span.End;
-    plan.Text = lines_.empty() ? nullptr : lines_.front().data();
+    // The steps' memory is kept from the span recorded there before.
+    recorded.Steps.clear();
+    recorded.Pieces.clear();
+    recorded.LeastX = recorded.MostX = recorded.LeastY = recorded.MostY = 0;
+    recorded.Steps.reserve(span.End - span.Begin);
+    recorded.Section = span.Section;
+    recorded.Begin = span.Begin;
+    recorded.End = span.End;
+    recorded.Text = lines_.empty() ? nullptr : lines_.front().data();
     // Offsets past 32 bits are not kept: such a text has every line merged afresh.
     const std::string_view last = lines_.empty() ? std::string_view() : lines_.back();
     const bool keep =
-        plan.Text &&
-        static_cast<std::size_t>(last.data() - plan.Text) + last.size() + 2 <= PlannedSpan::Largest;
+        recorded.Text && static_cast<std::size_t>(last.data() - recorded.Text) + last.size() + 2 <=
+                             RecordedSpan::Largest;
     for (std::size_t i = span.Begin; i < span.End; ++i) {
-        LinePlan planned;
-        const bool known = MergeInto(span.Section, list, i, planned);
-        NoteStep(plan, i, keep && known ? &planned : nullptr);
+        LineRecipe recipe;
+        const bool known = MergeInto(span.Section, list, i, recipe);
+        NoteStep(recorded, i, keep && known ? &recipe : nullptr);
     }
 }
 
-void TurnedCopy::NoteStep(PlannedSpan& plan, std::size_t i, const LinePlan* planned) const {
-    using Step = PlannedSpan::Step;
+void TurnedCopy::NoteStep(RecordedSpan& recorded, std::size_t i, const LineRecipe* recipe) const {
+    using Step = RecordedSpan::Step;
     const std::string_view line = lines_[i];
-    const auto line32 = static_cast<std::uint32_t>(i - plan.Begin);
-    const auto at = static_cast<std::uint32_t>(line.data() - plan.Text);
-    if (!planned) {
-        plan.Steps.push_back({line32, 1, at, 0, 0, 0, PlannedSpan::Kind::Afresh});
+    const auto line32 = static_cast<std::uint32_t>(i - recorded.Begin);
+    const auto at = static_cast<std::uint32_t>(line.data() - recorded.Text);
+    if (!recipe) {
+        recorded.Steps.push_back({line32, 1, at, 0, 0, 0, RecordedSpan::Kind::Afresh});
         return;
     }
     const auto size = static_cast<std::uint32_t>(line.size());
@@ -268,60 +268,62 @@ void TurnedCopy::NoteStep(PlannedSpan& plan, std::size_t i, const LinePlan* plan
     const bool endsInCrLf =
         i + 1 < lines_.size() && lines_[i + 1].data() == line.data() + line.size() + 2 &&
         line.data()[line.size()] == '\r' && line.data()[line.size() + 1] == '\n';
-    if (planned->Count == 0 && planned->End == line.size() && endsInCrLf) {
-        if (!plan.Steps.empty()) {
-            Step& run = plan.Steps.back();
-            if (run.What == PlannedSpan::Kind::Run && run.Last == at &&
-                run.Last - run.First + size + 2 <= PlannedSpan::LongestRun) {
+    if (recipe->Count == 0 && recipe->End == line.size() && endsInCrLf) {
+        if (!recorded.Steps.empty()) {
+            Step& run = recorded.Steps.back();
+            if (run.What == RecordedSpan::Kind::Run && run.Last == at &&
+                run.Last - run.First + size + 2 <= RecordedSpan::LongestRun) {
                 ++run.Lines;
                 run.Last = at + size + 2;
                 return;
             }
         }
-        plan.Steps.push_back({line32, 1, at, at + size + 2, 0, 0, PlannedSpan::Kind::Run});
+        recorded.Steps.push_back({line32, 1, at, at + size + 2, 0, 0, RecordedSpan::Kind::Run});
         return;
     }
-    const auto piece = static_cast<std::uint32_t>(plan.Pieces.size());
-    for (std::size_t k = 0; k < planned->Count; ++k) {
-        const LinePlan::Piece& p = planned->Pieces[k];
-        plan.Pieces.push_back({static_cast<std::uint32_t>(p.Cut),
-                               static_cast<std::uint32_t>(p.Resume),
-                               static_cast<std::int32_t>(p.Value), p.What});
-        plan.Note(plan.Pieces.back());
+    const auto piece = static_cast<std::uint32_t>(recorded.Pieces.size());
+    for (std::size_t k = 0; k < recipe->Count; ++k) {
+        const LineRecipe::Piece& p = recipe->Pieces[k];
+        recorded.Pieces.push_back({static_cast<std::uint32_t>(p.Cut),
+                                   static_cast<std::uint32_t>(p.Resume),
+                                   static_cast<std::int32_t>(p.Value), p.What});
+        recorded.Note(recorded.Pieces.back());
     }
-    plan.Steps.push_back({line32, 1, at, static_cast<std::uint32_t>(planned->End), piece,
-                          static_cast<std::uint8_t>(planned->Count), PlannedSpan::Kind::Planned});
+    recorded.Steps.push_back({line32, 1, at, static_cast<std::uint32_t>(recipe->End), piece,
+                              static_cast<std::uint8_t>(recipe->Count),
+                              RecordedSpan::Kind::Recipe});
 }
 
-void TurnedCopy::ReplaySpan(const PlannedSpan& plan, LineList& list, std::size_t from,
+void TurnedCopy::ReplaySpan(const RecordedSpan& recorded, LineList& list, std::size_t from,
                             std::size_t to, std::string_view prefix, const Offsets& offsets,
                             std::int64_t groupShift) {
-    StartSpan({plan.Section, plan.Begin, plan.End}, prefix, offsets, groupShift);
-    if (lines_.size() < plan.End || lines_.front().data() != plan.Text)
-        throw std::logic_error("ReplaySpan takes the lines its plan was recorded of");
-    using Step = PlannedSpan::Step;
-    const char* const text = plan.Text;
-    const bool allFit = plan.AllFit(context_);
-    auto step = std::lower_bound(plan.Steps.begin(), plan.Steps.end(), from - plan.Begin,
-                                 [](const Step& s, std::size_t line) { return s.Line < line; });
-    for (; step != plan.Steps.end() && step->Line < to - plan.Begin; ++step) {
+    StartSpan({recorded.Section, recorded.Begin, recorded.End}, prefix, offsets, groupShift);
+    if (lines_.size() < recorded.End || lines_.front().data() != recorded.Text)
+        throw std::logic_error("ReplaySpan takes the lines its span was recorded of");
+    using Step = RecordedSpan::Step;
+    const char* const text = recorded.Text;
+    const bool allFit = recorded.AllFit(context_);
+    auto step =
+        std::lower_bound(recorded.Steps.begin(), recorded.Steps.end(), from - recorded.Begin,
+                         [](const Step& s, std::size_t line) { return s.Line < line; });
+    for (; step != recorded.Steps.end() && step->Line < to - recorded.Begin; ++step) {
         switch (step->What) {
-            case PlannedSpan::Kind::Run:
+            case RecordedSpan::Kind::Run:
                 list.AppendWritten({text + step->First, step->Last - step->First}, step->Lines);
                 break;
-            case PlannedSpan::Kind::Planned: {
-                const PlannedSpan::Piece* pieces = plan.Pieces.data() + step->Piece;
-                if (allFit || PlanFits(pieces, step->Count, context_)) {
-                    char* out = list.BeginLine(PlanRoom(step->Last, step->Count, prefix));
-                    list.EndLine(WritePlan(out, text + step->First, pieces, step->Count, step->Last,
-                                           context_));
+            case RecordedSpan::Kind::Recipe: {
+                const RecordedSpan::Piece* pieces = recorded.Pieces.data() + step->Piece;
+                if (allFit || RecipeFits(pieces, step->Count, context_)) {
+                    char* out = list.BeginLine(RecipeRoom(step->Last, step->Count, prefix));
+                    list.EndLine(WriteRecipe(out, text + step->First, pieces, step->Count,
+                                             step->Last, context_));
                 } else {
-                    MergeUnplanned(plan.Section, list, plan.Begin + step->Line);
+                    MergeAfresh(recorded.Section, list, recorded.Begin + step->Line);
                 }
                 break;
             }
-            case PlannedSpan::Kind::Afresh:
-                MergeUnplanned(plan.Section, list, plan.Begin + step->Line);
+            case RecordedSpan::Kind::Afresh:
+                MergeAfresh(recorded.Section, list, recorded.Begin + step->Line);
                 break;
         }
     }
@@ -373,13 +375,13 @@ void TurnedCopy::MergeSection(TCombinedProject& project, SectionKind section, st
             MergeOne(section, list, i);
 }
 
-bool TurnedCopy::PlanOne(SectionKind section, std::size_t i, LinePlan& plan) {
+bool TurnedCopy::RecipeAt(SectionKind section, std::size_t i, LineRecipe& recipe) {
     const std::string_view line = lines_[i];
     const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr;
     if (!turned) {
         // A merge group counts on across the panel, which MergeLineOf does.
         const LineKind* kind = MergedKind(section, line);
-        return !(kind && kind->CountsGroup) && PlanMerge(kind, line, plan);
+        return !(kind && kind->CountsGroup) && RecipeOf(kind, line, recipe);
     }
     // Where the turn and the move rewrite the same fields, one step does both.
     static constexpr Offsets NoMove;
@@ -387,7 +389,7 @@ bool TurnedCopy::PlanOne(SectionKind section, std::size_t i, LinePlan& plan) {
     if (!(MergedAs(section, *turned) || MergedKind(section, line) == turned) ||
         !TurnAtOnce(line, *turned, atOnceTurns_, &NoMove, atOnce))
         return false;
-    plan = LinePlan::Turned(line, atOnce, *turned);
+    recipe = LineRecipe::Turned(line, atOnce, *turned);
     return true;
 }
 
@@ -398,20 +400,20 @@ void TurnedCopy::MergeOne(SectionKind section, LineList* list, std::size_t i) {
             TurnedText(i, *turned);
         return;
     }
-    LinePlan plan;
-    MergeInto(section, *list, i, plan);
+    LineRecipe recipe;
+    MergeInto(section, *list, i, recipe);
 }
 
-bool TurnedCopy::MergeInto(SectionKind section, LineList& list, std::size_t i, LinePlan& plan) {
-    const bool planned = PlanOne(section, i, plan);
-    if (planned && plan.Fits(context_))
-        plan.AppendTo(list, lines_[i], context_);
+bool TurnedCopy::MergeInto(SectionKind section, LineList& list, std::size_t i, LineRecipe& recipe) {
+    const bool known = RecipeAt(section, i, recipe);
+    if (known && recipe.Fits(context_))
+        recipe.AppendTo(list, lines_[i], context_);
     else
-        MergeUnplanned(section, list, i);
-    return planned;
+        MergeAfresh(section, list, i);
+    return known;
 }
 
-void TurnedCopy::MergeUnplanned(SectionKind section, LineList& list, std::size_t i) {
+void TurnedCopy::MergeAfresh(SectionKind section, LineList& list, std::size_t i) {
     const std::string_view line = lines_[i];
     const LineKind* turned = turns_ > 0 ? TurnedKind(RangeAt(i), line) : nullptr;
     if (!turned) {

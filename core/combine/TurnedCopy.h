@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "combine/CombinedProject.h"
-#include "combine/PlannedSpan.h"
+#include "combine/RecordedSpan.h"
 #include "format/LineKinds.h"
 #include "format/LineRewrite.h"
 #include "format/ZBDFunctions.h"
@@ -68,13 +68,13 @@ class TurnedCopy {
     void MergeSpan(LineList& list, const LineSpan& span, std::string_view prefix,
                    const Offsets& offsets, std::int64_t groupShift = 0);
 
-    // MergeSpan that keeps how each line merged in `plan`; complete only when it returns.
-    void RecordSpan(PlannedSpan& plan, LineList& list, const LineSpan& span,
+    // MergeSpan that keeps how each line merged in `recorded`; complete only when it returns.
+    void RecordSpan(RecordedSpan& recorded, LineList& list, const LineSpan& span,
                     std::string_view prefix, const Offsets& offsets, std::int64_t groupShift = 0);
-    // For a copy of the very lines that a plan was recorded of, with the same turns: merges, as
-    // MergeSpan would, the steps of the plan that begin from line `from` up to `to`; a span cut
-    // anywhere is replayed whole by replaying its parts.
-    void ReplaySpan(const PlannedSpan& plan, LineList& list, std::size_t from, std::size_t to,
+    // For a copy of the very lines that a span was recorded of, with the same turns: merges, as
+    // MergeSpan would, the steps of the recording that begin from line `from` up to `to`; a span
+    // cut anywhere is replayed whole by replaying its parts.
+    void ReplaySpan(const RecordedSpan& recorded, LineList& list, std::size_t from, std::size_t to,
                     std::string_view prefix, const Offsets& offsets, std::int64_t groupShift = 0);
 
     // Merged lines of a turned kind that were not turned and moved in one step from their
@@ -91,14 +91,14 @@ class TurnedCopy {
                       std::size_t end);
     void MergeOne(SectionKind section, LineList* list, std::size_t i);
     // How line i merges into `section`, from the line and the turns alone; false for the lines
-    // that MergeUnplanned must merge.
-    bool PlanOne(SectionKind section, std::size_t i, LinePlan& plan);
-    // MergeOne into a list; gives whether the line had a plan, which `plan` then holds.
-    bool MergeInto(SectionKind section, LineList& list, std::size_t i, LinePlan& plan);
-    void MergeUnplanned(SectionKind section, LineList& list, std::size_t i);
+    // that MergeAfresh must merge.
+    bool RecipeAt(SectionKind section, std::size_t i, LineRecipe& recipe);
+    // MergeOne into a list; gives whether the line had a recipe, which `recipe` then holds.
+    bool MergeInto(SectionKind section, LineList& list, std::size_t i, LineRecipe& recipe);
+    void MergeAfresh(SectionKind section, LineList& list, std::size_t i);
     void StartSpan(const LineSpan& span, std::string_view prefix, const Offsets& offsets,
                    std::int64_t groupShift);
-    void NoteStep(PlannedSpan& plan, std::size_t i, const LinePlan* planned) const;
+    void NoteStep(RecordedSpan& recorded, std::size_t i, const LineRecipe* recipe) const;
 
     std::span<const std::string_view> lines_;
     // Lines from 1 on that begin with "[": where sections may end.

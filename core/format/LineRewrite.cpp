@@ -86,7 +86,7 @@ std::int64_t Negated(std::int32_t x) {
     return -static_cast<std::int64_t>(x);
 }
 
-// The merge of a moved line whose plan failed: raises what reading or moving its fields raises.
+// The merge of a moved line whose recipe failed: raises what reading or moving its fields raises.
 void AppendMoved(LineList& list, std::string_view line, const LineKind& kind,
                  const Offsets& offsets) {
     long long tokens[AtOnce::Most];
@@ -292,9 +292,9 @@ void AppendOutline(LineList& list, std::string_view line, const LineKind& kind,
     }
     if (context.Numbers)
         ++context.Numbers->Outlines;
-    LinePlan plan = LinePlan::Unchanged(numbered);
-    PlanGroup(numbered, kind, plan);
-    plan.AppendTo(list, numbered, context);
+    LineRecipe recipe = LineRecipe::Unchanged(numbered);
+    AddGroupShift(numbered, kind, recipe);
+    recipe.AppendTo(list, numbered, context);
 }
 
 // The panel's copper layers: the most of the copies merged so far, this one included. A count
@@ -319,7 +319,7 @@ void AppendCopperLayers(LineList& list, std::string_view line, const MergeContex
 
 }  // namespace
 
-void PlanGroup(std::string_view line, const LineKind& kind, LinePlan& plan) {
+void AddGroupShift(std::string_view line, const LineKind& kind, LineRecipe& recipe) {
     if (!kind.Coordinates.HasGroup())
         return;
     const long long wanted[1] = {NumbersOf(line, kind).Group};
@@ -328,33 +328,33 @@ void PlanGroup(std::string_view line, const LineKind& kind, LinePlan& plan) {
     // A line without the field, or with no group there (-1), is kept as it is.
     if (wanted[0] >= 0 && FindTokens(line, wanted, 1, span) == 1 &&
         TryReadInt(TokenText(line, span[0]), group) && group >= 0)
-        plan.Pieces[plan.Count++] = {span[0].Begin, span[0].End, group, Insert::Group};
+        recipe.Pieces[recipe.Count++] = {span[0].Begin, span[0].End, group, Insert::Group};
 }
 
-LinePlan LinePlan::Turned(std::string_view line, const AtOnce& turned, const LineKind& kind) {
+LineRecipe LineRecipe::Turned(std::string_view line, const AtOnce& turned, const LineKind& kind) {
     const auto pairs = static_cast<std::size_t>(kind.Coordinates.Pairs);
-    LinePlan plan;
-    plan.Count = turned.Count;
+    LineRecipe recipe;
+    recipe.Count = turned.Count;
     for (std::size_t k = 0; k < turned.Count; ++k)
-        plan.Pieces[k] = {turned.Spans[k].Begin, turned.Spans[k].End, turned.Values[k],
-                          k >= 2 * pairs ? Insert::Fixed
-                          : k % 2 == 0   ? Insert::X
-                                         : Insert::Y};
-    plan.End = line.size();
-    PlanGroup(line, kind, plan);
-    return plan;
+        recipe.Pieces[k] = {turned.Spans[k].Begin, turned.Spans[k].End, turned.Values[k],
+                            k >= 2 * pairs ? Insert::Fixed
+                            : k % 2 == 0   ? Insert::X
+                                           : Insert::Y};
+    recipe.End = line.size();
+    AddGroupShift(line, kind, recipe);
+    return recipe;
 }
 
 namespace {
 
-void PlanPrefix(std::string_view line, std::size_t at, LinePlan& plan) {
-    plan.Count = 1;
-    plan.Pieces[0] = {at, at, 0, Insert::Prefix};
-    plan.End = line.size();
+void PrefixRecipe(std::string_view line, std::size_t at, LineRecipe& recipe) {
+    recipe.Count = 1;
+    recipe.Pieces[0] = {at, at, 0, Insert::Prefix};
+    recipe.End = line.size();
 }
 
 // AppendMoved's fields, read without raising.
-bool PlanMoved(std::string_view line, const LineKind& kind, LinePlan& plan) {
+bool MovedRecipe(std::string_view line, const LineKind& kind, LineRecipe& recipe) {
     long long tokens[AtOnce::Most];
     std::size_t count = 0;
     long long first = 0;
@@ -367,30 +367,31 @@ bool PlanMoved(std::string_view line, const LineKind& kind, LinePlan& plan) {
         std::int32_t value;
         if (!TryReadInt(TokenText(line, spans[k]), value))
             return false;
-        plan.Pieces[k] = {spans[k].Begin, spans[k].End, value, k % 2 == 0 ? Insert::X : Insert::Y};
+        recipe.Pieces[k] = {spans[k].Begin, spans[k].End, value,
+                            k % 2 == 0 ? Insert::X : Insert::Y};
     }
-    plan.Count = count;
+    recipe.Count = count;
     // Joined as JoinStrings joins the split: a final blank is dropped.
     const std::size_t rest = count ? spans[count - 1].End : 0;
-    plan.End = rest < line.size() && line.back() == ' ' ? line.size() - 1 : line.size();
+    recipe.End = rest < line.size() && line.back() == ' ' ? line.size() - 1 : line.size();
     return true;
 }
 
 }  // namespace
 
-bool PlanMerge(const LineKind* kind, std::string_view line, LinePlan& plan) {
-    plan = LinePlan::Unchanged(line);
+bool RecipeOf(const LineKind* kind, std::string_view line, LineRecipe& recipe) {
+    recipe = LineRecipe::Unchanged(line);
     if (!kind)
         return true;
     switch (kind->Prefix) {
         case PrefixAt::AfterLead:
-            PlanPrefix(line, kind->Lead.size(), plan);
+            PrefixRecipe(line, kind->Lead.size(), recipe);
             return true;
         case PrefixAt::AfterNextBlank: {
             // A line without a blank there has nowhere to take the prefix and is kept.
             const std::size_t blank = line.find(' ', kind->Lead.size());
             if (blank != std::string_view::npos)
-                PlanPrefix(line, blank + 1, plan);
+                PrefixRecipe(line, blank + 1, recipe);
             return true;
         }
         case PrefixAt::None:
@@ -399,9 +400,9 @@ bool PlanMerge(const LineKind* kind, std::string_view line, LinePlan& plan) {
     // Numbers that count on across the panel are MergeLineOf's own.
     if (kind->Numbers != Renumber::None)
         return false;
-    if (kind->Coordinates.HasPoint() && !PlanMoved(line, *kind, plan))
+    if (kind->Coordinates.HasPoint() && !MovedRecipe(line, *kind, recipe))
         return false;
-    PlanGroup(line, *kind, plan);
+    AddGroupShift(line, *kind, recipe);
     return true;
 }
 
@@ -409,9 +410,9 @@ void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
                  const MergeContext& context) {
     if (kind && kind->CountsGroup && context.Numbers)
         ++context.Numbers->Groups;
-    LinePlan plan;
-    if (PlanMerge(kind, line, plan) && plan.Fits(context)) {
-        plan.AppendTo(list, line, context);
+    LineRecipe recipe;
+    if (RecipeOf(kind, line, recipe) && recipe.Fits(context)) {
+        recipe.AppendTo(list, line, context);
         return;
     }
     // Left to here: the numbers that count on, and the lines whose merge raises.

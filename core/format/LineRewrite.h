@@ -88,15 +88,15 @@ std::int64_t AppliedTurns(std::int64_t turns);
 // format cannot hold.
 std::int64_t Moved(std::int32_t value, std::int64_t offset);
 
-// How the merge writes a line, worked out from the line alone: pieces of the line as read and,
-// between them, what a copy gives it (its prefix, its points moved by its offsets, its group
-// numbers shifted past the copies before) or numbers written as they are (a turned angle).
-// Copies of one project differ in nothing else, so a plan serves copy after copy.
+// How the merge writes a line, worked out from the line alone (its recipe): pieces of the line as
+// read and, between them, what a copy gives it (its prefix, its points moved by its offsets, its
+// group numbers shifted past the copies before) or numbers written as they are (a turned angle).
+// Copies of one project differ in nothing else, so a recipe serves copy after copy.
 enum class Insert : std::uint8_t { X, Y, Group, Prefix, Fixed };
 
-// One insert of a plan: the piece of the line before it ends at Cut, the next begins at Resume.
+// One insert of a recipe: the piece of the line before it ends at Cut, the next begins at Resume.
 template <typename Offset, typename Number>
-struct PlanPiece {
+struct RecipePiece {
     Offset Cut;
     Offset Resume;
     Number Value;  // of X, Y and Group before the move or shift
@@ -104,7 +104,7 @@ struct PlanPiece {
 };
 
 template <typename Piece>
-bool PlanFits(const Piece* pieces, std::size_t count, const MergeContext& context) {
+bool RecipeFits(const Piece* pieces, std::size_t count, const MergeContext& context) {
     constexpr std::int64_t Least = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t Most = std::numeric_limits<std::int32_t>::max();
     for (std::size_t k = 0; k < count; ++k) {
@@ -119,11 +119,11 @@ bool PlanFits(const Piece* pieces, std::size_t count, const MergeContext& contex
     return true;
 }
 
-// Writes a planned line of `line`'s bytes, ending its last piece at `end`; there must be
-// PlanRoom() bytes.
+// Writes a line by its recipe from `line`'s bytes, ending its last piece at `end`; there must be
+// RecipeRoom() bytes.
 template <typename Piece>
-char* WritePlan(char* out, const char* line, const Piece* pieces, std::size_t count,
-                std::size_t end, const MergeContext& context) {
+char* WriteRecipe(char* out, const char* line, const Piece* pieces, std::size_t count,
+                  std::size_t end, const MergeContext& context) {
     std::size_t at = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const Piece& piece = pieces[k];
@@ -150,44 +150,44 @@ char* WritePlan(char* out, const char* line, const Piece* pieces, std::size_t co
     return WriteBytes(out, {line + at, end - at});
 }
 
-// Room for a planned line whose last piece ends at `end`: the pieces, and for each insert the
-// larger of a number and the prefix.
-inline std::size_t PlanRoom(std::size_t end, std::size_t count, std::string_view prefix) {
+// Room for a line written by a recipe whose last piece ends at `end`: the pieces, and for each
+// insert the larger of a number and the prefix.
+inline std::size_t RecipeRoom(std::size_t end, std::size_t count, std::string_view prefix) {
     return end + count * std::max(IntRoom, prefix.size());
 }
 
-struct LinePlan {
+struct LineRecipe {
     static constexpr std::size_t Most = AtOnce::Most + 1;  // and a merge group
-    using Piece = PlanPiece<std::size_t, std::int64_t>;
+    using Piece = RecipePiece<std::size_t, std::int64_t>;
     std::size_t Count = 0;
     Piece Pieces[Most];
     std::size_t End = 0;  // of the last piece
 
-    static LinePlan Unchanged(std::string_view line) {
-        LinePlan plan;
-        plan.End = line.size();
-        return plan;
+    static LineRecipe Unchanged(std::string_view line) {
+        LineRecipe recipe;
+        recipe.End = line.size();
+        return recipe;
     }
     // The line turned and moved in one step, from TurnAtOnce's fields without a move, and its
     // merge group shifted.
-    static LinePlan Turned(std::string_view line, const AtOnce& turned, const LineKind& kind);
+    static LineRecipe Turned(std::string_view line, const AtOnce& turned, const LineKind& kind);
 
     // True when every moved point stays within 32 bits, which the file format holds.
-    bool Fits(const MergeContext& context) const { return PlanFits(Pieces, Count, context); }
+    bool Fits(const MergeContext& context) const { return RecipeFits(Pieces, Count, context); }
     void AppendTo(LineList& list, std::string_view line, const MergeContext& context) const {
-        char* out = list.BeginLine(PlanRoom(End, Count, context.Prefix));
-        list.EndLine(WritePlan(out, line.data(), Pieces, Count, End, context));
+        char* out = list.BeginLine(RecipeRoom(End, Count, context.Prefix));
+        list.EndLine(WriteRecipe(out, line.data(), Pieces, Count, End, context));
     }
 };
 
-// Adds to a plan the shift of the line's merge group, where its kind names one and the line has
+// Adds to a recipe the shift of the line's merge group, where its kind names one and the line has
 // a group there (a number from 0).
-void PlanGroup(std::string_view line, const LineKind& kind, LinePlan& plan);
+void AddGroupShift(std::string_view line, const LineKind& kind, LineRecipe& recipe);
 
-// The plan of MergeLineOf for a line of `kind` (nullptr: none). False for the lines whose merge
+// The recipe of MergeLineOf for a line of `kind` (nullptr: none). False for the lines whose merge
 // needs more than the copy's prefix, offsets and group shift (outlines, which count on across
 // the panel) and for the lines whose merge raises; it never raises itself.
-bool PlanMerge(const LineKind* kind, std::string_view line, LinePlan& plan);
+bool RecipeOf(const LineKind* kind, std::string_view line, LineRecipe& recipe);
 
 // Appends a line of `section` as the merge writes it: a naming kind with the prefix, a moved
 // kind with its points moved, a numbered kind renumbered, any other line unchanged. Everything

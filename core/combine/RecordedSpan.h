@@ -14,22 +14,22 @@ namespace zb::detail {
 // turns, which differ only in prefix, offsets and group shift, are written from it without
 // reading their lines again. Unchanged lines that follow each other in the file with CR LF
 // between them are kept as one run of bytes.
-struct PlannedSpan {
+struct RecordedSpan {
     enum class Kind : std::uint8_t {
-        Run,      // Lines whole lines, bytes [First, Last) of the text, line ends included
-        Planned,  // one line at First of the text, its pieces Pieces[Piece, Piece + Count)
-        Afresh,   // one line merged as any other copy's, whatever it gives
+        Run,     // Lines whole lines, bytes [First, Last) of the text, line ends included
+        Recipe,  // one line at First of the text, its pieces Pieces[Piece, Piece + Count)
+        Afresh,  // one line merged as any other copy's, whatever it gives
     };
     struct Step {
         std::uint32_t Line;  // the first, counted from the span's first
         std::uint32_t Lines;
         std::uint32_t First;
-        std::uint32_t Last;  // of a run: its end; of a planned line: its last piece's end
+        std::uint32_t Last;  // of a run: its end; of a line with a recipe: its last piece's end
         std::uint32_t Piece;
         std::uint8_t Count;
         Kind What;
     };
-    using Piece = PlanPiece<std::uint32_t, std::int32_t>;
+    using Piece = RecipePiece<std::uint32_t, std::int32_t>;
 
     // Offsets are kept in 32 bits, runs short enough to copy in one go.
     static constexpr std::size_t Largest = 0xFFFFFFFFu;
@@ -41,8 +41,8 @@ struct PlannedSpan {
     const char* Text = nullptr;  // the first line's first byte, which the offsets count from
     LargeVector<Step> Steps;
     LargeVector<Piece> Pieces;
-    // The smallest and largest x and y of the planned lines, 0 among them: when these stay within
-    // 32 bits when moved, so does every planned point, and no line needs checking on its own.
+    // The smallest and largest x and y of the recipes' points, 0 among them: when these stay
+    // within 32 bits when moved, so does every such point, and no line needs checking on its own.
     std::int32_t LeastX = 0, MostX = 0, LeastY = 0, MostY = 0;
 
     void Note(const Piece& piece) {
@@ -59,7 +59,7 @@ struct PlannedSpan {
                                  {0, 0, MostX, Insert::X},
                                  {0, 0, LeastY, Insert::Y},
                                  {0, 0, MostY, Insert::Y}};
-        return PlanFits(bounds, 4, context);
+        return RecipeFits(bounds, 4, context);
     }
 };
 
