@@ -156,43 +156,14 @@ std::string JobFolder(const std::string& jobPath) {
 // LargestJobFile is refused as soon as the bound is passed, so that a device or pipe that never
 // ends (/dev/zero, a FIFO) is not read until memory runs out.
 std::string ReadJobText(const std::string& path) {
-    const int fd = detail::OpenWithoutWaiting(path, O_RDONLY);
-    if (fd < 0) {
-        throw InOutError::FromErrno(errno, InOutError::Operation::Reading);
-    }
-    std::string text;
-    struct stat info {};
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        text.reserve(std::min(static_cast<std::size_t>(info.st_size), LargestJobFile + 1));
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int error = errno;
-            close(fd);
-            throw InOutError::FromErrno(error, InOutError::Operation::Reading);
-        }
-        const std::size_t size = static_cast<std::size_t>(got);
-        const void* end = std::memchr(buffer, EndOfFile, size);
-        text.append(buffer,
-                    end ? static_cast<std::size_t>(static_cast<const char*>(end) - buffer) : size);
-        if (text.size() > LargestJobFile) {
-            close(fd);
+    std::size_t size = 0;
+    return ReadWholeFile(path, [&](std::string_view piece) {
+        const std::size_t end = std::min(piece.find(EndOfFile), piece.size());
+        size += end;
+        if (size > LargestJobFile)
             throw Error("The job file \"" + path + "\" is larger than 64 MB");
-        }
-        if (end) {
-            break;
-        }
-    }
-    close(fd);
-    return text;
+        return end;
+    });
 }
 
 }  // namespace

@@ -58,26 +58,25 @@ void ProjectBytes::Read(const std::string& path) {
     in.Size = 0;
     // One byte more than the file, so that the read that finds its end needs no growing.
     in.Reserve(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
-    for (;;) {
-        if (in.Size == in.Capacity)
-            in.Reserve(in.Capacity * 2);
-        const ssize_t got = read(fd, in.Data.get() + in.Size, in.Capacity - in.Size);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            regular_ = false;
-            close(fd);
-            throw FileOpenError(fullPath, error);
-        }
-        // A NUL ends the text, so an endless device (/dev/zero) is read only up to its first one.
-        const bool endsText =
-            std::memchr(in.Data.get() + in.Size, '\0', static_cast<std::size_t>(got));
-        in.Size += static_cast<std::size_t>(got);
-        if (endsText)
-            break;
+    const int error = ReadUntilEnd(
+        fd,
+        [&](std::size_t& free) {
+            if (in.Size == in.Capacity)
+                in.Reserve(in.Capacity * 2);
+            free = in.Capacity - in.Size;
+            return in.Data.get() + in.Size;
+        },
+        [&](std::size_t got) {
+            // A NUL ends the text, so an endless device (/dev/zero) is read only up to its first
+            // one.
+            const bool endsText = std::memchr(in.Data.get() + in.Size, '\0', got);
+            in.Size += got;
+            return !endsText;
+        });
+    if (error != 0) {
+        regular_ = false;
+        close(fd);
+        throw FileOpenError(fullPath, error);
     }
     close(fd);
     if (cut_ && in.Size == bytes_.Size &&

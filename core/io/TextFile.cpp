@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "base/Errors.h"
 #include "io/SpillFile.h"
@@ -56,36 +57,43 @@ int detail::OpenWithoutWaiting(const std::string& path, int flags) {
     return fd;
 }
 
-std::string ReadWholeFile(const std::string& path, bool endAtNul) {
+std::string ReadWholeFile(const std::string& path,
+                          const std::function<std::size_t(std::string_view)>& keep) {
     const int fd = detail::OpenWithoutWaiting(path, O_RDONLY);
     if (fd < 0)
         ThrowErrno(InOutError::Operation::Reading);
+    // Closed however the reading ends, `keep` raising included.
+    const std::unique_ptr<const int, void (*)(const int*)> closer(&fd,
+                                                                  [](const int* f) { close(*f); });
     std::string content;
     struct stat info {};
+    // A hint only: the content may end early, so a huge file is not reserved whole.
+    constexpr std::size_t LargestReserve = std::size_t{64} << 20;
     if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
-        content.reserve(info.st_size);
+        content.reserve(std::min(static_cast<std::size_t>(info.st_size), LargestReserve));
     char buffer[BufferSize];
-    for (;;) {
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            close(fd);
-            throw InOutError::FromErrno(error, InOutError::Operation::Reading);
-        }
-        const std::size_t size = static_cast<std::size_t>(got);
-        if (const void* nul = endAtNul ? std::memchr(buffer, '\0', size) : nullptr) {
-            content.append(buffer,
-                           static_cast<std::size_t>(static_cast<const char*>(nul) - buffer));
-            break;
-        }
-        content.append(buffer, size);
-    }
-    close(fd);
+    const int error = detail::ReadUntilEnd(
+        fd,
+        [&](std::size_t& free) {
+            free = sizeof buffer;
+            return buffer;
+        },
+        [&](std::size_t got) {
+            const std::size_t kept = keep({buffer, got});
+            content.append(buffer, kept);
+            return kept == got;
+        });
+    if (error != 0)
+        throw InOutError::FromErrno(error, InOutError::Operation::Reading);
     return content;
+}
+
+std::string ReadWholeFile(const std::string& path, bool endAtNul) {
+    return ReadWholeFile(path, [endAtNul](std::string_view piece) {
+        const void* nul = endAtNul ? std::memchr(piece.data(), '\0', piece.size()) : nullptr;
+        return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data())
+                   : piece.size();
+    });
 }
 
 AtomicFile::AtomicFile(const std::string& path) : target_(ResolveTarget(path)) {

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,11 +17,36 @@ namespace detail {
 // open(2) that never waits for the other end of a pipe, then reads and writes as usual; -1 and
 // errno as open(2) gives them.
 int OpenWithoutWaiting(const std::string& path, int flags);
+
+// The read loop of every reader: reads `fd` into the room that `room(free)` gives (free is set
+// to how much fits there), telling `took(got)` of every read, until the end or until `took`
+// says false. Gives 0, or the errno of a read that failed.
+template <typename Room, typename Took>
+int ReadUntilEnd(int fd, Room&& room, Took&& took) {
+    for (;;) {
+        std::size_t free = 0;
+        char* const into = room(free);
+        const ssize_t got = read(fd, into, free);
+        if (got == 0)
+            return 0;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (!took(static_cast<std::size_t>(got)))
+            return 0;
+    }
+}
 }  // namespace detail
 
-// The whole content of a file; raises InOutError ("File not found", ...) when it cannot be read.
-// With `endAtNul`, reading stops at the first NUL byte, which is then the end of the content:
-// an endless source such as /dev/zero is read only up to it.
+// The content of a file; raises InOutError ("File not found", ...) when it cannot be read.
+// `keep` is given each piece as it is read and gives how many of its first bytes belong to the
+// content: fewer than all end the reading there, so that an endless source is read only so far.
+// It may raise to refuse the file.
+std::string ReadWholeFile(const std::string& path,
+                          const std::function<std::size_t(std::string_view)>& keep);
+// With `endAtNul`, the first NUL byte ends the content.
 std::string ReadWholeFile(const std::string& path, bool endAtNul = false);
 
 // $TMPDIR, else /tmp.
