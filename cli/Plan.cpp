@@ -26,9 +26,10 @@ std::string FormatPlan(const PanelPlan& plan) {
         // Packed copies stand in no column; an extra copy is marked after its prefix.
         table.push_back(
             {b.Extra ? b.Prefix + " extra" : b.Prefix, plan.Packed ? "-" : std::to_string(b.Column),
-             rotation, MilsText(b.Box.MinX), MilsText(b.Box.MinY), MilsText(b.Box.Width()),
-             MilsText(b.Box.Height()), MillimetresText(b.Box.MinX), MillimetresText(b.Box.MinY),
-             MillimetresText(b.Box.Width()), MillimetresText(b.Box.Height()), b.Path});
+             rotation, MilsText(b.Bounds.MinX), MilsText(b.Bounds.MinY), MilsText(b.Bounds.Width()),
+             MilsText(b.Bounds.Height()), MillimetresText(b.Bounds.MinX),
+             MillimetresText(b.Bounds.MinY), MillimetresText(b.Bounds.Width()),
+             MillimetresText(b.Bounds.Height()), b.Path});
     }
 
     std::array<std::size_t, ColumnCount> widths{};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "geometry/LengthText.h"
@@ -42,10 +43,40 @@ std::string XmlText(std::string_view text) {
     return out;
 }
 
+// A contour of straight sides as a polygon; one with arcs as a path, each arc a quarter ellipse
+// from corner to corner. The picture's y runs down, so an arc clockwise on the board is
+// counter-clockwise there: sweep 0.
+template <typename X, typename Y>
+std::string OutlineElement(const Contour& outline, X&& x, Y&& y) {
+    const auto& vertices = outline.Vertices;
+    const bool arcs =
+        std::any_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.Arc != 0; });
+    std::string svg =
+        arcs ? "<path class=\"outline\" d=\"" : "<polygon class=\"outline\" points=\"";
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Point at = vertices[i].At;
+        if (!arcs) {
+            svg += (i > 0 ? " " : "") + x(at.X) + "," + y(at.Y);
+            continue;
+        }
+        if (i == 0)
+            svg += "M " + x(at.X) + " " + y(at.Y);
+        const Vertex& from = vertices[i];
+        const Point to = vertices[(i + 1) % vertices.size()].At;
+        if (from.Arc == 0)
+            svg += " L ";
+        else
+            svg += " A " + ShortMilsText(std::abs(to.X - at.X)) + " " +
+                   ShortMilsText(std::abs(to.Y - at.Y)) + " 0 0 " + (from.Arc < 0 ? "0 " : "1 ");
+        svg += x(to.X) + " " + y(to.Y);
+    }
+    return svg + (arcs ? " Z" : "") + "\" fill=\"none\" stroke=\"#063\" stroke-width=\"4\"/>\n";
+}
+
 }  // namespace
 
 std::string PanelSvg(const PanelPlan& plan) {
-    const PlanBox& panel = plan.Panel;
+    const Box& panel = plan.Panel;
     const std::int64_t margin = 50 * LayoutUnitsPerMil;
     const std::int64_t left = (panel.Empty() ? 0 : panel.MinX) - margin;
     const std::int64_t top = (panel.Empty() ? 0 : panel.MaxY) + margin;
@@ -75,22 +106,15 @@ std::string PanelSvg(const PanelPlan& plan) {
         svg += std::string("<g class=\"") + (board.Extra ? "board extra" : "board") +
                "\" data-prefix=\"" + XmlText(board.Prefix) + "\" data-file=\"" +
                XmlText(board.Path) + "\">\n";
-        svg += "<rect class=\"box\" x=\"" + x(board.Box.MinX) + "\" y=\"" + y(board.Box.MaxY) +
-               "\" width=\"" + ShortMilsText(board.Box.Width()) + "\" height=\"" +
-               ShortMilsText(board.Box.Height()) + "\" fill=\"" + fill + "\" stroke=\"" + stroke +
-               "\" stroke-width=\"2\"/>\n";
-        for (const auto& outline : board.Outlines) {
-            svg += "<polygon class=\"outline\" points=\"";
-            for (std::size_t i = 0; i < outline.size(); ++i) {
-                if (i > 0)
-                    svg += ' ';
-                svg += x(outline[i].X) + "," + y(outline[i].Y);
-            }
-            svg += "\" fill=\"none\" stroke=\"#063\" stroke-width=\"4\"/>\n";
-        }
-        const std::string cx = x((board.Box.MinX + board.Box.MaxX) / 2);
-        const std::string cy = y((board.Box.MinY + board.Box.MaxY) / 2);
-        const BoardLabelSizes sizes = LabelSizesOf(board.Box);
+        svg += "<rect class=\"box\" x=\"" + x(board.Bounds.MinX) + "\" y=\"" +
+               y(board.Bounds.MaxY) + "\" width=\"" + ShortMilsText(board.Bounds.Width()) +
+               "\" height=\"" + ShortMilsText(board.Bounds.Height()) + "\" fill=\"" + fill +
+               "\" stroke=\"" + stroke + "\" stroke-width=\"2\"/>\n";
+        for (const Contour& outline : board.Outlines)
+            svg += OutlineElement(outline, x, y);
+        const std::string cx = x((board.Bounds.MinX + board.Bounds.MaxX) / 2);
+        const std::string cy = y((board.Bounds.MinY + board.Bounds.MaxY) / 2);
+        const BoardLabelSizes sizes = LabelSizesOf(board.Bounds);
         const std::int64_t prefixSize = sizes.Prefix;
         const std::int64_t fileSize = sizes.File;
         svg += "<text class=\"prefix\" x=\"" + cx + "\" y=\"" + cy +

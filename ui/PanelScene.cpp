@@ -9,7 +9,8 @@
 
 #include "FormStyle.h"
 #include "TextCodec.h"
-#include "pack/Placement.h"
+#include "geometry/Contour.h"
+#include "geometry/Length.h"
 
 namespace zb::ui {
 
@@ -55,11 +56,11 @@ QRectF TextRect(const QFont& font, const QString& text, QPointF baseline) {
 
 }  // namespace
 
-QPointF ScenePoint(const PlanPoint& point) {
+QPointF ScenePoint(const Point& point) {
     return {Mils(point.X), -Mils(point.Y)};
 }
 
-QRectF SceneRect(const PlanBox& box) {
+QRectF SceneRect(const Box& box) {
     if (box.Empty()) {
         return {};
     }
@@ -68,18 +69,20 @@ QRectF SceneRect(const PlanBox& box) {
 
 TBoardItem::TBoardItem(const PlannedBoard& board)
     : extra_(board.Extra),
-      box_(SceneRect(board.Box)),
+      box_(SceneRect(board.Bounds)),
       prefix_(FromBytes(board.Prefix)),
       fileName_(FromBytes(FileNameOf(board.Path))) {
-    for (const auto& outline : board.Outlines) {
+    // Arcs as straight pieces finer than a screen pixel at any sensible zoom.
+    constexpr Length Tolerance = LayoutUnitsPerMil / 2;
+    for (const Contour& outline : board.Outlines) {
         QPolygonF polygon;
-        for (const PlanPoint& corner : outline) {
+        for (const Point& corner : Flattened(outline, Tolerance)) {
             polygon << ScenePoint(corner);
         }
         outlines_.push_back(polygon);
     }
     // The same label sizes as the picture's.
-    const BoardLabelSizes sizes = LabelSizesOf(board.Box);
+    const BoardLabelSizes sizes = LabelSizesOf(board.Bounds);
     prefixSize_ = static_cast<int>(sizes.Prefix);
     fileSize_ = static_cast<int>(sizes.File);
 

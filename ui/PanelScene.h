@@ -14,8 +14,8 @@ namespace zb::ui {
 
 // The scene is in mils with y growing downward, so the layout's y is negated: the panel stands
 // as it does in the layout program.
-QPointF ScenePoint(const PlanPoint& point);
-QRectF SceneRect(const PlanBox& box);
+QPointF ScenePoint(const Point& point);
+QRectF SceneRect(const Box& box);
 
 // One board of the plan, drawn as the command line's picture draws it: the light green box, the
 // outlines, the prefix and under it the file name, centred in the box.

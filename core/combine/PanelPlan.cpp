@@ -4,48 +4,22 @@
 
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
+#include "combine/PanelOptions.h"
 #include "combine/TurnedCopy.h"
 #include "format/BoardLines.h"
 #include "format/LineKinds.h"
 
 namespace zb {
 
-void PlanBox::Include(const PlanBox& other) {
-    if (other.Empty())
-        return;
-    MinX = std::min(MinX, other.MinX);
-    MinY = std::min(MinY, other.MinY);
-    MaxX = std::max(MaxX, other.MaxX);
-    MaxY = std::max(MaxY, other.MaxY);
-}
-
 namespace {
 
-// Each outline start line of the board begins a polygon, and its corners follow. A corner whose
-// x or y is no integer is left out: the measurement has already refused any such corner.
-std::vector<std::vector<PlanPoint>> BoardOutlines(detail::TurnedCopy& copy, std::int64_t XOff,
-                                                  std::int64_t YOff) {
-    std::vector<std::vector<PlanPoint>> outlines;
-    detail::ForEachBoardLine(
-        copy.LineCount(), [&](std::size_t i) { return copy.Line(i); },
-        [&](std::string_view line, const detail::LineKind* kind) {
-            if (!kind)
-                return;
-            if (!kind->Coordinates.HasPoint()) {
-                outlines.emplace_back();
-                return;
-            }
-            std::int32_t x, y;
-            try {
-                detail::ReadPoint(line, kind->Coordinates, x, y);
-            } catch (const Error&) {
-                return;
-            }
-            if (outlines.empty())
-                outlines.emplace_back();
-            outlines.back().push_back({x + XOff, y + YOff});
-        });
-    std::erase_if(outlines, [](const auto& outline) { return outline.empty(); });
+// The copy's outlines where it stands on the panel; the newer version numbers their contours.
+std::vector<Contour> BoardOutlines(detail::TurnedCopy& copy, Point offset) {
+    const std::optional<bool> newer = IsNewerVersion(ReadCopyOptions(copy).Version);
+    std::vector<Contour> outlines = detail::BoardContours(
+        copy.LineCount(), [&](std::size_t i) { return copy.Line(i); }, newer.value_or(false));
+    for (Contour& outline : outlines)
+        outline = Placed(outline, 0, offset);
     return outlines;
 }
 
@@ -67,10 +41,10 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
         board.XOff = instance.XOff;
         board.YOff = instance.YOff;
         const TBoardExtents& e = instance.Extents;
-        board.Box = {e.MinX + instance.XOff, e.MinY + instance.YOff, e.MaxX + instance.XOff,
-                     e.MaxY + instance.YOff};
-        board.Outlines = BoardOutlines(*instance.Copy, instance.XOff, instance.YOff);
-        plan.Panel.Include(board.Box);
+        board.Bounds = {e.MinX + instance.XOff, e.MinY + instance.YOff, e.MaxX + instance.XOff,
+                        e.MaxY + instance.YOff};
+        board.Outlines = BoardOutlines(*instance.Copy, {instance.XOff, instance.YOff});
+        plan.Panel.Include(board.Bounds);
         plan.Boards.push_back(std::move(board));
     };
     const WalkOutcome outcome = WalkPanel(rows, settings, visit, progress);
@@ -91,7 +65,7 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
     return plan;
 }
 
-BoardLabelSizes LabelSizesOf(const PlanBox& box) {
+BoardLabelSizes LabelSizesOf(const Box& box) {
     const std::int64_t side = std::min(box.Width(), box.Height()) / LayoutUnitsPerMil;
     const std::int64_t prefix = std::clamp<std::int64_t>(side / 5, 20, 400);
     return {prefix, std::max<std::int64_t>(prefix / 3, 12)};
@@ -108,7 +82,7 @@ std::int64_t PanelPlan::CoveredPermille() const {
         return 0;
     __int128 boards = 0;
     for (const PlannedBoard& board : Boards)
-        boards += static_cast<__int128>(board.Box.Width()) * board.Box.Height();
+        boards += static_cast<__int128>(board.Bounds.Width()) * board.Bounds.Height();
     return static_cast<std::int64_t>((boards * 2000 + panel) / (2 * panel));
 }
 

@@ -5,28 +5,11 @@
 #include <vector>
 
 #include "combine/CombineJob.h"
+#include "geometry/Box.h"
+#include "geometry/Contour.h"
 #include "geometry/LengthText.h"
 
 namespace zb {
-
-struct PlanPoint {
-    std::int64_t X = 0;
-    std::int64_t Y = 0;
-    friend bool operator==(const PlanPoint&, const PlanPoint&) = default;
-};
-
-// A box in panel layout units; empty while MinX > MaxX.
-struct PlanBox {
-    std::int64_t MinX = INT64_MAX;
-    std::int64_t MinY = INT64_MAX;
-    std::int64_t MaxX = INT64_MIN;
-    std::int64_t MaxY = INT64_MIN;
-
-    bool Empty() const { return MinX > MaxX; }
-    std::int64_t Width() const { return Empty() ? 0 : MaxX - MinX; }
-    std::int64_t Height() const { return Empty() ? 0 : MaxY - MinY; }
-    void Include(const PlanBox& other);
-};
 
 // One instance as it will stand on the panel.
 struct PlannedBoard {
@@ -37,10 +20,9 @@ struct PlannedBoard {
     bool Extra = false;      // added by filling the panel
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;
-    PlanBox Box;  // the board outline's bounding box, moved
-    // Each "outline:" line of the board section starts a polygon; its corners follow, turned and
-    // moved (arcs come out as straight sides).
-    std::vector<std::vector<PlanPoint>> Outlines;
+    Box Bounds;  // the board outline's bounding box, moved
+    // The board's outlines (BoardContours), turned and moved, their arcs kept.
+    std::vector<Contour> Outlines;
 };
 
 // A copy of the job that does not fit on the panel.
@@ -56,7 +38,7 @@ struct PanelPlan {
     std::vector<PlannedBoard> Boards;
     // The boards' box; when packed, the whole panel from (0, 0): the given size, else the boards'
     // box and the margins.
-    PlanBox Panel;
+    Box Panel;
     // False when the first board does not fit under the maximum height: nothing is placed.
     bool Completed = true;
     bool Packed = false;
@@ -79,7 +61,7 @@ struct BoardLabelSizes {
     std::int64_t Prefix = 0;
     std::int64_t File = 0;
 };
-BoardLabelSizes LabelSizesOf(const PlanBox& box);
+BoardLabelSizes LabelSizesOf(const Box& box);
 
 // The file name of a path without its folder, as a board's label shows it.
 std::string FileNameOf(const std::string& path);

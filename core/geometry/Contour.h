@@ -46,6 +46,10 @@ inline Contour Placed(const Contour& contour, long long turns, Point offset) {
     return placed;
 }
 
+// The contour's corners with each arc side flattened into straight pieces whose corners lie on
+// the arc and which stray from it by at most `tolerance`.
+std::vector<Point> Flattened(const Contour& contour, Length tolerance);
+
 inline Region Placed(const Region& region, long long turns, Point offset) {
     Region placed{Placed(region.Outer, turns, offset), {}};
     for (const Contour& hole : region.Holes)

@@ -10,6 +10,7 @@
 #include "base/Errors.h"
 #include "combine/CombineJob.h"
 #include "combine/PanelPlan.h"
+#include "pack/PackLengths.h"
 #include "panel/PanelSvg.h"
 
 namespace zb {
@@ -61,8 +62,8 @@ class PackWalkTest : public ::testing::Test {
         for (std::size_t i = 0; i < plan.Boards.size(); ++i) {
             const PlannedBoard& b = plan.Boards[i];
             const std::int64_t turns = b.Turns % 4;
-            const std::int64_t x = turns == 0 || turns == 1 ? b.Box.MinX : b.Box.MaxX;
-            const std::int64_t y = turns == 0 || turns == 3 ? b.Box.MinY : b.Box.MaxY;
+            const std::int64_t x = turns == 0 || turns == 1 ? b.Bounds.MinX : b.Bounds.MaxX;
+            const std::int64_t y = turns == 0 || turns == 3 ? b.Bounds.MinY : b.Bounds.MaxY;
             EXPECT_EQ(parts[2 * i], "part: " + b.Prefix + "U1");
             EXPECT_EQ(parts[2 * i + 1], "  pos: " + std::to_string(x) + " " + std::to_string(y) +
                                             " 0 " + std::to_string(turns * 90) + " 0");
@@ -72,7 +73,7 @@ class PackWalkTest : public ::testing::Test {
     test::TempDir dir;
 };
 
-bool Overlap(const PlanBox& a, const PlanBox& b) {
+bool Overlap(const Box& a, const Box& b) {
     return a.MinX < b.MaxX && b.MinX < a.MaxX && a.MinY < b.MaxY && b.MinY < a.MaxY;
 }
 
@@ -88,14 +89,14 @@ TEST_F(PackWalkTest, PacksWithoutALimitAndMergesWhereThePlanShows) {
     ASSERT_EQ(plan.Boards.size(), 3u);
     EXPECT_TRUE(plan.Packed);
     EXPECT_EQ(plan.JobCopies, 3u);
-    PlanBox boards;
+    Box boards;
     for (std::size_t i = 0; i < plan.Boards.size(); ++i) {
         EXPECT_EQ(plan.Boards[i].Column, 0u);
         EXPECT_FALSE(plan.Boards[i].Extra);
         EXPECT_EQ(plan.Boards[i].Turns, 0);
-        boards.Include(plan.Boards[i].Box);
+        boards.Include(plan.Boards[i].Bounds);
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_FALSE(Overlap(plan.Boards[i].Box, plan.Boards[j].Box)) << i << " " << j;
+            EXPECT_FALSE(Overlap(plan.Boards[i].Bounds, plan.Boards[j].Bounds)) << i << " " << j;
     }
     // The panel is the boards' box with the margin all round, from (0, 0).
     EXPECT_EQ(boards.MinX, 50 * Mil);
@@ -137,7 +138,7 @@ TEST_F(PackWalkTest, TurnsACopyOnlyWhenAllowed) {
     ASSERT_EQ(turned.Boards.size(), 2u);
     for (const PlannedBoard& b : turned.Boards) {
         EXPECT_EQ(b.Turns, 1);
-        EXPECT_EQ(b.Box.Width(), 300 * Mil);
+        EXPECT_EQ(b.Bounds.Width(), 300 * Mil);
     }
     ExpectMergedAsPlanned(rows, Packed(packing), turned);
 
@@ -146,7 +147,7 @@ TEST_F(PackWalkTest, TurnsACopyOnlyWhenAllowed) {
     const PanelPlan both = MakePanelPlan(rows, Packed(packing));
     ASSERT_TRUE(both.AllFit());
     EXPECT_EQ(both.Boards[0].Turns, 3);
-    EXPECT_EQ(both.Boards[0].Box.Width(), 300 * Mil);
+    EXPECT_EQ(both.Boards[0].Bounds.Width(), 300 * Mil);
     ExpectMergedAsPlanned(rows, Packed(packing), both);
 }
 
@@ -187,6 +188,17 @@ TEST_F(PackWalkTest, RaisesTheErrorsOfEveryCopyBeforePacking) {
     PanelPacking huge;
     huge.Margin = INT64_MAX / 2;
     EXPECT_THROW(CombinePanel(rows, Packed(huge), project), ProjectError);
+    // The ceiling is the packer's own: at it the run goes on, one unit past it the run refuses.
+    huge.Margin = MaxPanelLength;
+    EXPECT_NO_THROW(MakePanelPlan(rows, Packed(huge)));
+    huge.Margin = MaxPanelLength + 1;
+    EXPECT_THROW(MakePanelPlan(rows, Packed(huge)), ProjectError);
+    CombineSettings negativeGap = Packed({});
+    negativeGap.VerticalGap = -1;
+    EXPECT_THROW(MakePanelPlan(rows, negativeGap), ProjectError);
+    negativeGap.VerticalGap = 0;
+    negativeGap.HorizontalGap = -1;
+    EXPECT_THROW(MakePanelPlan(rows, negativeGap), ProjectError);
 }
 
 TEST_F(PackWalkTest, DrawsTheFabPanelExtraCopiesAndWhatIsLeftOver) {

@@ -58,32 +58,69 @@ TEST_F(PanelPlanTest, PlacesBoardsWhereTheCombineRunPutsThem) {
         const PlannedBoard& board = plan.Boards[i];
         EXPECT_EQ(parts[2 * i], "part: " + board.Prefix + "U1");
         // The part sat at the unturned box's corner; turned once it sits at the box's upper-left.
-        const std::int64_t px = board.Box.MinX;
-        const std::int64_t py = board.Turns == 0 ? board.Box.MinY : board.Box.MaxY;
+        const std::int64_t px = board.Bounds.MinX;
+        const std::int64_t py = board.Turns == 0 ? board.Bounds.MinY : board.Bounds.MaxY;
         EXPECT_EQ(parts[2 * i + 1], "  pos: " + std::to_string(px) + " " + std::to_string(py) +
                                         " 0 " + (board.Turns == 0 ? "0" : "90") + " 0");
     }
-    EXPECT_EQ(plan.Boards[0].Box.MinX, 0);
-    EXPECT_EQ(plan.Boards[1].Box.MinY, 400 * Mil);
-    EXPECT_EQ(plan.Boards[2].Box.MinX, 800 * Mil);  // 600 wide column + 200 gap
-    EXPECT_EQ(plan.Boards[2].Box.Width(), 300 * Mil);
+    EXPECT_EQ(plan.Boards[0].Bounds.MinX, 0);
+    EXPECT_EQ(plan.Boards[1].Bounds.MinY, 400 * Mil);
+    EXPECT_EQ(plan.Boards[2].Bounds.MinX, 800 * Mil);  // 600 wide column + 200 gap
+    EXPECT_EQ(plan.Boards[2].Bounds.Width(), 300 * Mil);
     EXPECT_EQ(plan.Boards[1].Column, 1u);
     EXPECT_EQ(plan.Boards[2].Column, 2u);
     EXPECT_EQ(plan.Panel.Width(), 1100 * Mil);
     EXPECT_EQ(plan.Panel.Height(), 700 * Mil);
 }
 
-TEST_F(PanelPlanTest, KeepsEveryOutlineAsAPolygon) {
+TEST_F(PanelPlanTest, KeepsEveryOutlineAsAContour) {
     const PanelPlan plan = MakePanelPlan(rows, settings);
     const PlannedBoard& turned = plan.Boards[2];
     ASSERT_EQ(turned.Outlines.size(), 2u);
-    EXPECT_EQ(turned.Outlines[0].size(), 4u);
+    EXPECT_EQ(turned.Outlines[0].Vertices.size(), 4u);
     // (200000, 300000) turned is (300000, -200000), then moved by the offsets.
-    EXPECT_EQ(turned.Outlines[1][0], (PlanPoint{300000 + turned.XOff, -200000 + turned.YOff}));
-    for (const auto& corner : turned.Outlines[0]) {
-        EXPECT_GE(corner.X, turned.Box.MinX);
-        EXPECT_LE(corner.Y, turned.Box.MaxY);
+    EXPECT_EQ(turned.Outlines[1].Vertices[0].At,
+              (Point{300000 + turned.XOff, -200000 + turned.YOff}));
+    for (const Vertex& corner : turned.Outlines[0].Vertices) {
+        EXPECT_GE(corner.At.X, turned.Bounds.MinX);
+        EXPECT_LE(corner.At.Y, turned.Bounds.MaxY);
     }
+}
+
+// A corner's style shapes its side to the next corner: 1 a quarter arc clockwise, 2
+// counter-clockwise; a turn keeps it. In the newer version a corner's fifth number is its
+// contour's, and a new number starts a contour; in the older one it ends a contour.
+TEST(PanelPlanOutlineTest, KeepsArcsAndContours) {
+    test::TempDir dir;
+    const auto board = [&](const std::string& version, const std::string& name) {
+        const std::string path = dir.Path(name);
+        test::WriteBytes(
+            path, test::CrLf({"[options]", "file_version: " + version, "[board]", "outline: 6 0",
+                              "  corner: 1 0 0 0 0", "  corner: 2 1000 0 1 0",
+                              "  corner: 3 2000 1000 2 0", "  corner: 4 0 1000 0 1",
+                              "  corner: 5 10 10 0 1", "  corner: 6 20 10 0 1",
+                              "[solder_mask_cutouts]", "[parts]", "[nets]", "[texts]", "[end]"}));
+        return path;
+    };
+    RowTable rows;
+    rows.rows = {{board("1.414", "older.zbd"), "90", "1"}};
+    PanelPlan plan = MakePanelPlan(rows, {});
+    ASSERT_EQ(plan.Boards.size(), 1u);
+    const PlannedBoard& older = plan.Boards[0];
+    ASSERT_EQ(older.Outlines.size(), 1u);
+    ASSERT_EQ(older.Outlines[0].Vertices.size(), 6u);
+    // (1000, 0) turned is (0, -1000), moved so that the box starts at (0, 0).
+    EXPECT_EQ(older.Outlines[0].Vertices[1], (Vertex{{0 + older.XOff, -1000 + older.YOff}, -90}));
+    EXPECT_EQ(older.Outlines[0].Vertices[2].Arc, 90);
+    EXPECT_EQ(older.Outlines[0].Vertices[3].Arc, 0);
+
+    rows.rows = {{board("2.032", "newer.zbd"), "0", "1"}};
+    plan = MakePanelPlan(rows, {});
+    const PlannedBoard& newer = plan.Boards[0];
+    ASSERT_EQ(newer.Outlines.size(), 2u);
+    EXPECT_EQ(newer.Outlines[0].Vertices.size(), 3u);
+    EXPECT_EQ(newer.Outlines[1].Vertices.size(), 3u);
+    EXPECT_EQ(newer.Outlines[1].Vertices[0].At, (Point{newer.XOff, 1000 + newer.YOff}));
 }
 
 TEST_F(PanelPlanTest, StopsLikeTheRun) {
@@ -123,9 +160,9 @@ TEST(PanelSvgTest, StaysWellFormedForAnyBytesInAName) {
     PlannedBoard board;
     board.Prefix = "A_";
     board.Path = "/tmp/\x01\xE9\xFF\"'.zbd";
-    board.Box = {0, 0, 100 * Mil, 100 * Mil};
+    board.Bounds = {0, 0, 100 * Mil, 100 * Mil};
     plan.Boards.push_back(board);
-    plan.Panel = board.Box;
+    plan.Panel = board.Bounds;
     const test::XmlElement root = test::MiniXmlParser(PanelSvg(plan)).Parse();
     EXPECT_EQ(root.FindAll("g").front()->Attributes.at("data-file"), "/tmp/?\xE9\xFF\"'.zbd");
     EXPECT_EQ(test::MiniXmlParser(PanelSvg(PanelPlan{})).Parse().FindAll("g").size(), 0u);

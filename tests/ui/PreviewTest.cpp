@@ -183,10 +183,10 @@ void TPreviewTest::showsThePlanAndChangesNothing() {
             const zb::PlannedBoard& board = plan.Boards[static_cast<std::size_t>(i)];
             QCOMPARE(boards[i]->Prefix(), QString::fromStdString(board.Prefix));
             QCOMPARE(boards[i]->FileName(), names[i]);
-            QCOMPARE(boards[i]->Box(), SceneRect(board.Box));
+            QCOMPARE(boards[i]->Box(), SceneRect(board.Bounds));
             QCOMPARE(boards[i]->Outlines().size(), 1u);
             QCOMPARE(boards[i]->Outlines()[0].size(), 4);
-            QCOMPARE(boards[i]->Outlines()[0].boundingRect(), SceneRect(board.Box));
+            QCOMPARE(boards[i]->Outlines()[0].boundingRect(), SceneRect(board.Bounds));
         }
         // Y points up: the quarter-turned b stands above the second a, in the second column.
         QCOMPARE(boards[2]->Box(), QRectF(825, -850, 200, 300));
