@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -107,6 +108,10 @@ struct Case {
     const char* LineEnd = "\r\n";
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.Name;
+}
+
 const Case Cases[] = {
     {"Sample", [](Lines&) {}},
     {"TrailingBlanks",
@@ -116,6 +121,13 @@ const Case Cases[] = {
          Replace(l, "  pos: 10000000 8000000 0 90 0 0", "  pos: 10000000 8000000 0 90 0 0 ");
          Replace(l, "  corner: 2 5500000 6500000 0 1", "  corner: 2 5500000 6500000 ");
          l.insert(l.end() - 2, "text: \"A\" 1 2 3 4 5 6 7 ");
+     }},
+    // Each turn drops one of the twenty final blanks: the line repeats only after twenty turns,
+    // not after eight as a line without them does.
+    {"ManyTrailingBlanks",
+     [](Lines& l) {
+         Replace(l, "  pos: 10000000 8000000 0 90 0 0",
+                 "  pos: 10000000 8000000 0 90 0 0" + std::string(20, ' '));
      }},
     {"OtherNumberForms",
      [](Lines& l) {
@@ -197,8 +209,10 @@ const char* const Rotations[] = {"0", "90", "180", "270", "450", "810", "-90", "
 
 // The project alone, after a sample, and before a file that is missing. The streamed combine's
 // first walk reaches the missing file before the second reaches a fault in the project's nets or
-// texts; the combine in memory meets the project's fault first.
-enum class Neighbour { None, SampleBefore, MissingAfter };
+// texts; the combine in memory meets the project's fault first. The sample unturned is wider
+// than the project turned an odd number of times: under a limit of 1400 mils the project's
+// second copy opens a column that must clear the sample, not the narrower copy before it.
+enum class Neighbour { None, SampleBefore, WideSampleBefore, MissingAfter };
 
 void ExpectSameOutcome(const std::string& bytes, const std::string& what) {
     test::TempDir dir;
@@ -207,20 +221,24 @@ void ExpectSameOutcome(const std::string& bytes, const std::string& what) {
     test::WriteBytes(sample, test::CrLf(Sample()));
     test::WriteBytes(project, bytes);
     for (const char* rotation : Rotations) {
-        for (const Neighbour neighbour :
-             {Neighbour::None, Neighbour::SampleBefore, Neighbour::MissingAfter}) {
+        for (const Neighbour neighbour : {Neighbour::None, Neighbour::SampleBefore,
+                                          Neighbour::WideSampleBefore, Neighbour::MissingAfter}) {
             RowTable rows;
             if (neighbour == Neighbour::SampleBefore)
                 rows.rows.push_back({sample, "90", "1"});
+            if (neighbour == Neighbour::WideSampleBefore)
+                rows.rows.push_back({sample, "0", "1"});
             rows.rows.push_back({project, rotation, "2"});
             if (neighbour == Neighbour::MissingAfter)
                 rows.rows.push_back({dir.Path("missing.zbd"), "0", "1"});
-            const char* const where = neighbour == Neighbour::SampleBefore ? " after a sample"
-                                      : neighbour == Neighbour::MissingAfter
-                                          ? " before a missing file"
-                                          : "";
-            // No limit, and one lower than the board: only the first copy can stop the run.
-            for (const std::int32_t maxHeight : {0, 100}) {
+            const char* const where =
+                neighbour == Neighbour::SampleBefore       ? " after a sample"
+                : neighbour == Neighbour::WideSampleBefore ? " after a wide sample"
+                : neighbour == Neighbour::MissingAfter     ? " before a missing file"
+                                                           : "";
+            // No limit, one lower than the board (only the first copy can stop the run), and one
+            // that breaks the column after the sample and a copy of 800 mils.
+            for (const std::int32_t maxHeight : {0, 100, 1400}) {
                 const Outcome fast = Fast(rows, maxHeight);
                 EXPECT_EQ(fast, Plain(rows, maxHeight))
                     << what << ", rotation " << rotation << where << ", max height " << maxHeight;
@@ -279,6 +297,23 @@ TEST_P(FastCombineTest, TurnsAtOnceAsOneAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(Projects, FastCombineTest, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Past Z the letters run on (AA ... AZ, AAA ...), and a limit breaks column after column, one
+// of them after a wide copy followed by narrow ones.
+TEST(FastCombineManyCopiesTest, AgreesWithThePlainWalkPastTheLastLetter) {
+    test::TempDir dir;
+    const std::string sample = dir.Path("sample.zbd");
+    test::WriteBytes(sample, test::CrLf(Sample()));
+    RowTable rows;
+    rows.rows = {{sample, "0", "25"}, {sample, "90", "30"}};
+    for (const std::int32_t maxHeight : {0, 5000}) {
+        const Outcome fast = Fast(rows, maxHeight);
+        EXPECT_TRUE(fast.Completed) << "max height " << maxHeight;
+        // Copy 53 of 55.
+        EXPECT_NE(fast.Bytes.find("part: AAA_U1\r\n"), std::string::npos);
+        EXPECT_EQ(fast, Plain(rows, maxHeight)) << "max height " << maxHeight;
+    }
+}
 
 // Random damage to the sample: fields swapped for awkward numbers, blanks added, lines dropped,
 // doubled or swapped. Seeded, so a failure repeats.

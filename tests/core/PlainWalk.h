@@ -8,10 +8,11 @@
 
 namespace zb::test {
 
-// The combine run the plain way, as a reference for the run's own walk: every copy read into a
-// project text, turned one quarter turn at a time by RotateProject90 (a huge count cut to its
-// period of four from eight turns on), measured by GetBoardExtents, placed by ColumnPlacement
-// and merged by ProcessProject.
+// The combine run the plain way, as a reference for the run's own walk. It has its own column
+// rule, its own prefix letters and its own quarter turn (one turn of the whole text at a time,
+// whole periods of four skipped once the text has come back), so that a fault in the run's
+// placement, letters or turns shows as a difference. Only the reading (ReadProjectFile), the
+// measuring (GetBoardExtents) and the merge (ProcessProject) are the system's own.
 bool PlainCombine(const JobRows& rows, const CombineSettings& settings, TCombinedProject& project);
 
 }  // namespace zb::test
