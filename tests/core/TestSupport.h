@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,19 @@ struct RowTable : JobRows {
         return rows.at(row).at(static_cast<std::size_t>(column));
     }
 };
+
+// Each piece found after the one before it; gives the first one that is not, or "".
+inline std::string MissingInOrder(const std::string& text,
+                                  std::initializer_list<std::string> pieces) {
+    std::size_t at = 0;
+    for (const std::string& piece : pieces) {
+        at = text.find(piece, at);
+        if (at == std::string::npos)
+            return piece;
+        at += piece.size();
+    }
+    return "";
+}
 
 // The message of the error that the call raises, or "(no error)".
 template <typename Call>
