@@ -14,12 +14,17 @@ namespace {
 
 // Calls of operator new left before one fails; negative: none fails.
 long long allocationsLeft = -1;
+// The failures made so far, so that a test can tell it reached the one it asked for.
+long long failuresMade = 0;
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// None of these is inlined: the compiler would see a block from malloc() given to operator
+// delete, or one from operator new given to free(), and take either for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
     if (allocationsLeft == 0) {
         allocationsLeft = -1;
+        ++failuresMade;
         throw std::bad_alloc();
     }
     if (allocationsLeft > 0)
@@ -29,11 +34,11 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* block) noexcept {
+[[gnu::noinline]] void operator delete(void* block) noexcept {
     std::free(block);
 }
 
-void operator delete(void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
     std::free(block);
 }
 
@@ -73,22 +78,38 @@ TEST(AllocationFaultTest, AFailedAllocationLeavesTheProjectAsItWasBeforeTheCopy)
     first.Merge(project, "A_", {0, 0});
     const std::string before = Written(project);
 
+    const long long failuresAtStart = failuresMade;
     bool completed = false;
-    for (long long failAt = 0; failAt < 200 && !completed; ++failAt) {
+    long long failAt = 0;
+    for (; failAt < 200 && !completed; ++failAt) {
         TCombinedProject tried = project;
         detail::TurnedCopy copy(lines);
         copy.Turn(1);
+        const long long failuresBefore = failuresMade;
+        long long left = -1;
         allocationsLeft = failAt;
         try {
             copy.Merge(tried, "B_", {1000, 0});
+            left = allocationsLeft;
+            allocationsLeft = -1;
             completed = true;
+            // The first round given enough allocations uses every one of them; no failure
+            // was made, nor one swallowed on the way.
+            EXPECT_EQ(left, 0) << "allocation " << failAt;
+            EXPECT_EQ(failuresMade, failuresBefore) << "allocation " << failAt;
         } catch (const std::bad_alloc&) {
             allocationsLeft = -1;
+            // The failure came from the allocation asked for, not from elsewhere.
+            EXPECT_EQ(failuresMade, failuresBefore + 1) << "allocation " << failAt;
             EXPECT_EQ(Written(tried), before) << "allocation " << failAt << " failed";
         }
         allocationsLeft = -1;
     }
     EXPECT_TRUE(completed);
+    // Each round before the one that completed made one allocation of the merge fail; a merge
+    // that allocated nothing would test nothing.
+    EXPECT_GT(failAt, 1);
+    EXPECT_EQ(failuresMade - failuresAtStart, failAt - 1);
 }
 
 }  // namespace

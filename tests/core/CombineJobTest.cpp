@@ -86,6 +86,32 @@ TEST_F(CombineJobTest, AcceptsAColumnExactlyAtTheLimit) {
         EXPECT_EQ(Walk(rows, {100, 100, none})[1].Position.X, 0);
 }
 
+// A new column clears the widest board of the column before, not the last one placed there.
+TEST_F(CombineJobTest, ANewColumnClearsTheWidestBoardOfTheColumnBefore) {
+    const std::string wide = Project("w.zbd", BoardProject(0, 0, 800, 500));
+    const std::string narrow = Project("n.zbd", BoardProject(1000000, 2000000, 300, 200));
+    RowTable rows;
+    rows.rows = {{wide, "0", "1"}, {narrow, "0", "2"}};
+    const auto placed = Walk(rows, {100, 100, 1000});
+    ASSERT_EQ(placed.size(), 3u);
+    // The narrow board fits above the wide one: 500 + 100 + 200 = 800 <= 1000 mils.
+    EXPECT_EQ(placed[1].Position.X, 0);
+    EXPECT_EQ(placed[1].Position.Y, 600 * Mil);
+    EXPECT_FALSE(placed[1].Position.StartedColumn);
+    // The next would end at 800 + 100 + 200 = 1100 > 1000: a column at 800 + 100 mils, where
+    // the last board's width would give 300 + 100.
+    EXPECT_TRUE(placed[2].Position.StartedColumn);
+    EXPECT_EQ(placed[2].Position.X, 900 * Mil);
+    EXPECT_EQ(placed[2].Position.Y, 0);
+
+    TCombinedProject project;
+    ASSERT_TRUE(CombineJob(rows, 100, 100, 1000, project));
+    // The part at the box's lower-left corner lands on the place: 900 * 25400 = 22860000.
+    EXPECT_EQ(project.Parts.Lines(),
+              (Lines{"part: A_U1", "  pos: 0 0 0 0 0", "part: B_U1", "  pos: 0 15240000 0 0 0",
+                     "part: C_U1", "  pos: 22860000 0 0 0 0"}));
+}
+
 TEST_F(CombineJobTest, StopsOnlyWhenTheFirstBoardIsTooTall) {
     const std::string small = Project("s.zbd", BoardProject(0, 0, 100, 100));
     const std::string tall = Project("t.zbd", BoardProject(0, 0, 200, 1000));
