@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
@@ -13,6 +16,37 @@ struct IntegerCase {
     const char* text;
     std::optional<std::int32_t> value;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out) {
+    *out << "'" << c.text << "'";
+}
+
+// The text spelt out in letters and digits, which is all a test name may hold: "-$10" gives
+// "Minus_Dollar_10".
+std::string NameOf(const IntegerCase& c) {
+    std::string name;
+    for (const char* p = c.text; *p; ++p) {
+        const char ch = *p;
+        if (std::isalnum(static_cast<unsigned char>(ch))) {
+            name += ch;
+            continue;
+        }
+        const char* word = ch == ' '    ? "Blank"
+                           : ch == '-'  ? "Minus"
+                           : ch == '+'  ? "Plus"
+                           : ch == '$'  ? "Dollar"
+                           : ch == '.'  ? "Dot"
+                           : ch == ','  ? "Comma"
+                           : ch == '\t' ? "Tab"
+                                        : "Other";
+        name += std::string(name.empty() || name.back() == '_' ? "" : "_") + word + "_";
+    }
+    if (name.empty())
+        return "Empty";
+    if (name.back() == '_')
+        name.pop_back();
+    return name;
+}
 
 class IntegerSyntaxTest : public ::testing::TestWithParam<IntegerCase> {};
 
@@ -52,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"0x", std::nullopt}, IntegerCase{"$G", std::nullopt},
         IntegerCase{"$100000000", std::nullopt}, IntegerCase{"2147483648", std::nullopt},
         IntegerCase{"-2147483649", std::nullopt}, IntegerCase{"99999999999999999999", std::nullopt},
-        IntegerCase{"5-", std::nullopt}, IntegerCase{"1e3", std::nullopt}));
+        IntegerCase{"5-", std::nullopt}, IntegerCase{"1e3", std::nullopt}),
+    [](const auto& info) { return NameOf(info.param); });
 
 TEST(IntToStrTest, WritesPlainDecimal) {
     EXPECT_EQ(IntToStr(0), "0");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,10 @@ struct Shape {
     std::vector<std::size_t> Lengths;  // cycled through
     std::size_t Count;
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) {
+    *out << shape.Name;
+}
 
 // Several megabytes each: short lines, lines that leave a chunk almost full, and lines longer
 // than a chunk, which need a chunk of their own.

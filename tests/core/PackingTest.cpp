@@ -263,7 +263,10 @@ TEST_P(PackingAgainstColumnRule, FitsEveryJobTheColumnRuleFits) {
     EXPECT_GT(columnFits, 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutTurns, PackingAgainstColumnRule, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutTurns, PackingAgainstColumnRule, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Turns" : "NoTurns");
+                         });
 
 TEST(Packing, TheSameJobGivesTheSameResult) {
     Random random(7);

@@ -265,6 +265,10 @@ struct Change {
     std::function<void(const std::string& path)> Make;
 };
 
+void PrintTo(const Change& change, std::ostream* out) {
+    *out << change.Name;
+}
+
 void AppendAText(const std::string& path) {
     std::string bytes = test::ReadBytes(path);
     bytes.insert(bytes.rfind("[end]"), "text: \"NEW\" 0 0 7 0 0 1000000 100000\r\n");
