@@ -324,6 +324,19 @@ void Reader::Corners(const Line& owner, std::int64_t count) {
     }
 }
 
+// The corners of a board outline of the newer version: each gives its contour's number, from 0,
+// the same as the corner before or the next one.
+void Reader::Contours(const Line& owner, std::int64_t count) {
+    const std::vector<const Line*> corners = Follow(owner, count, "corners", "corner:", "corner:");
+    std::int64_t contour = 0;
+    for (const Line* corner : corners) {
+        const std::int64_t number = corner->Params.size() == 5 ? Int(*corner, 4) : contour;
+        Check(number == contour || number == contour + 1, *corner,
+              Cat("contour ", number, " where ", contour, " or ", contour + 1, " is due"));
+        contour = number;
+    }
+}
+
 }  // namespace zb::test::read_check
 
 namespace zb::test {

@@ -137,7 +137,11 @@ class Reader {
         Check(Int(l, 1) == outlines_, l,
               Cat("outline index ", Int(l, 1), " where ", outlines_, " is due"));
         ++outlines_;
-        Shape(l);
+        // The newer version numbers a board outline's contours where the older one ends them.
+        if (newer_)
+            Contours(l, Int(l, 0));
+        else
+            Shape(l);
     }
 
     void Shape(const Line& l) { Corners(l, Int(l, 0)); }
@@ -214,6 +218,7 @@ class Reader {
                                     std::string_view even, std::string_view odd);
     void FollowAny(std::initializer_list<std::string_view> kinds);
     void Corners(const Line& owner, std::int64_t count);
+    void Contours(const Line& owner, std::int64_t count);
     void Fault(const Line& line, std::string what) {
         faults_.push_back({line.Number, std::move(what)});
     }
