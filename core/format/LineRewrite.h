@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "base/LineList.h"
+#include "format/LineFields.h"
 #include "format/LineKinds.h"
 #include "format/TokenLine.h"
 
@@ -38,16 +39,6 @@ struct MergeContext {
     // Counted on as outlines and groups are merged; nullptr: nothing is counted.
     PanelNumbers* Numbers = nullptr;
 };
-
-// The token numbers of a line's fields of `kind`, where they count from as the kind says: x (of
-// the first pair), the angle and the merge group; -1 for a field the kind does not have, and a
-// number below 0 too for one that counts back from the end of a line too short for it.
-struct FieldNumbers {
-    long long X = -1;
-    long long Angle = -1;
-    long long Group = -1;
-};
-FieldNumbers NumbersOf(std::string_view line, const LineKind& kind);
 
 // One quarter turn about the origin, in place: each (x, y) becomes (y as written, -x) and the
 // angle a becomes (a + 90) rem 360, joined again as JoinStrings joins. Fields are read in the

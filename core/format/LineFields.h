@@ -1,0 +1,41 @@
+#pragma once
+
+// Where a line's fields are: the token numbers of a kind's coordinates, angle and merge group,
+// counted as the line table says. The turn and the merge both find their fields here.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "format/LineKinds.h"
+#include "format/TokenLine.h"
+
+namespace zb::detail {
+
+// The token numbers of a line's fields of `kind`, where they count from as the kind says: x (of
+// the first pair), the angle and the merge group; -1 for a field the kind does not have, and a
+// number below 0 too for one that counts back from the end of a line too short for it.
+struct FieldNumbers {
+    long long X = -1;
+    long long Angle = -1;
+    long long Group = -1;
+};
+FieldNumbers NumbersOf(std::string_view line, const LineKind& kind);
+
+// The token numbers of a kind's fields in a line: each pair's x and y, then the angle. False
+// when a field counted back from the end would lie before the line's first token; `first` is
+// then that (negative) token number.
+bool FieldTokens(std::string_view line, const LineKind& kind, bool withAngle, long long* tokens,
+                 std::size_t& count, long long& first);
+
+inline std::string_view TokenText(std::string_view line, const TokenSpan& span) {
+    return line.substr(span.Begin, span.End - span.Begin);
+}
+
+inline bool InInt32(__int128 value) {
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
+}
+
+}  // namespace zb::detail
