@@ -47,7 +47,7 @@ class Random {
 double AreaOf(const std::vector<zb::PackItem>& items) {
     double area = 0;
     for (const zb::PackItem& item : items)
-        area += static_cast<double>(item.Width) * static_cast<double>(item.Height);
+        area += static_cast<double>(item.Board.Width) * static_cast<double>(item.Board.Height);
     return area;
 }
 
@@ -76,7 +76,7 @@ std::vector<zb::PackItem> MakePanelJob(Random& random) {
             const auto height = static_cast<std::int64_t>(heights[design] * scale);
             inRange = inRange && width >= 500 && width <= 2500 && height >= 500 && height <= 2500;
             for (std::int64_t copy = 0; copy < copies[design]; ++copy)
-                items.push_back({width * Mil, height * Mil, static_cast<std::size_t>(design)});
+                items.push_back({{width * Mil, height * Mil}, static_cast<std::size_t>(design)});
         }
         if (inRange)
             return items;
@@ -93,14 +93,14 @@ Covered ColumnRule(const std::vector<zb::PackItem>& items, bool turned) {
     zb::ColumnPlacement placement(GapMils, GapMils, PanelMils);
     Covered covered;
     for (const zb::PackItem& item : items) {
-        const std::int64_t width = turned ? item.Height : item.Width;
-        const std::int64_t height = turned ? item.Width : item.Height;
-        const auto position = placement.Place(width, height);
+        const zb::Size board = turned ? item.Board.Turned() : item.Board;
+        const auto position = placement.Place(board);
         if (!position)
             return {};
-        if (position->X + width <= PanelMils * Mil && position->Y + height <= PanelMils * Mil) {
+        if (position->At.X + board.Width <= PanelMils * Mil &&
+            position->At.Y + board.Height <= PanelMils * Mil) {
             ++covered.Copies;
-            covered.Area += static_cast<double>(width) * static_cast<double>(height);
+            covered.Area += static_cast<double>(board.Width) * static_cast<double>(board.Height);
         }
     }
     covered.Area /= AreaOf(items);
@@ -111,8 +111,8 @@ double PlacedAreaShare(const std::vector<zb::PackItem>& items, const zb::PackRes
     double placed = 0;
     for (const zb::PackedCopy& copy : result.Copies) {
         if (copy.Placed && !copy.Extra)
-            placed += static_cast<double>(items[copy.Item].Width) *
-                      static_cast<double>(items[copy.Item].Height);
+            placed += static_cast<double>(items[copy.Item].Board.Width) *
+                      static_cast<double>(items[copy.Item].Board.Height);
     }
     return placed / AreaOf(items);
 }
@@ -137,7 +137,7 @@ void TimeLargeJob(std::uint64_t seed, std::size_t designs, zb::PackSettings sett
         const std::int64_t width = random.Between(500, 2500) * Mil;
         const std::int64_t height = random.Between(500, 2500) * Mil;
         for (std::size_t copy = 0; copy < 500 / designs; ++copy)
-            items.push_back({width, height, design});
+            items.push_back({{width, height}, design});
     }
     std::int64_t side = 0;
     while (static_cast<double>(side) * static_cast<double>(side) * 0.70 < AreaOf(items))
@@ -151,9 +151,11 @@ void TimeLargeJob(std::uint64_t seed, std::size_t designs, zb::PackSettings sett
     std::printf(
         "| %zu designs | %lld x %lld mils | %.3f s | %zu | %.3f s | %lld x %lld mils | %.3f |\n",
         designs, static_cast<long long>(side / Mil), static_cast<long long>(side / Mil),
-        panelSeconds, onPanel.PlacedCount, freeSeconds, static_cast<long long>(free.Width / Mil),
-        static_cast<long long>(free.Height / Mil),
-        static_cast<double>(free.Width) * static_cast<double>(free.Height) / AreaOf(items));
+        panelSeconds, onPanel.PlacedCount, freeSeconds,
+        static_cast<long long>(free.Extent.Width / Mil),
+        static_cast<long long>(free.Extent.Height / Mil),
+        static_cast<double>(free.Extent.Width) * static_cast<double>(free.Extent.Height) /
+            AreaOf(items));
 }
 
 }  // namespace
@@ -201,8 +203,8 @@ int main(int argc, char** argv) {
         count(packer, items, result.PlacedCount, PlacedAreaShare(items, result));
         packerFailsColumnJob += columnCovered.Copies == items.size() && !result.AllFit;
         if (result.AllFit)
-            boxOverBoards.push_back(static_cast<double>(result.Width) *
-                                    static_cast<double>(result.Height) / AreaOf(items));
+            boxOverBoards.push_back(static_cast<double>(result.Extent.Width) *
+                                    static_cast<double>(result.Extent.Height) / AreaOf(items));
     }
     double total = 0;
     for (const double s : seconds)

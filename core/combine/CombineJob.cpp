@@ -32,7 +32,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
             instance.Extents = detail::MeasureOutline(copy, path);
             const TBoardExtents& e = instance.Extents;
             const auto position =
-                placement.Place(std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY);
+                placement.Place({Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY});
             if (!visitorMerges || !position)
                 copy.RaiseTurnError();
             if (!position)
@@ -43,8 +43,8 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
             instance.Prefix = std::move(prefix);
             instance.Turns = turns > 0 ? turns : 0;
             instance.Position = *position;
-            instance.XOff = position->X - e.MinX;
-            instance.YOff = position->Y - e.MinY;
+            instance.XOff = position->At.X - e.MinX;
+            instance.YOff = position->At.Y - e.MinY;
             instance.Copy = &copy;
             survey.Take(ReadCopyOptions(copy), path);
             visit(instance);

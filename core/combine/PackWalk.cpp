@@ -13,25 +13,19 @@ namespace zb::detail {
 
 namespace {
 
-// Far beyond any panel a board house makes, and far inside what the packer adds up safely.
-constexpr std::int64_t MaxPanelLength = std::int64_t{1} << 50;
-
 PackSettings PackSettingsOf(const CombineSettings& settings) {
     const PanelPacking& pack = *settings.Pack;
-    const auto valid = [](std::int64_t length) { return length >= 0 && length <= MaxPanelLength; };
-    if (settings.HorizontalGap < 0 || settings.VerticalGap < 0 || !valid(pack.Margin) ||
-        (pack.PanelWidth && !valid(*pack.PanelWidth)) ||
-        (pack.PanelHeight && !valid(*pack.PanelHeight))) {
-        throw ProjectError("The panel's size, margin or gaps are out of range");
-    }
     PackSettings out;
-    out.HorizontalGap = std::int64_t{settings.HorizontalGap} * LayoutUnitsPerMil;
-    out.VerticalGap = std::int64_t{settings.VerticalGap} * LayoutUnitsPerMil;
+    out.HorizontalGap = Mils(settings.HorizontalGap);
+    out.VerticalGap = Mils(settings.VerticalGap);
     out.Margin = pack.Margin;
     out.PanelWidth = pack.PanelWidth;
     out.PanelHeight = pack.PanelHeight;
     out.AllowTurns = pack.AllowTurns;
     out.Fill = pack.Fill;
+    // Checked here so that the run reports it as a fault of the project, before reading a copy.
+    if (!ValidLengths(out))
+        throw ProjectError("The panel's size, margin or gaps are out of range");
     return out;
 }
 
@@ -58,7 +52,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         copy.Turn(turns);
         const TBoardExtents e = MeasureOutline(copy, path);
         copy.RaiseTurnError();
-        items.push_back({std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY, row});
+        items.push_back({{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY}, row});
         copies.push_back({std::move(prefix), std::max<std::int64_t>(turns, 0)});
         return true;
     });
@@ -66,15 +60,15 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     const PackResult packed = Pack(items, packSettings);
     WalkOutcome outcome;
     outcome.JobCopies = items.size();
-    outcome.PanelWidth = packSettings.PanelWidth.value_or(packed.Width + 2 * packSettings.Margin);
+    outcome.PanelWidth =
+        packSettings.PanelWidth.value_or(packed.Extent.Width + 2 * packSettings.Margin);
     outcome.PanelHeight =
-        packSettings.PanelHeight.value_or(packed.Height + 2 * packSettings.Margin);
+        packSettings.PanelHeight.value_or(packed.Extent.Height + 2 * packSettings.Margin);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!packed.Copies[i].Placed) {
-            const bool turned = packed.Copies[i].Turned;
-            outcome.Left.push_back({i, items[i].Row, copies[i].Prefix, copies[i].Turns,
-                                    turned ? items[i].Height : items[i].Width,
-                                    turned ? items[i].Width : items[i].Height});
+            const Size board = packed.Copies[i].Turned ? items[i].Board.Turned() : items[i].Board;
+            outcome.Left.push_back(
+                {i, items[i].Row, copies[i].Prefix, copies[i].Turns, board.Width, board.Height});
         }
     }
     if (!outcome.Left.empty() && visitorMerges)
@@ -108,9 +102,9 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         if (!visitorMerges)
             copy.RaiseTurnError();
         instance.Turns = std::max<std::int64_t>(applied, 0);
-        instance.Position = {placed.X, placed.Y, false};
-        instance.XOff = placed.X - instance.Extents.MinX;
-        instance.YOff = placed.Y - instance.Extents.MinY;
+        instance.Position = {placed.At, false};
+        instance.XOff = placed.At.X - instance.Extents.MinX;
+        instance.YOff = placed.At.Y - instance.Extents.MinY;
         instance.Copy = &copy;
         survey.Take(ReadCopyOptions(copy), path);
         visit(instance);

@@ -7,6 +7,7 @@
 
 #include "pack/MaxRects.h"
 #include "pack/PackPortfolio.h"
+#include "pack/PackRuns.h"
 
 namespace zb {
 namespace {
@@ -18,6 +19,17 @@ using detail::MaxRectsBin;
 using detail::PackCandidate;
 using detail::PackShape;
 
+// The first item of every row, in row order.
+std::vector<std::size_t> FirstItemsOfRows(const std::vector<PackItem>& items) {
+    std::map<std::size_t, std::size_t> firstItemOfRow;
+    for (std::size_t item = 0; item < items.size(); ++item)
+        firstItemOfRow.emplace(items[item].Row, item);
+    std::vector<std::size_t> firsts;
+    for (const auto& [row, item] : firstItemOfRow)
+        firsts.push_back(item);
+    return firsts;
+}
+
 // Extra copies into the space the job left: the rows in turn, from the first, each while its
 // board still fits somewhere.
 std::vector<PackedCopy> Fill(const std::vector<PackItem>& items, const PackSettings& settings,
@@ -25,23 +37,18 @@ std::vector<PackedCopy> Fill(const std::vector<PackItem>& items, const PackSetti
     std::vector<PackShape> shapes;
     for (const PackItem& item : items)
         shapes.push_back(GrownShape(item, settings));
-    const auto [width, height] = GrownPanel(settings);
-    MaxRectsBin bin(width, height);
+    const Size panel = GrownPanel(settings);
+    MaxRectsBin bin(panel.Width, panel.Height);
     for (const PackedCopy& copy : chosen.Copies) {
         if (!copy.Placed)
             continue;
         const PackShape& shape = shapes[copy.Item];
-        bin.Occupy({copy.X - settings.Margin, copy.Y - settings.Margin,
+        bin.Occupy({copy.At.X - settings.Margin, copy.At.Y - settings.Margin,
                     copy.Turned ? shape.TurnedWidth : shape.Width,
                     copy.Turned ? shape.TurnedHeight : shape.Height});
     }
-    std::map<std::size_t, std::size_t> firstItemOfRow;
-    for (std::size_t item = 0; item < items.size(); ++item)
-        firstItemOfRow.emplace(items[item].Row, item);
-    std::vector<std::size_t> rows;
-    for (const auto& [row, item] : firstItemOfRow)
-        rows.push_back(item);
-
+    std::vector<std::size_t> rows = FirstItemsOfRows(items);
+    const Point margin{settings.Margin, settings.Margin};
     std::vector<PackedCopy> extras;
     while (!rows.empty()) {
         for (std::size_t at = 0; at < rows.size();) {
@@ -51,8 +58,8 @@ std::vector<PackedCopy> Fill(const std::vector<PackItem>& items, const PackSetti
                 continue;
             }
             bin.Occupy(place->Rect);
-            extras.push_back({rows[at], true, place->Rect.X + settings.Margin,
-                              place->Rect.Y + settings.Margin, place->Turned, true});
+            extras.push_back({rows[at], true, Point{place->Rect.X, place->Rect.Y} + margin,
+                              place->Turned, true});
             ++at;
         }
     }
@@ -61,18 +68,18 @@ std::vector<PackedCopy> Fill(const std::vector<PackItem>& items, const PackSetti
 
 }  // namespace
 
+bool ValidLengths(const PackSettings& settings) {
+    return ValidLength(settings.HorizontalGap) && ValidLength(settings.VerticalGap) &&
+           ValidLength(settings.Margin) &&
+           (!settings.PanelWidth || ValidLength(*settings.PanelWidth)) &&
+           (!settings.PanelHeight || ValidLength(*settings.PanelHeight));
+}
+
 PackResult Pack(const std::vector<PackItem>& items, const PackSettings& settings) {
-    // Far beyond any panel, and small enough that no sum the packer forms can overflow.
-    auto outOfRange = [](std::int64_t length) {
-        return length < 0 || length > detail::Unbounded / 4;
-    };
-    bool invalid = outOfRange(settings.HorizontalGap) || outOfRange(settings.VerticalGap) ||
-                   outOfRange(settings.Margin) ||
-                   (settings.PanelWidth && outOfRange(*settings.PanelWidth)) ||
-                   (settings.PanelHeight && outOfRange(*settings.PanelHeight));
+    bool valid = ValidLengths(settings);
     for (const PackItem& item : items)
-        invalid = invalid || outOfRange(item.Width) || outOfRange(item.Height);
-    if (invalid)
+        valid = valid && ValidLength(item.Board.Width) && ValidLength(item.Board.Height);
+    if (!valid)
         throw std::invalid_argument("Pack: a length is negative or too large");
     PackCandidate chosen = detail::BestPlacement(items, settings);
     PackResult result;
@@ -84,8 +91,7 @@ PackResult Pack(const std::vector<PackItem>& items, const PackSettings& settings
     }
     result.Copies = std::move(chosen.Copies);
     result.PlacedCount = chosen.Placed;
-    result.Width = chosen.Width;
-    result.Height = chosen.Height;
+    result.Extent = chosen.Extent;
     return result;
 }
 

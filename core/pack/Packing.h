@@ -1,36 +1,40 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "geometry/Length.h"
+#include "geometry/Point.h"
+#include "pack/PackLengths.h"
 
 namespace zb {
 
 // One copy of a board, in job order: its measured board size in layout units and the job row it
 // comes from.
 struct PackItem {
-    std::int64_t Width = 0;
-    std::int64_t Height = 0;
+    Size Board;
     std::size_t Row = 0;
 };
 
-// Lengths in layout units, none negative. A panel side left out has no limit.
+// Lengths in layout units, each a ValidLength. A panel side left out has no limit.
 struct PackSettings {
-    std::int64_t HorizontalGap = 0;  // between boards side by side
-    std::int64_t VerticalGap = 0;    // between boards one above the other
-    std::int64_t Margin = 0;         // kept free along the panel's edges
-    std::optional<std::int64_t> PanelWidth;
-    std::optional<std::int64_t> PanelHeight;
+    Length HorizontalGap = 0;  // between boards side by side
+    Length VerticalGap = 0;    // between boards one above the other
+    Length Margin = 0;         // kept free along the panel's edges
+    std::optional<Length> PanelWidth;
+    std::optional<Length> PanelHeight;
     bool AllowTurns = false;  // a copy may get one more quarter turn
     bool Fill = false;        // after the job, more copies while any fits; needs both panel sides
 };
 
+// Whether every length of the settings is a ValidLength, as Pack needs them.
+bool ValidLengths(const PackSettings& settings);
+
 struct PackedCopy {
     std::size_t Item = 0;  // index into the items; for an extra copy its row's first item
     bool Placed = false;
-    std::int64_t X = 0;  // lower-left corner of the board, panel coordinates, margin included
-    std::int64_t Y = 0;
+    Point At;             // lower-left corner of the board, panel coordinates, margin included
     bool Turned = false;  // one more quarter turn: width and height swap
     bool Extra = false;
 
@@ -43,8 +47,7 @@ struct PackResult {
     bool AllFit = true;              // every copy of the job is placed
     // From the margin to the far edges of the placed boards: the panel needs this plus twice the
     // margin.
-    std::int64_t Width = 0;
-    std::int64_t Height = 0;
+    Size Extent;
 
     friend bool operator==(const PackResult&, const PackResult&) = default;
 };
@@ -52,7 +55,7 @@ struct PackResult {
 // Places the copies on a panel as tightly as it can: of a portfolio of packing rules and orders,
 // the column rule among them, it keeps the placement with the most copies placed, then the
 // smallest box of the boards, then the lowest. The same input always gives the same result.
-// Throws std::invalid_argument on a negative length.
+// Throws std::invalid_argument on a length that is not a ValidLength.
 PackResult Pack(const std::vector<PackItem>& items, const PackSettings& settings);
 
 }  // namespace zb

@@ -66,7 +66,7 @@ TEST_F(CombineJobTest, PlacesTwoBoardsInTwoColumnsWhenTheHeightIsExceeded) {
     ASSERT_EQ(placed.size(), 2u);
     EXPECT_EQ(placed[0].XOff, -1000000);
     EXPECT_EQ(placed[0].YOff, -2000000);
-    EXPECT_EQ(placed[1].Position.X, 900 * Mil);
+    EXPECT_EQ(placed[1].Position.At.X, 900 * Mil);
     EXPECT_TRUE(placed[1].Position.StartedColumn);
     EXPECT_EQ(placed[1].Prefix, "B_");
 }
@@ -76,14 +76,14 @@ TEST_F(CombineJobTest, AcceptsAColumnExactlyAtTheLimit) {
     RowTable rows;
     rows.rows = {{board, "0", "2"}};
     const auto fits = Walk(rows, {100, 100, 1100});
-    EXPECT_EQ(fits[1].Position.X, 0);
-    EXPECT_EQ(fits[1].Position.Y, 600 * Mil);
+    EXPECT_EQ(fits[1].Position.At.X, 0);
+    EXPECT_EQ(fits[1].Position.At.Y, 600 * Mil);
     const auto breaks = Walk(rows, {100, 100, 1099});
-    EXPECT_EQ(breaks[1].Position.X, 400 * Mil);
-    EXPECT_EQ(breaks[1].Position.Y, 0);
+    EXPECT_EQ(breaks[1].Position.At.X, 400 * Mil);
+    EXPECT_EQ(breaks[1].Position.At.Y, 0);
     // No limit at 0 or below: one column.
     for (const std::int32_t none : {0, -5})
-        EXPECT_EQ(Walk(rows, {100, 100, none})[1].Position.X, 0);
+        EXPECT_EQ(Walk(rows, {100, 100, none})[1].Position.At.X, 0);
 }
 
 // A new column clears the widest board of the column before, not the last one placed there.
@@ -95,14 +95,14 @@ TEST_F(CombineJobTest, ANewColumnClearsTheWidestBoardOfTheColumnBefore) {
     const auto placed = Walk(rows, {100, 100, 1000});
     ASSERT_EQ(placed.size(), 3u);
     // The narrow board fits above the wide one: 500 + 100 + 200 = 800 <= 1000 mils.
-    EXPECT_EQ(placed[1].Position.X, 0);
-    EXPECT_EQ(placed[1].Position.Y, 600 * Mil);
+    EXPECT_EQ(placed[1].Position.At.X, 0);
+    EXPECT_EQ(placed[1].Position.At.Y, 600 * Mil);
     EXPECT_FALSE(placed[1].Position.StartedColumn);
     // The next would end at 800 + 100 + 200 = 1100 > 1000: a column at 800 + 100 mils, where
     // the last board's width would give 300 + 100.
     EXPECT_TRUE(placed[2].Position.StartedColumn);
-    EXPECT_EQ(placed[2].Position.X, 900 * Mil);
-    EXPECT_EQ(placed[2].Position.Y, 0);
+    EXPECT_EQ(placed[2].Position.At.X, 900 * Mil);
+    EXPECT_EQ(placed[2].Position.At.Y, 0);
 
     TCombinedProject project;
     ASSERT_TRUE(CombineJob(rows, 100, 100, 1000, project));
@@ -126,8 +126,8 @@ TEST_F(CombineJobTest, StopsOnlyWhenTheFirstBoardIsTooTall) {
     const auto placed = Walk(rows, {100, 100, 500}, &completed);
     EXPECT_TRUE(completed);
     ASSERT_EQ(placed.size(), 3u);
-    EXPECT_EQ(placed[1].Position.X, 200 * Mil);
-    EXPECT_EQ(placed[2].Position.X, 200 * Mil + 300 * Mil);
+    EXPECT_EQ(placed[1].Position.At.X, 200 * Mil);
+    EXPECT_EQ(placed[2].Position.At.X, 200 * Mil + 300 * Mil);
 }
 
 TEST_F(CombineJobTest, SkipsRowsWithoutCopiesAndRunsTheLettersOn) {
@@ -191,7 +191,7 @@ TEST_F(CombineJobTest, UsesSixtyFourBitPositionsAndRefusesUnwritableCoordinates)
     RowTable rows;
     rows.rows = {{board, "0", "2"}};
     const auto placed = Walk(rows, {100000, 100000, 150});
-    EXPECT_EQ(placed[1].Position.X, 2540000000LL + 100 * Mil);
+    EXPECT_EQ(placed[1].Position.At.X, 2540000000LL + 100 * Mil);
     TCombinedProject project;
     EXPECT_THROW(CombineJob(rows, 100000, 100000, 150, project), ProjectError);
     EXPECT_THROW(CombineJob(rows, 100000, 0, 0, project), ProjectError);

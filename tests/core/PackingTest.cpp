@@ -45,7 +45,7 @@ std::vector<PackItem> RandomJob(Random& random, std::int64_t maxDesigns, std::in
         const std::int64_t width = random.Between(300, 2500) * Mil + random.Between(0, Mil - 1);
         const std::int64_t height = random.Between(300, 2500) * Mil + random.Between(0, Mil - 1);
         for (std::int64_t copy = random.Between(1, maxCopies); copy > 0; --copy)
-            items.push_back({width, height, static_cast<std::size_t>(row)});
+            items.push_back({{width, height}, static_cast<std::size_t>(row)});
     }
     return items;
 }
@@ -118,8 +118,8 @@ std::vector<std::string> Faults(const std::vector<PackItem>& items, const PackSe
         ++placed;
         jobPlaced += !extra;
         const PackItem& item = items[copy.Item];
-        const Board board{copy.X, copy.Y, copy.Turned ? item.Height : item.Width,
-                          copy.Turned ? item.Width : item.Height};
+        const Size sides = copy.Turned ? item.Board.Turned() : item.Board;
+        const Board board{copy.At.X, copy.At.Y, sides.Width, sides.Height};
         const std::int64_t m = settings.Margin;
         if (board.X < m || board.Y < m ||
             (settings.PanelWidth && board.X + board.Width > *settings.PanelWidth - m) ||
@@ -135,15 +135,17 @@ std::vector<std::string> Faults(const std::vector<PackItem>& items, const PackSe
     }
     if (result.PlacedCount != placed || result.AllFit != (jobPlaced == items.size()))
         faults.push_back("placed count or all-fit wrong");
-    if (result.Width != right || result.Height != top)
+    if (result.Extent != Size{right, top})
         faults.push_back("box is not the boards' box");
     const bool filled =
         settings.Fill && result.AllFit && settings.PanelWidth && settings.PanelHeight;
     if (!extraRows.empty() && !filled)
         faults.push_back("extra copies where no filling was asked for or possible");
     for (const PackItem& item : items) {
-        if (filled && (HasRoom(boards, settings, item.Width, item.Height) ||
-                       (settings.AllowTurns && HasRoom(boards, settings, item.Height, item.Width))))
+        const Size board = item.Board;
+        if (filled &&
+            (HasRoom(boards, settings, board.Width, board.Height) ||
+             (settings.AllowTurns && HasRoom(boards, settings, board.Height, board.Width))))
             faults.push_back("room left for another copy after filling");
     }
     // Rows in turn: each pass over the rows goes up, and a row skipped once never comes back.
@@ -238,11 +240,10 @@ TEST_P(PackingAgainstColumnRule, FitsEveryJobTheColumnRuleFits) {
     auto columnRuleFits = [&](const std::vector<PackItem>& items, bool turned) {
         ColumnPlacement placement(GapMils, GapMils, PanelMils);
         for (const PackItem& item : items) {
-            const std::int64_t width = turned ? item.Height : item.Width;
-            const std::int64_t height = turned ? item.Width : item.Height;
-            const auto position = placement.Place(width, height);
-            if (!position || position->X + width > PanelMils * Mil ||
-                position->Y + height > PanelMils * Mil)
+            const Size board = turned ? item.Board.Turned() : item.Board;
+            const auto position = placement.Place(board);
+            if (!position || position->At.X + board.Width > PanelMils * Mil ||
+                position->At.Y + board.Height > PanelMils * Mil)
                 return false;
         }
         return true;
@@ -295,14 +296,14 @@ PackSettings PanelOf(std::int64_t widthMils, std::int64_t heightMils, std::int64
 
 std::vector<PackItem> Copies(std::int64_t widthMils, std::int64_t heightMils, int count,
                              std::size_t row = 0) {
-    return std::vector<PackItem>(count, PackItem{widthMils * Mil, heightMils * Mil, row});
+    return std::vector<PackItem>(count, PackItem{{widthMils * Mil, heightMils * Mil}, row});
 }
 
 TEST(Packing, EmptyJobFitsInNothing) {
     const PackResult result = Pack({}, PanelOf(1000, 1000));
     EXPECT_TRUE(result.AllFit);
     EXPECT_TRUE(result.Copies.empty());
-    EXPECT_EQ(result.Width, 0);
+    EXPECT_EQ(result.Extent, Size{});
 }
 
 TEST(Packing, GapsAreKeptToTheUnit) {
@@ -321,7 +322,7 @@ TEST(Packing, GapsAreKeptToTheUnit) {
     settings.PanelHeight = 2900 * Mil;
     const PackResult stacked = Pack(Copies(1000, 1000, 2), settings);
     EXPECT_TRUE(stacked.AllFit);
-    EXPECT_EQ(stacked.Height, 2900 * Mil);
+    EXPECT_EQ(stacked.Extent.Height, 2900 * Mil);
 }
 
 TEST(Packing, MarginKeepsBoardsOffTheEdges) {
@@ -329,9 +330,8 @@ TEST(Packing, MarginKeepsBoardsOffTheEdges) {
     settings.Margin = 100 * Mil;
     const PackResult result = Pack(Copies(1000, 1000, 1), settings);
     ASSERT_TRUE(result.AllFit);
-    EXPECT_EQ(result.Copies[0].X, 100 * Mil);
-    EXPECT_EQ(result.Copies[0].Y, 100 * Mil);
-    EXPECT_EQ(result.Width, 1000 * Mil);
+    EXPECT_EQ(result.Copies[0].At, (Point{100 * Mil, 100 * Mil}));
+    EXPECT_EQ(result.Extent.Width, 1000 * Mil);
     settings.Margin += 1;
     EXPECT_FALSE(Pack(Copies(1000, 1000, 1), settings).AllFit);
 }
@@ -339,8 +339,8 @@ TEST(Packing, MarginKeepsBoardsOffTheEdges) {
 TEST(Packing, SaysWhichCopiesDoNotFit) {
     // The second row's board is too large either way round; the third fits only turned.
     std::vector<PackItem> items = Copies(500, 500, 2, 0);
-    items.push_back({2500 * Mil, 2100 * Mil, 1});
-    items.push_back({600 * Mil, 1900 * Mil, 2});
+    items.push_back({{2500 * Mil, 2100 * Mil}, 1});
+    items.push_back({{600 * Mil, 1900 * Mil}, 2});
     PackSettings settings = PanelOf(2000, 1200);
     const PackResult result = Pack(items, settings);
     EXPECT_FALSE(result.AllFit);
@@ -361,19 +361,17 @@ TEST(Packing, WithoutPanelThePlacementIsTight) {
     // gaps they lie in a row, and a width limit stacks them.
     PackSettings settings;
     const PackResult row = Pack(Copies(1000, 1000, 4), settings);
-    EXPECT_EQ(row.Width, 4000 * Mil);
-    EXPECT_EQ(row.Height, 1000 * Mil);
+    EXPECT_EQ(row.Extent, (Size{4000 * Mil, 1000 * Mil}));
     settings.PanelWidth = 2500 * Mil;
     const PackResult square = Pack(Copies(1000, 1000, 4), settings);
-    EXPECT_EQ(square.Width, 2000 * Mil);
-    EXPECT_EQ(square.Height, 2000 * Mil);
+    EXPECT_EQ(square.Extent, (Size{2000 * Mil, 2000 * Mil}));
     // Turned, two 1000 x 2000 boards and a 2000 x 1000 one make a 3000 x 2000 block.
     std::vector<PackItem> items = Copies(1000, 2000, 2);
-    items.push_back({2000 * Mil, 1000 * Mil, 1});
+    items.push_back({{2000 * Mil, 1000 * Mil}, 1});
     settings = {};
     settings.AllowTurns = true;
     const PackResult block = Pack(items, settings);
-    EXPECT_EQ(__int128{block.Width} * block.Height, __int128{6000000} * Mil * Mil);
+    EXPECT_EQ(__int128{block.Extent.Width} * block.Extent.Height, __int128{6000000} * Mil * Mil);
 }
 
 TEST(Packing, FillingTakesTheRowsInTurnUntilNoneFits) {
@@ -387,7 +385,7 @@ TEST(Packing, FillingTakesTheRowsInTurnUntilNoneFits) {
 
     // A 600 board leaves room for no second one: only the small row goes on.
     std::vector<PackItem> items = Copies(600, 600, 1, 0);
-    items.push_back({200 * Mil, 200 * Mil, 1});
+    items.push_back({{200 * Mil, 200 * Mil}, 1});
     const PackResult mixed = Pack(items, settings);
     ASSERT_GT(mixed.Copies.size(), 2u);
     for (std::size_t i = 2; i < mixed.Copies.size(); ++i)
@@ -404,7 +402,7 @@ TEST(Packing, RejectsLengthsOutOfRange) {
     PackSettings settings = PanelOf(1000, 1000);
     settings.Margin = -1;
     EXPECT_THROW(Pack(Copies(100, 100, 1), settings), std::invalid_argument);
-    EXPECT_THROW(Pack({{-1, 5, 0}}, PanelOf(1000, 1000)), std::invalid_argument);
+    EXPECT_THROW(Pack({{{-1, 5}, 0}}, PanelOf(1000, 1000)), std::invalid_argument);
     settings.Margin = 0;
     settings.HorizontalGap = INT64_MAX;
     EXPECT_THROW(Pack(Copies(100, 100, 1), settings), std::invalid_argument);
@@ -415,12 +413,13 @@ TEST(Packing, FindsThePinwheel) {
     std::vector<PackItem> items = Copies(3000, 2000, 2);
     for (const PackItem& standing : Copies(2000, 3000, 2, 1))
         items.push_back(standing);
-    items.push_back({1000 * Mil, 1000 * Mil, 2});
+    items.push_back({{1000 * Mil, 1000 * Mil}, 2});
     PackSettings settings = PanelOf(5000, 5000);
     EXPECT_TRUE(Pack(items, settings).AllFit);
     settings.AllowTurns = true;
     for (PackItem& item : items)
-        item = {std::max(item.Width, item.Height), std::min(item.Width, item.Height), item.Row};
+        item.Board = {std::max(item.Board.Width, item.Board.Height),
+                      std::min(item.Board.Width, item.Board.Height)};
     EXPECT_TRUE(Pack(items, settings).AllFit);
 }
 
