@@ -1,5 +1,6 @@
 #include "combine/CombineJob.h"
 
+#include "combine/CopyMerge.h"
 #include "combine/JobCopies.h"
 #include "combine/PackWalk.h"
 #include "io/ProjectBytes.h"
@@ -25,7 +26,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
             const std::string& path = rows.Cell(JobRows::PathColumn, row);
             bytes.Read(path);
             const std::int64_t turns = TurnsOf(rows, row);
-            detail::TurnedCopy copy(bytes.Lines(), bytes.Headers());
+            detail::TurnedLines copy(bytes.Lines(), bytes.Headers());
             copy.Turn(turns);
 
             PlacedInstance instance;
@@ -78,7 +79,8 @@ WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
                          TCombinedProject& project, const ProgressCallback& progress) {
     project.Clear();
     const auto merge = [&](const PlacedInstance& instance) {
-        instance.Copy->Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
+        detail::CopyMerge(*instance.Copy)
+            .Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
     };
     return WalkMerging(rows, settings, merge, progress);
 }

@@ -10,7 +10,7 @@
 #include "combine/CombinedProject.h"
 #include "combine/JobRows.h"
 #include "combine/PanelOptions.h"
-#include "combine/TurnedCopy.h"
+#include "combine/TurnedLines.h"
 #include "format/ZBDFunctions.h"
 #include "geometry/Length.h"
 #include "pack/Placement.h"
@@ -50,8 +50,8 @@ struct PlacedInstance {
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;
     bool Extra = false;  // added by filling the panel, after the job's copies
-    // The turned copy, valid during the call only: its turned lines, and its merge.
-    detail::TurnedCopy* Copy = nullptr;
+    // The turned copy, valid during the call only: its turned lines, merged by CopyMerge.
+    detail::TurnedLines* Copy = nullptr;
 };
 
 using InstanceVisitor = std::function<void(const PlacedInstance&)>;

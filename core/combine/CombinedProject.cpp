@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "combine/TurnedCopy.h"
+#include "combine/CopyMerge.h"
 #include "io/TextFile.h"
 
 namespace zb {
@@ -59,8 +59,8 @@ void AddBoard(TCombinedProject& project) {
 void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::string_view prefix,
                     std::int64_t XOff, std::int64_t YOff) {
     const std::vector<std::string_view> views(lines.Lines().begin(), lines.Lines().end());
-    detail::TurnedCopy copy(views);
-    copy.Merge(project, prefix, {XOff, YOff});
+    detail::TurnedLines copy(views);
+    detail::CopyMerge(copy).Merge(project, prefix, {XOff, YOff});
 }
 
 std::vector<LayoutPiece> FileLayout(const TCombinedProject& project) {

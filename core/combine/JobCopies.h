@@ -9,7 +9,8 @@
 #include "combine/CombineJob.h"
 #include "combine/JobRows.h"
 #include "combine/Prefixes.h"
-#include "combine/TurnedCopy.h"
+#include "combine/TurnedLines.h"
+#include "format/ZBDFunctions.h"
 #include "pack/Placement.h"
 
 namespace zb::detail {
@@ -35,17 +36,11 @@ bool ForEachCopy(const JobRows& rows, const ProgressCallback& progress, std::str
     return true;
 }
 
-// The turned copy's board box. A copy without outline is reachable through a job file or a
-// project changed after it was added: it has no box to place, and merging it at a made-up place
-// would corrupt the panel. The turn's errors come before that one.
-inline TBoardExtents MeasureOutline(TurnedCopy& copy, const std::string& path) {
-    const TBoardExtents extents = copy.Measure();
-    if (!extents.HasOutline()) {
-        copy.RaiseTurnError();
-        throw ProjectError("File: " + path + " does not have a board outline");
-    }
-    return extents;
-}
+// The turned copy's board box, with the errors of turning and measuring. A copy without outline
+// is reachable through a job file or a project changed after it was added: it has no box to
+// place, and merging it at a made-up place would corrupt the panel. The turn's errors come
+// before that one.
+TBoardExtents MeasureOutline(TurnedLines& copy, const std::string& path);
 
 // Read anew for every copy, after its file: an unreadable file is reported before a bad cell.
 inline std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {

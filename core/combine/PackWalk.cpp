@@ -48,7 +48,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         const std::string& path = rows.Cell(JobRows::PathColumn, row);
         bytes.Read(path);
         const std::int64_t turns = TurnsOf(rows, row);
-        TurnedCopy copy(bytes.Lines(), bytes.Headers());
+        TurnedLines copy(bytes.Lines(), bytes.Headers());
         copy.Turn(turns);
         const TBoardExtents e = MeasureOutline(copy, path);
         copy.RaiseTurnError();
@@ -94,7 +94,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         const std::string& path = rows.Cell(JobRows::PathColumn, row);
         bytes.Read(path);
         const std::int64_t turns = TurnsOf(rows, row);
-        TurnedCopy copy(bytes.Lines(), bytes.Headers());
+        TurnedLines copy(bytes.Lines(), bytes.Headers());
         // The packer's quarter turn goes on top of the row's, through the same turning code.
         const std::int64_t applied = placed.Turned ? std::max<std::int64_t>(turns, 0) + 1 : turns;
         copy.Turn(applied);

@@ -4,7 +4,8 @@
 #include <cstddef>
 
 #include "base/Errors.h"
-#include "combine/TurnedCopy.h"
+#include "combine/CopySpans.h"
+#include "combine/TurnedLines.h"
 #include "format/LineKinds.h"
 #include "format/TokenLine.h"
 
@@ -63,9 +64,9 @@ std::optional<bool> IsNewerVersion(std::string_view version) {
     return given->Fraction >= change->Fraction;
 }
 
-CopyOptions ReadCopyOptions(detail::TurnedCopy& copy) {
+CopyOptions ReadCopyOptions(detail::TurnedLines& copy) {
     CopyOptions options;
-    for (const auto& span : copy.MergedLines(detail::In(detail::SectionKind::Options))) {
+    for (const auto& span : detail::MergedLines(copy, detail::In(detail::SectionKind::Options))) {
         // Each section replaces what the ones before gave, as in the merge.
         options = CopyOptions();
         options.Has = true;

@@ -8,7 +8,7 @@
 namespace zb {
 
 namespace detail {
-class TurnedCopy;
+class TurnedLines;
 }
 
 // What the panel takes from the options of a copy.
@@ -22,7 +22,7 @@ struct CopyOptions {
 
 // The options as the merge takes them: of the copy's last "[options]" section. A value that is
 // no number is left out.
-CopyOptions ReadCopyOptions(detail::TurnedCopy& copy);
+CopyOptions ReadCopyOptions(detail::TurnedLines& copy);
 
 // From this version on, the layout program numbers layers differently and knows sections that
 // older versions lack; nullopt for a version that is no decimal number.

@@ -5,7 +5,7 @@
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
 #include "combine/PanelOptions.h"
-#include "combine/TurnedCopy.h"
+#include "combine/TurnedLines.h"
 #include "format/BoardLines.h"
 #include "format/LineKinds.h"
 
@@ -14,7 +14,7 @@ namespace zb {
 namespace {
 
 // The copy's outlines where it stands on the panel; the newer version numbers their contours.
-std::vector<Contour> BoardOutlines(detail::TurnedCopy& copy, Point offset) {
+std::vector<Contour> BoardOutlines(detail::TurnedLines& copy, Point offset) {
     const std::optional<bool> newer = IsNewerVersion(ReadCopyOptions(copy).Version);
     std::vector<Contour> outlines = detail::BoardContours(
         copy.LineCount(), [&](std::size_t i) { return copy.Line(i); }, newer.value_or(false));

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "combine/TurnedCopy.h"
+#include "combine/TurnedLines.h"
 
 namespace zb {
 
@@ -22,7 +22,7 @@ void RotateProjectTurns(TProjectText& lines, std::int64_t turns) {
         bool done = false;
         try {
             const std::vector<std::string_view> views(text.begin(), text.end());
-            detail::TurnedCopy copy(views);
+            detail::TurnedLines copy(views);
             copy.Turn(turns);
             for (std::size_t i = 0; i < views.size(); ++i)
                 if (const std::string_view line = copy.Line(i); line.data() != views[i].data())

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "base/Errors.h"
-#include "combine/TurnedCopy.h"
+#include "combine/CopyMerge.h"
+#include "combine/SpanRecorder.h"
+#include "combine/SpanReplay.h"
 
 namespace zb {
 
@@ -51,7 +53,8 @@ void RaiseFirstError(const JobRows& rows, const CombineSettings& settings, bool 
     TCombinedProject scratch;
     scratch.KeepOutlines = keepOutlines;
     WalkMerging(rows, settings, [&](const PlacedInstance& instance) {
-        instance.Copy->Merge(scratch, instance.Prefix, {instance.XOff, instance.YOff});
+        detail::CopyMerge(*instance.Copy)
+            .Merge(scratch, instance.Prefix, {instance.XOff, instance.YOff});
         const detail::PanelNumbers numbers = scratch.Numbers;
         scratch.Clear();
         scratch.Numbers = numbers;
@@ -150,8 +153,8 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
         rows, settings,
         [&](const PlacedInstance& instance) {
             const std::int64_t groupsBefore = project_.Numbers.Groups;
-            instance.Copy->Merge(project_, instance.Prefix, {instance.XOff, instance.YOff},
-                                 FirstWalkWhole);
+            detail::CopyMerge(*instance.Copy)
+                .Merge(project_, instance.Prefix, {instance.XOff, instance.YOff}, FirstWalkWhole);
             MergeSpans(instance, FirstWalkSpans, groupsBefore);
             seen.push_back(Seen::Of(instance, bytes_));
             groupShifts.push_back(groupsBefore);
@@ -162,21 +165,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     if (!outcome.AllFit())
         return outcome;
 
-    layout_ = FileLayout(project_);
-    std::size_t inPlace = layout_.size();
-    if (!path_.empty()) {
-        file_.emplace(path_);
-        if (file_->Seekable()) {
-            // Everything before the nets' lines is known: it goes out now, the nets behind it.
-            inPlace = 0;
-            while (layout_[inPlace].Section != InPlaceList || !layout_[inPlace].Lines)
-                ++inPlace;
-            WritePieces(0, inPlace);
-            project_.nets.SpillTo(file_->InPlace());
-        }
-    }
-    if (inPlace == layout_.size())
-        Spill(InPlaceList);
+    const std::size_t inPlace = StartFile();
 
     // The second walk merges other sections: the first one's recordings are of no more use.
     recordings_.Forget();
@@ -205,18 +194,37 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     return outcome;
 }
 
+std::size_t StreamedCombine::StartFile() {
+    layout_ = FileLayout(project_);
+    std::size_t inPlace = layout_.size();
+    if (!path_.empty()) {
+        file_.emplace(path_);
+        if (file_->Seekable()) {
+            // Everything before the nets' lines is known: it goes out now, the nets behind it.
+            inPlace = 0;
+            while (layout_[inPlace].Section != InPlaceList || !layout_[inPlace].Lines)
+                ++inPlace;
+            WritePieces(0, inPlace);
+            project_.nets.SpillTo(file_->InPlace());
+        }
+    }
+    if (inPlace == layout_.size())
+        Spill(InPlaceList);
+    return inPlace;
+}
+
 void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sections,
                                  std::int64_t groupShift) {
     // The former copy's part on the second thread comes before anything of this one.
     FinishBeside();
-    detail::TurnedCopy& copy = *instance.Copy;
+    detail::TurnedLines& copy = *instance.Copy;
     if (recordings_.Cuts != bytes_.Cuts() || recordings_.Turns != copy.Turns()) {
         recordings_.Used = 0;
         recordings_.Cuts = bytes_.Cuts();
         recordings_.Turns = copy.Turns();
     }
     const detail::Offsets offsets{instance.XOff, instance.YOff};
-    for (const auto& span : copy.MergedLines(sections)) {
+    for (const auto& span : detail::MergedLines(copy, sections)) {
         LineList& list = *project_.ListOf(span.Section);
         if (beside_.Into == &list)
             FinishBeside();
@@ -226,14 +234,15 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
             if (recordings_.Used == recordings_.Spans.size())
                 recordings_.Spans.emplace_back();
             detail::RecordedSpan& fresh = recordings_.Spans[recordings_.Used];
-            copy.RecordSpan(fresh, list, span, instance.Prefix, offsets, groupShift);
+            detail::SpanRecorder(copy).Record(fresh, list, span, instance.Prefix, offsets,
+                                              groupShift);
             ++recordings_.Used;
             continue;
         }
         const std::size_t lines = span.End - span.Begin;
         if (!side_ || beside_.Into || lines < SplitLines) {
-            copy.ReplaySpan(*recorded, list, span.Begin, span.End, instance.Prefix, offsets,
-                            groupShift);
+            detail::SpanReplay(copy).Replay(*recorded, list, span.Begin, span.End, instance.Prefix,
+                                            offsets, groupShift);
             continue;
         }
         // The second thread takes the later part: it goes on with it while this thread reads
@@ -250,17 +259,17 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
         beside_.Lines.Reset();
         beside_.Into = &list;
         side_->Start([this] {
-            beside_.Copy->ReplaySpan(*beside_.Recorded, beside_.Lines, beside_.Span.Begin,
-                                     beside_.Span.End, beside_.Prefix, beside_.Offsets,
-                                     beside_.GroupShift);
+            detail::SpanReplay(*beside_.Copy)
+                .Replay(*beside_.Recorded, beside_.Lines, beside_.Span.Begin, beside_.Span.End,
+                        beside_.Prefix, beside_.Offsets, beside_.GroupShift);
         });
-        copy.ReplaySpan(*recorded, list, span.Begin, cut, instance.Prefix, offsets, groupShift);
+        detail::SpanReplay(copy).Replay(*recorded, list, span.Begin, cut, instance.Prefix, offsets,
+                                        groupShift);
     }
 }
 
 // The recordings are of the lines at hand: they are forgotten when the lines are cut anew.
-const detail::RecordedSpan* StreamedCombine::RecordedOf(
-    const detail::TurnedCopy::LineSpan& span) const {
+const detail::RecordedSpan* StreamedCombine::RecordedOf(const detail::LineSpan& span) const {
     for (std::size_t i = 0; i < recordings_.Used; ++i)
         if (const detail::RecordedSpan& recorded = recordings_.Spans[i];
             recorded.Section == span.Section && recorded.Begin == span.Begin &&

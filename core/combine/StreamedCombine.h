@@ -13,7 +13,9 @@
 #include "base/SideThread.h"
 #include "combine/CombineJob.h"
 #include "combine/CombinedProject.h"
-#include "combine/TurnedCopy.h"
+#include "combine/CopySpans.h"
+#include "combine/RecordedSpan.h"
+#include "combine/TurnedLines.h"
 #include "io/ProjectBytes.h"
 #include "io/SpillFile.h"
 #include "io/TextFile.h"
@@ -66,9 +68,12 @@ class StreamedCombine {
     WalkOutcome Walks(const JobRows& rows, const CombineSettings& settings, bool keepOutlines,
                       const ProgressCallback& progress, const ProgressCallback& writing);
     void Spill(detail::SectionKind kind);
+    // Lays the file out once the first walk is done; gives the piece of the nets' lines when
+    // they are written in place in the file, else the number of pieces.
+    std::size_t StartFile();
     void MergeSpans(const PlacedInstance& instance, detail::SectionSet sections,
                     std::int64_t groupShift);
-    const detail::RecordedSpan* RecordedOf(const detail::TurnedCopy::LineSpan& span) const;
+    const detail::RecordedSpan* RecordedOf(const detail::LineSpan& span) const;
     void FinishBeside();
     void AbandonBeside() noexcept;
     void WritePieces(std::size_t from, std::size_t to);
@@ -88,11 +93,11 @@ class StreamedCombine {
     detail::ProjectBytes bytes_;  // kept from the first walk to the second
     // The later part of a copy's span, merged on the second thread.
     struct Beside {
-        std::optional<detail::TurnedCopy> Copy;
+        std::optional<detail::TurnedLines> Copy;
         std::string Prefix;
         detail::Offsets Offsets;
         std::int64_t GroupShift = 0;
-        detail::TurnedCopy::LineSpan Span;
+        detail::LineSpan Span;
         const detail::RecordedSpan* Recorded = nullptr;  // replayed when there is one
         LineList Lines;
         LineList* Into = nullptr;  // the list it goes to; none while nothing is under way

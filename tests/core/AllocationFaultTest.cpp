@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "combine/CombinedProject.h"
-#include "combine/TurnedCopy.h"
+#include "combine/CopyMerge.h"
+#include "combine/TurnedLines.h"
 
 namespace {
 
@@ -73,9 +74,9 @@ TEST(AllocationFaultTest, AFailedAllocationLeavesTheProjectAsItWasBeforeTheCopy)
     const std::vector<std::string_view> lines(text.begin(), text.end());
 
     TCombinedProject project;
-    detail::TurnedCopy first(lines);
+    detail::TurnedLines first(lines);
     first.Turn(1);
-    first.Merge(project, "A_", {0, 0});
+    detail::CopyMerge(first).Merge(project, "A_", {0, 0});
     const std::string before = Written(project);
 
     const long long failuresAtStart = failuresMade;
@@ -83,13 +84,13 @@ TEST(AllocationFaultTest, AFailedAllocationLeavesTheProjectAsItWasBeforeTheCopy)
     long long failAt = 0;
     for (; failAt < 200 && !completed; ++failAt) {
         TCombinedProject tried = project;
-        detail::TurnedCopy copy(lines);
+        detail::TurnedLines copy(lines);
         copy.Turn(1);
         const long long failuresBefore = failuresMade;
         long long left = -1;
         allocationsLeft = failAt;
         try {
-            copy.Merge(tried, "B_", {1000, 0});
+            detail::CopyMerge(copy).Merge(tried, "B_", {1000, 0});
             left = allocationsLeft;
             allocationsLeft = -1;
             completed = true;

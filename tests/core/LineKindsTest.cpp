@@ -14,7 +14,7 @@
 #include "TestFiles.h"
 #include "TestSupport.h"
 #include "combine/CombineJob.h"
-#include "combine/TurnedCopy.h"
+#include "combine/CopyMerge.h"
 #include "format/LineKinds.h"
 #include "format/LineRewrite.h"
 
@@ -275,8 +275,9 @@ TEST(LineKindTableTest, OrdinaryProjectsTakeTheOneStepTurnAndMove) {
             TCombinedProject project;
             std::size_t merged = 0;
             ASSERT_TRUE(WalkJob(rows, {}, [&](const PlacedInstance& instance) {
-                instance.Copy->Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
-                EXPECT_EQ(instance.Copy->SlowLines(), 0u) << path << " at " << rotation;
+                detail::CopyMerge merge(*instance.Copy);
+                merge.Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
+                EXPECT_EQ(merge.SlowLines(), 0u) << path << " at " << rotation;
                 ++merged;
             }));
             EXPECT_EQ(merged, 1u);

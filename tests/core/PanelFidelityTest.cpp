@@ -20,6 +20,7 @@
 #include "TestSupport.h"
 #include "combine/CombineJob.h"
 #include "combine/CombinedProject.h"
+#include "combine/CopyMerge.h"
 #include "combine/StreamedCombine.h"
 #include "io/ProjectBytes.h"
 
@@ -187,7 +188,7 @@ TEST_P(PanelFidelityTest, EveryCopyKeepsWhatItsBoardMeant) {
     panel.KeepOutlines = mode.Outlines;
     std::vector<Placed> copies;
     const WalkOutcome outcome = WalkMerging(rows, mode.Settings, [&](const PlacedInstance& copy) {
-        copy.Copy->Merge(panel, copy.Prefix, {copy.XOff, copy.YOff});
+        detail::CopyMerge(*copy.Copy).Merge(panel, copy.Prefix, {copy.XOff, copy.YOff});
         copies.push_back({copy.Prefix, copy.Turns, copy.XOff, copy.YOff});
     });
     ASSERT_TRUE(outcome.AllFit());
