@@ -10,7 +10,6 @@ namespace zb {
 namespace {
 
 using detail::ForEachCopy;
-using detail::TurnsOf;
 
 // The one walk of every consumer. A visitor that merges turns every line itself and so finds
 // the turn's errors there; any other has them raised before it sees the copy.
@@ -22,32 +21,26 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
     std::string letters = "A";
     return ForEachCopy(
         rows, progress, letters, [&](std::size_t row, std::size_t index, std::string prefix) {
-            // Each copy is read from disk afresh.
-            const std::string& path = rows.Cell(JobRows::PathColumn, row);
-            bytes.Read(path);
-            const std::int64_t turns = TurnsOf(rows, row);
-            detail::TurnedLines copy(bytes.Lines(), bytes.Headers());
-            copy.Turn(turns);
-
+            detail::JobCopy copy = detail::ReadJobCopy(rows, row, bytes);
             PlacedInstance instance;
-            instance.Extents = detail::MeasureOutline(copy, path);
+            instance.Extents = copy.Extents;
             const TBoardExtents& e = instance.Extents;
             const auto position =
                 placement.Place({Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY});
             if (!visitorMerges || !position)
-                copy.RaiseTurnError();
+                copy.Turned.RaiseTurnError();
             if (!position)
                 return false;
 
             instance.Index = index;
             instance.Row = row;
             instance.Prefix = std::move(prefix);
-            instance.Turns = turns > 0 ? turns : 0;
+            instance.Turns = copy.Turned.Turns();
             instance.Position = *position;
             instance.XOff = position->At.X - e.MinX;
             instance.YOff = position->At.Y - e.MinY;
-            instance.Copy = &copy;
-            survey.Take(ReadCopyOptions(copy), path);
+            instance.Copy = &copy.Turned;
+            survey.Take(ReadCopyOptions(copy.Turned), rows.Cell(JobRows::PathColumn, row));
             visit(instance);
             return true;
         });

@@ -1,7 +1,10 @@
 #include "combine/JobCopies.h"
 
+#include <algorithm>
+
 #include "base/Errors.h"
 #include "format/BoardLines.h"
+#include "io/ProjectBytes.h"
 
 namespace zb::detail {
 
@@ -18,6 +21,16 @@ TBoardExtents MeasureOutline(TurnedLines& copy, const std::string& path) {
         throw ProjectError("File: " + path + " does not have a board outline");
     }
     return extents;
+}
+
+JobCopy ReadJobCopy(const JobRows& rows, std::size_t row, ProjectBytes& bytes, bool extraTurn) {
+    const std::string& path = rows.Cell(JobRows::PathColumn, row);
+    bytes.Read(path);
+    const std::int64_t turns = TurnsOf(rows, row);
+    JobCopy copy{TurnedLines(bytes.Lines(), bytes.Headers()), {}};
+    copy.Turned.Turn(extraTurn ? std::max<std::int64_t>(turns, 0) + 1 : turns);
+    copy.Extents = MeasureOutline(copy.Turned, path);
+    return copy;
 }
 
 }  // namespace zb::detail

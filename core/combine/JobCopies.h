@@ -15,6 +15,8 @@
 
 namespace zb::detail {
 
+class ProjectBytes;
+
 // The copies of the job in order: each row's count read once, a row without copies skipped, every
 // copy given the next letters. `copy` takes (row, index, prefix) and returns false to stop.
 // `letters` holds the letters after the last copy when it returns.
@@ -46,5 +48,17 @@ TBoardExtents MeasureOutline(TurnedLines& copy, const std::string& path);
 inline std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {
     return StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
 }
+
+// A copy of a row's project as the walks read it: its lines, turned, and its board's box.
+struct JobCopy {
+    TurnedLines Turned;  // over the lines that were read, valid as long as they are
+    TBoardExtents Extents;
+};
+
+// Reads the row's project into `bytes`, turns it by the row's rotation and measures it (see
+// MeasureOutline). `extraTurn` is the packer's quarter turn, on top of the row's, so that it
+// goes through the same turning code.
+JobCopy ReadJobCopy(const JobRows& rows, std::size_t row, ProjectBytes& bytes,
+                    bool extraTurn = false);
 
 }  // namespace zb::detail

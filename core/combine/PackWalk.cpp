@@ -45,15 +45,11 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     std::string letters = "A";
     // Nothing merges in this pass, so the turn's errors are raised here for every consumer.
     ForEachCopy(rows, progress, letters, [&](std::size_t row, std::size_t, std::string prefix) {
-        const std::string& path = rows.Cell(JobRows::PathColumn, row);
-        bytes.Read(path);
-        const std::int64_t turns = TurnsOf(rows, row);
-        TurnedLines copy(bytes.Lines(), bytes.Headers());
-        copy.Turn(turns);
-        const TBoardExtents e = MeasureOutline(copy, path);
-        copy.RaiseTurnError();
+        JobCopy copy = ReadJobCopy(rows, row, bytes);
+        copy.Turned.RaiseTurnError();
+        const TBoardExtents& e = copy.Extents;
         items.push_back({{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY}, row});
-        copies.push_back({std::move(prefix), std::max<std::int64_t>(turns, 0)});
+        copies.push_back({std::move(prefix), copy.Turned.Turns()});
         return true;
     });
 
@@ -91,22 +87,16 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         } else {
             instance.Prefix = copies[placed.Item].Prefix;
         }
-        const std::string& path = rows.Cell(JobRows::PathColumn, row);
-        bytes.Read(path);
-        const std::int64_t turns = TurnsOf(rows, row);
-        TurnedLines copy(bytes.Lines(), bytes.Headers());
-        // The packer's quarter turn goes on top of the row's, through the same turning code.
-        const std::int64_t applied = placed.Turned ? std::max<std::int64_t>(turns, 0) + 1 : turns;
-        copy.Turn(applied);
-        instance.Extents = MeasureOutline(copy, path);
+        JobCopy copy = ReadJobCopy(rows, row, bytes, placed.Turned);
+        instance.Extents = copy.Extents;
         if (!visitorMerges)
-            copy.RaiseTurnError();
-        instance.Turns = std::max<std::int64_t>(applied, 0);
+            copy.Turned.RaiseTurnError();
+        instance.Turns = copy.Turned.Turns();
         instance.Position = {placed.At, false};
         instance.XOff = placed.At.X - instance.Extents.MinX;
         instance.YOff = placed.At.Y - instance.Extents.MinY;
-        instance.Copy = &copy;
-        survey.Take(ReadCopyOptions(copy), path);
+        instance.Copy = &copy.Turned;
+        survey.Take(ReadCopyOptions(copy.Turned), rows.Cell(JobRows::PathColumn, row));
         visit(instance);
     }
     outcome.Options = survey.Report();
