@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/Errors.h"
+
 namespace zb::detail {
 
 namespace {
@@ -60,6 +62,16 @@ bool FieldTokens(std::string_view line, const LineKind& kind, bool withAngle, lo
     if (withAngle && fields.Angle >= 0)
         tokens[count++] = at.Angle;
     return true;
+}
+
+FoundFields FindFields(std::string_view line, const LineKind& kind, bool withAngle) {
+    FoundFields fields;
+    long long first = 0;
+    if (!FieldTokens(line, kind, withAngle, fields.Tokens, fields.Count, first))
+        throw ListIndexError(first);
+    // The tokens of every kind come in ascending order, so one scan finds them.
+    fields.Found = FindTokens(line, fields.Tokens, fields.Count, fields.Spans);
+    return fields;
 }
 
 }  // namespace zb::detail

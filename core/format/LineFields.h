@@ -29,6 +29,18 @@ FieldNumbers NumbersOf(std::string_view line, const LineKind& kind);
 bool FieldTokens(std::string_view line, const LineKind& kind, bool withAngle, long long* tokens,
                  std::size_t& count, long long& first);
 
+// A line's field tokens as FieldTokens numbers them, and the spans of those it has.
+inline constexpr std::size_t MostFieldTokens = 8;  // four corners of a text box
+struct FoundFields {
+    long long Tokens[MostFieldTokens];
+    TokenSpan Spans[MostFieldTokens];
+    std::size_t Count = 0;  // the fields the kind has
+    std::size_t Found = 0;  // of them, those the line has
+};
+// Raises the list-index error when a field counted from the end would lie before the line's
+// first token.
+FoundFields FindFields(std::string_view line, const LineKind& kind, bool withAngle);
+
 inline std::string_view TokenText(std::string_view line, const TokenSpan& span) {
     return line.substr(span.Begin, span.End - span.Begin);
 }

@@ -13,18 +13,12 @@ namespace {
 // The merge of a moved line whose recipe failed: raises what reading or moving its fields raises.
 void AppendMoved(LineList& list, std::string_view line, const LineKind& kind,
                  const Offsets& offsets) {
-    long long tokens[AtOnce::Most];
-    std::size_t count = 0;
-    long long first = 0;
-    if (!FieldTokens(line, kind, false, tokens, count, first))
-        throw ListIndexError(first);
-    // Spans and values on the stack, not in an AtOnce: its fields are set up for every line,
-    // and this runs for every moved line of every copy.
-    TokenSpan spans[AtOnce::Most];
-    const std::size_t found = FindTokens(line, tokens, count, spans);
-    std::int64_t moved[AtOnce::Most];
+    const FoundFields fields = FindFields(line, kind, false);
+    const std::size_t count = fields.Count;
+    const TokenSpan* const spans = fields.Spans;
+    std::int64_t moved[MostFieldTokens];
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int32_t value = ReadIntField(line, spans, found, i, tokens[i]);
+        const std::int32_t value = ReadIntField(line, spans, fields.Found, i, fields.Tokens[i]);
         moved[i] = Moved(value, i % 2 == 0 ? offsets.X : offsets.Y);
     }
     char* out = list.BeginLine(line.size() + count * IntRoom);

@@ -47,7 +47,7 @@ void TurnOnce(std::string& line, const LineKind& kind);
 
 // A line's fields after `turns` quarter turns and, with `move`, the move by the offsets.
 struct AtOnce {
-    static constexpr std::size_t Most = 8;  // four corners of a text box
+    static constexpr std::size_t Most = MostFieldTokens;
     TokenSpan Spans[Most];
     std::int64_t Values[Most] = {};
     // A field written as it was read instead of as a number: after one turn without a move, x

@@ -32,14 +32,11 @@ std::int64_t Moved(std::int32_t value, std::int64_t offset) {
 }
 
 void TurnOnce(std::string& line, const LineKind& kind) {
-    long long tokens[AtOnce::Most];
-    std::size_t count = 0;
-    long long first = 0;
-    if (!FieldTokens(line, kind, true, tokens, count, first))
-        throw ListIndexError(first);
-    // The tokens of every kind come in ascending order, so one scan finds them.
-    TokenSpan spans[AtOnce::Most];
-    const std::size_t found = FindTokens(line, tokens, count, spans);
+    const FoundFields fields = FindFields(line, kind, true);
+    const std::size_t count = fields.Count;
+    const std::size_t found = fields.Found;
+    const long long* const tokens = fields.Tokens;
+    const TokenSpan* const spans = fields.Spans;
 
     // A number for each pair's new y, and one for the angle.
     char numbers[AtOnce::Most / 2 + 1][IntRoom];
