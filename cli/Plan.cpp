@@ -50,9 +50,9 @@ std::string FormatPlan(const PanelPlan& plan) {
 
     for (const LeftOverBoard& b : plan.Left) {
         text += "Does not fit: " + b.Prefix + "  " + std::to_string((b.Turns % 4) * 90) + "  " +
-                MilsText(b.Width) + " x " + MilsText(b.Height) + " mils (" +
-                MillimetresText(b.Width) + " x " + MillimetresText(b.Height) + " mm)  " + b.Path +
-                "\n";
+                MilsText(b.Board.Width) + " x " + MilsText(b.Board.Height) + " mils (" +
+                MillimetresText(b.Board.Width) + " x " + MillimetresText(b.Board.Height) +
+                " mm)  " + b.Path + "\n";
     }
     text += "Panel: " + PanelSizeText(plan) + ", " + Plural(plan.Boards.size(), "instance");
     if (plan.Packed) {

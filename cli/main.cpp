@@ -160,8 +160,8 @@ int RunPacked(const TJobList& job, const Options& options) {
             PrintPlan(*plan, options);
         const std::size_t total = plan ? plan->JobCopies : combined.JobCopies;
         const std::size_t left = plan ? plan->Left.size() : combined.Left.size();
-        const std::int64_t width = plan ? plan->Panel.Width() : combined.PanelWidth;
-        const std::int64_t height = plan ? plan->Panel.Height() : combined.PanelHeight;
+        const std::int64_t width = plan ? plan->Panel.Width() : combined.Panel.Width;
+        const std::int64_t height = plan ? plan->Panel.Height() : combined.Panel.Height;
         PrintDiagnostic(std::to_string(total - left) + " of " + std::to_string(total) +
                         " boards fit into the " + MillimetresText(width) + " x " +
                         MillimetresText(height) + " mm panel; nothing written");

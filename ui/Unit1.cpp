@@ -309,8 +309,8 @@ void TForm1::Button4Click() {
     }
     if (!outcome.AllFit()) {
         boxes_.ShowMessage(NotAllFitNotice(outcome.JobCopies - outcome.Left.size(),
-                                           outcome.JobCopies, outcome.PanelWidth,
-                                           outcome.PanelHeight));
+                                           outcome.JobCopies, outcome.Panel.Width,
+                                           outcome.Panel.Height));
         return;
     }
     Button2Click();

@@ -37,8 +37,8 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
             instance.Prefix = std::move(prefix);
             instance.Turns = copy.Turned.Turns();
             instance.Position = *position;
-            instance.XOff = position->At.X - e.MinX;
-            instance.YOff = position->At.Y - e.MinY;
+            instance.Offset.X = position->At.X - e.MinX;
+            instance.Offset.Y = position->At.Y - e.MinY;
             instance.Copy = &copy.Turned;
             survey.Take(ReadCopyOptions(copy.Turned), rows.Cell(JobRows::PathColumn, row));
             visit(instance);
@@ -73,7 +73,7 @@ WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
     project.Clear();
     const auto merge = [&](const PlacedInstance& instance) {
         detail::CopyMerge(*instance.Copy)
-            .Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
+            .Merge(project, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
     };
     return WalkMerging(rows, settings, merge, progress);
 }

@@ -13,6 +13,7 @@
 #include "combine/TurnedLines.h"
 #include "format/ZBDFunctions.h"
 #include "geometry/Length.h"
+#include "geometry/Point.h"
 #include "pack/Placement.h"
 
 namespace zb {
@@ -47,8 +48,7 @@ struct PlacedInstance {
     std::int64_t Turns = 0;  // quarter turns applied
     TBoardExtents Extents;   // of the turned project
     PanelPosition Position;
-    std::int64_t XOff = 0;
-    std::int64_t YOff = 0;
+    Point Offset;        // moves the turned copy to its place on the panel
     bool Extra = false;  // added by filling the panel, after the job's copies
     // The turned copy, valid during the call only: its turned lines, merged by CopyMerge.
     detail::TurnedLines* Copy = nullptr;
@@ -64,8 +64,7 @@ struct LeftOverCopy {
     std::size_t Row = 0;
     std::string Prefix;
     std::int64_t Turns = 0;
-    std::int64_t Width = 0;  // of the turned board, layout units
-    std::int64_t Height = 0;
+    Size Board;  // of the turned board
 };
 
 struct WalkOutcome {
@@ -74,8 +73,7 @@ struct WalkOutcome {
     // size, else the boards' box and the margins).
     std::size_t JobCopies = 0;
     std::vector<LeftOverCopy> Left;
-    std::int64_t PanelWidth = 0;
-    std::int64_t PanelHeight = 0;
+    Size Panel;
     // What the options of the copies handed on say about the panel.
     PanelOptionsReport Options;
 

@@ -56,15 +56,13 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     const PackResult packed = Pack(items, packSettings);
     WalkOutcome outcome;
     outcome.JobCopies = items.size();
-    outcome.PanelWidth =
-        packSettings.PanelWidth.value_or(packed.Extent.Width + 2 * packSettings.Margin);
-    outcome.PanelHeight =
-        packSettings.PanelHeight.value_or(packed.Extent.Height + 2 * packSettings.Margin);
+    outcome.Panel = {
+        packSettings.PanelWidth.value_or(packed.Extent.Width + 2 * packSettings.Margin),
+        packSettings.PanelHeight.value_or(packed.Extent.Height + 2 * packSettings.Margin)};
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!packed.Copies[i].Placed) {
             const Size board = packed.Copies[i].Turned ? items[i].Board.Turned() : items[i].Board;
-            outcome.Left.push_back(
-                {i, items[i].Row, copies[i].Prefix, copies[i].Turns, board.Width, board.Height});
+            outcome.Left.push_back({i, items[i].Row, copies[i].Prefix, copies[i].Turns, board});
         }
     }
     if (!outcome.Left.empty() && visitorMerges)
@@ -93,8 +91,8 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
             copy.Turned.RaiseTurnError();
         instance.Turns = copy.Turned.Turns();
         instance.Position = {placed.At, false};
-        instance.XOff = placed.At.X - instance.Extents.MinX;
-        instance.YOff = placed.At.Y - instance.Extents.MinY;
+        instance.Offset.X = placed.At.X - instance.Extents.MinX;
+        instance.Offset.Y = placed.At.Y - instance.Extents.MinY;
         instance.Copy = &copy.Turned;
         survey.Take(ReadCopyOptions(copy.Turned), rows.Cell(JobRows::PathColumn, row));
         visit(instance);

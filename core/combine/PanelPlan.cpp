@@ -38,12 +38,12 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
             board.Column = 0;
         else if (!plan.Boards.empty())
             board.Column = plan.Boards.back().Column + (instance.Position.StartedColumn ? 1 : 0);
-        board.XOff = instance.XOff;
-        board.YOff = instance.YOff;
+        board.Offset.X = instance.Offset.X;
+        board.Offset.Y = instance.Offset.Y;
         const TBoardExtents& e = instance.Extents;
-        board.Bounds = {e.MinX + instance.XOff, e.MinY + instance.YOff, e.MaxX + instance.XOff,
-                        e.MaxY + instance.YOff};
-        board.Outlines = BoardOutlines(*instance.Copy, {instance.XOff, instance.YOff});
+        board.Bounds = {e.MinX + instance.Offset.X, e.MinY + instance.Offset.Y,
+                        e.MaxX + instance.Offset.X, e.MaxY + instance.Offset.Y};
+        board.Outlines = BoardOutlines(*instance.Copy, {instance.Offset.X, instance.Offset.Y});
         plan.Panel.Include(board.Bounds);
         plan.Boards.push_back(std::move(board));
     };
@@ -55,11 +55,11 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
     }
     if (settings.Pack) {
         plan.Packed = true;
-        plan.Panel = {0, 0, outcome.PanelWidth, outcome.PanelHeight};
+        plan.Panel = Box::Of({0, 0}, outcome.Panel);
         plan.JobCopies = outcome.JobCopies;
         for (const LeftOverCopy& copy : outcome.Left) {
-            plan.Left.push_back({copy.Prefix, rows.Cell(JobRows::PathColumn, copy.Row), copy.Turns,
-                                 copy.Width, copy.Height});
+            plan.Left.push_back(
+                {copy.Prefix, rows.Cell(JobRows::PathColumn, copy.Row), copy.Turns, copy.Board});
         }
     }
     return plan;

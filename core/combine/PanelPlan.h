@@ -18,9 +18,8 @@ struct PlannedBoard {
     std::int64_t Turns = 0;
     std::size_t Column = 1;  // counted from 1, left to right; 0 when packed
     bool Extra = false;      // added by filling the panel
-    std::int64_t XOff = 0;
-    std::int64_t YOff = 0;
-    Box Bounds;  // the board outline's bounding box, moved
+    Point Offset;            // of the turned copy, as the combine run moves it
+    Box Bounds;              // the board outline's bounding box, moved
     // The board's outlines (BoardContours), turned and moved, their arcs kept.
     std::vector<Contour> Outlines;
 };
@@ -30,8 +29,7 @@ struct LeftOverBoard {
     std::string Prefix;
     std::string Path;
     std::int64_t Turns = 0;
-    std::int64_t Width = 0;
-    std::int64_t Height = 0;
+    Size Board;  // of the turned board
 };
 
 struct PanelPlan {

@@ -54,7 +54,7 @@ void RaiseFirstError(const JobRows& rows, const CombineSettings& settings, bool 
     scratch.KeepOutlines = keepOutlines;
     WalkMerging(rows, settings, [&](const PlacedInstance& instance) {
         detail::CopyMerge(*instance.Copy)
-            .Merge(scratch, instance.Prefix, {instance.XOff, instance.YOff});
+            .Merge(scratch, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
         const detail::PanelNumbers numbers = scratch.Numbers;
         scratch.Clear();
         scratch.Numbers = numbers;
@@ -74,8 +74,8 @@ struct StreamedCombine::Seen {
 
     // The copy as the walk read it into `bytes`.
     static Seen Of(const PlacedInstance& instance, const detail::ProjectBytes& bytes) {
-        return {instance.Row,  instance.Prefix, instance.Turns,
-                instance.XOff, instance.YOff,   bytes.Stamp()};
+        return {instance.Row,      instance.Prefix,   instance.Turns,
+                instance.Offset.X, instance.Offset.Y, bytes.Stamp()};
     }
     bool operator==(const Seen&) const = default;
 };
@@ -154,7 +154,8 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
         [&](const PlacedInstance& instance) {
             const std::int64_t groupsBefore = project_.Numbers.Groups;
             detail::CopyMerge(*instance.Copy)
-                .Merge(project_, instance.Prefix, {instance.XOff, instance.YOff}, FirstWalkWhole);
+                .Merge(project_, instance.Prefix, {instance.Offset.X, instance.Offset.Y},
+                       FirstWalkWhole);
             MergeSpans(instance, FirstWalkSpans, groupsBefore);
             seen.push_back(Seen::Of(instance, bytes_));
             groupShifts.push_back(groupsBefore);
@@ -223,7 +224,7 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
         recordings_.Cuts = bytes_.Cuts();
         recordings_.Turns = copy.Turns();
     }
-    const detail::Offsets offsets{instance.XOff, instance.YOff};
+    const detail::Offsets offsets{instance.Offset.X, instance.Offset.Y};
     for (const auto& span : detail::MergedLines(copy, sections)) {
         LineList& list = *project_.ListOf(span.Section);
         if (beside_.Into == &list)

@@ -15,13 +15,12 @@
 #include "format/LineFields.h"
 #include "format/LineKinds.h"
 #include "format/TokenLine.h"
+#include "geometry/Point.h"
 
 namespace zb::detail {
 
-struct Offsets {
-    std::int64_t X = 0;
-    std::int64_t Y = 0;
-};
+// What moves a copy's points.
+using Offsets = Point;
 
 // The numbers that run on across the copies of a panel.
 struct PanelNumbers {

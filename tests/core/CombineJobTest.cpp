@@ -64,8 +64,8 @@ TEST_F(CombineJobTest, PlacesTwoBoardsInTwoColumnsWhenTheHeightIsExceeded) {
 
     const auto placed = Walk(rows, {100, 100, 900});
     ASSERT_EQ(placed.size(), 2u);
-    EXPECT_EQ(placed[0].XOff, -1000000);
-    EXPECT_EQ(placed[0].YOff, -2000000);
+    EXPECT_EQ(placed[0].Offset.X, -1000000);
+    EXPECT_EQ(placed[0].Offset.Y, -2000000);
     EXPECT_EQ(placed[1].Position.At.X, 900 * Mil);
     EXPECT_TRUE(placed[1].Position.StartedColumn);
     EXPECT_EQ(placed[1].Prefix, "B_");

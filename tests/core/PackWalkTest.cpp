@@ -119,7 +119,7 @@ TEST_F(PackWalkTest, TurnsACopyOnlyWhenAllowed) {
     EXPECT_TRUE(unturned.Boards.empty());
     ASSERT_EQ(unturned.Left.size(), 2u);
     EXPECT_EQ(unturned.Left[1].Prefix, "B_");
-    EXPECT_EQ(unturned.Left[1].Width, 600 * Mil);
+    EXPECT_EQ(unturned.Left[1].Board.Width, 600 * Mil);
     EXPECT_EQ(unturned.Left[1].Path, rows.rows[0][0]);
 
     // The merging run writes nothing at all when a copy is left over.
@@ -129,7 +129,7 @@ TEST_F(PackWalkTest, TurnsACopyOnlyWhenAllowed) {
     EXPECT_TRUE(outcome.Completed);
     EXPECT_EQ(outcome.JobCopies, 2u);
     EXPECT_EQ(outcome.Left.size(), 2u);
-    EXPECT_EQ(outcome.PanelWidth, 350 * Mil);
+    EXPECT_EQ(outcome.Panel.Width, 350 * Mil);
     EXPECT_TRUE(project.Parts.Lines().empty());
 
     packing.AllowTurns = true;

@@ -188,8 +188,8 @@ TEST_P(PanelFidelityTest, EveryCopyKeepsWhatItsBoardMeant) {
     panel.KeepOutlines = mode.Outlines;
     std::vector<Placed> copies;
     const WalkOutcome outcome = WalkMerging(rows, mode.Settings, [&](const PlacedInstance& copy) {
-        detail::CopyMerge(*copy.Copy).Merge(panel, copy.Prefix, {copy.XOff, copy.YOff});
-        copies.push_back({copy.Prefix, copy.Turns, copy.XOff, copy.YOff});
+        detail::CopyMerge(*copy.Copy).Merge(panel, copy.Prefix, copy.Offset);
+        copies.push_back({copy.Prefix, copy.Turns, copy.Offset.X, copy.Offset.Y});
     });
     ASSERT_TRUE(outcome.AllFit());
     if (mode.Settings.Pack) {

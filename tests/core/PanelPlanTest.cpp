@@ -80,7 +80,7 @@ TEST_F(PanelPlanTest, KeepsEveryOutlineAsAContour) {
     EXPECT_EQ(turned.Outlines[0].Vertices.size(), 4u);
     // (200000, 300000) turned is (300000, -200000), then moved by the offsets.
     EXPECT_EQ(turned.Outlines[1].Vertices[0].At,
-              (Point{300000 + turned.XOff, -200000 + turned.YOff}));
+              (Point{300000 + turned.Offset.X, -200000 + turned.Offset.Y}));
     for (const Vertex& corner : turned.Outlines[0].Vertices) {
         EXPECT_GE(corner.At.X, turned.Bounds.MinX);
         EXPECT_LE(corner.At.Y, turned.Bounds.MaxY);
@@ -110,7 +110,8 @@ TEST(PanelPlanOutlineTest, KeepsArcsAndContours) {
     ASSERT_EQ(older.Outlines.size(), 1u);
     ASSERT_EQ(older.Outlines[0].Vertices.size(), 6u);
     // (1000, 0) turned is (0, -1000), moved so that the box starts at (0, 0).
-    EXPECT_EQ(older.Outlines[0].Vertices[1], (Vertex{{0 + older.XOff, -1000 + older.YOff}, -90}));
+    EXPECT_EQ(older.Outlines[0].Vertices[1],
+              (Vertex{{0 + older.Offset.X, -1000 + older.Offset.Y}, -90}));
     EXPECT_EQ(older.Outlines[0].Vertices[2].Arc, 90);
     EXPECT_EQ(older.Outlines[0].Vertices[3].Arc, 0);
 
@@ -120,7 +121,7 @@ TEST(PanelPlanOutlineTest, KeepsArcsAndContours) {
     ASSERT_EQ(newer.Outlines.size(), 2u);
     EXPECT_EQ(newer.Outlines[0].Vertices.size(), 3u);
     EXPECT_EQ(newer.Outlines[1].Vertices.size(), 3u);
-    EXPECT_EQ(newer.Outlines[1].Vertices[0].At, (Point{newer.XOff, 1000 + newer.YOff}));
+    EXPECT_EQ(newer.Outlines[1].Vertices[0].At, (Point{newer.Offset.X, 1000 + newer.Offset.Y}));
 }
 
 TEST_F(PanelPlanTest, StopsLikeTheRun) {

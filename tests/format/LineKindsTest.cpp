@@ -276,7 +276,7 @@ TEST(LineKindTableTest, OrdinaryProjectsTakeTheOneStepTurnAndMove) {
             std::size_t merged = 0;
             ASSERT_TRUE(WalkJob(rows, {}, [&](const PlacedInstance& instance) {
                 detail::CopyMerge merge(*instance.Copy);
-                merge.Merge(project, instance.Prefix, {instance.XOff, instance.YOff});
+                merge.Merge(project, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
                 EXPECT_EQ(merge.SlowLines(), 0u) << path << " at " << rotation;
                 ++merged;
             }));
