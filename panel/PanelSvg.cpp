@@ -44,8 +44,8 @@ std::string XmlText(std::string_view text) {
 }
 
 // A contour of straight sides as a polygon; one with arcs as a path, each arc a quarter ellipse
-// from corner to corner. The picture's y runs down, so an arc clockwise on the board is
-// counter-clockwise there: sweep 0.
+// from corner to corner. The picture's y runs down, so that SVG's positive angles turn clockwise
+// as seen: an arc clockwise on the board has sweep 1.
 template <typename X, typename Y>
 std::string OutlineElement(const Contour& outline, X&& x, Y&& y) {
     const auto& vertices = outline.Vertices;
@@ -67,7 +67,7 @@ std::string OutlineElement(const Contour& outline, X&& x, Y&& y) {
             svg += " L ";
         else
             svg += " A " + ShortMilsText(std::abs(to.X - at.X)) + " " +
-                   ShortMilsText(std::abs(to.Y - at.Y)) + " 0 0 " + (from.Arc < 0 ? "0 " : "1 ");
+                   ShortMilsText(std::abs(to.Y - at.Y)) + " 0 0 " + (from.Arc < 0 ? "1 " : "0 ");
         svg += x(to.X) + " " + y(to.Y);
     }
     return svg + (arcs ? " Z" : "") + "\" fill=\"none\" stroke=\"#063\" stroke-width=\"4\"/>\n";

@@ -1,0 +1,47 @@
+// The panel's picture draws each outline as it is: straight sides as a polygon, and a contour
+// with quarter arcs as a path whose arcs bend the way the board's do (the picture's y runs down,
+// so that its positive angles turn clockwise as seen: an arc clockwise on the board has sweep 1).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "combine/PanelPlan.h"
+#include "geometry/Length.h"
+#include "panel/PanelSvg.h"
+
+namespace zb {
+namespace {
+
+PanelPlan PlanOf(const Contour& outline) {
+    PlannedBoard board;
+    board.Prefix = "A_";
+    board.Path = "/boards/round.zbd";
+    board.Outlines = {outline};
+    board.Bounds = outline.Bounds();
+    PanelPlan plan;
+    plan.Panel = board.Bounds;
+    plan.Boards = {board};
+    return plan;
+}
+
+TEST(PanelSvgTest, DrawsStraightSidesAsAPolygonAndArcsAsQuarterEllipses) {
+    const Length m = Mils(100);
+    const std::string square =
+        PanelSvg(PlanOf({{{{0, 0}, 0}, {{m, 0}, 0}, {{m, m}, 0}, {{0, m}, 0}}}));
+    // 50 mils of margin round the panel; y from the top.
+    EXPECT_NE(square.find("<polygon class=\"outline\" points=\"50,150 150,150 150,50 50,50\""),
+              std::string::npos)
+        << square;
+
+    // From (100, 0) a quarter arc counter-clockwise to (0, 100), then straight back.
+    const std::string round = PanelSvg(PlanOf({{{{m, 0}, 90}, {{0, m}, 0}, {{0, 0}, 0}}}));
+    EXPECT_NE(round.find("<path class=\"outline\" d=\"M 150 150 A 100 100 0 0 0 50 50 L 50 150 "
+                         "L 150 150 Z\""),
+              std::string::npos)
+        << round;
+    const std::string clockwise = PanelSvg(PlanOf({{{{m, 0}, -90}, {{0, m}, 0}, {{0, 0}, 0}}}));
+    EXPECT_NE(clockwise.find("A 100 100 0 0 1 50 50"), std::string::npos) << clockwise;
+}
+
+}  // namespace
+}  // namespace zb
