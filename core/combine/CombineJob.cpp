@@ -19,31 +19,32 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
     ColumnPlacement placement(settings.VerticalGap, settings.HorizontalGap,
                               settings.MaxBoardHeight);
     std::string letters = "A";
-    return ForEachCopy(
-        rows, progress, letters, [&](std::size_t row, std::size_t index, std::string prefix) {
-            detail::JobCopy copy = detail::ReadJobCopy(rows, row, bytes);
-            PlacedInstance instance;
-            instance.Extents = copy.Extents;
-            const TBoardExtents& e = instance.Extents;
-            const auto position =
-                placement.Place({Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY});
-            if (!visitorMerges || !position)
-                copy.Turned.RaiseTurnError();
-            if (!position)
-                return false;
+    return ForEachCopy(rows, progress, letters,
+                       [&](std::size_t row, std::size_t index, std::string prefix) {
+                           detail::JobCopy copy = detail::ReadJobCopy(rows, row, bytes);
+                           PlacedInstance instance;
+                           instance.Extents = copy.Extents;
+                           const TBoardExtents& e = instance.Extents;
+                           const auto position =
+                               placement.Place({Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY});
+                           if (!visitorMerges || !position)
+                               copy.Turned.RaiseTurnError();
+                           if (!position)
+                               return false;
 
-            instance.Index = index;
-            instance.Row = row;
-            instance.Prefix = std::move(prefix);
-            instance.Turns = copy.Turned.Turns();
-            instance.Position = *position;
-            instance.Offset.X = position->At.X - e.MinX;
-            instance.Offset.Y = position->At.Y - e.MinY;
-            instance.Copy = &copy.Turned;
-            survey.Take(ReadCopyOptions(copy.Turned), rows.Cell(JobRows::PathColumn, row));
-            visit(instance);
-            return true;
-        });
+                           instance.Index = index;
+                           instance.Row = row;
+                           instance.Prefix = std::move(prefix);
+                           instance.Turns = copy.Turned.Turns();
+                           instance.Position = *position;
+                           instance.Offset.X = position->At.X - e.MinX;
+                           instance.Offset.Y = position->At.Y - e.MinY;
+                           instance.Copy = &copy.Turned;
+                           instance.Options = ReadCopyOptions(copy.Turned);
+                           survey.Take(instance.Options, rows.Cell(JobRows::PathColumn, row));
+                           visit(instance);
+                           return true;
+                       });
 }
 
 WalkOutcome WalkAny(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,

@@ -48,8 +48,9 @@ struct PlacedInstance {
     std::int64_t Turns = 0;  // quarter turns applied
     TBoardExtents Extents;   // of the turned project
     PanelPosition Position;
-    Point Offset;        // moves the turned copy to its place on the panel
-    bool Extra = false;  // added by filling the panel, after the job's copies
+    Point Offset;         // moves the turned copy to its place on the panel
+    bool Extra = false;   // added by filling the panel, after the job's copies
+    CopyOptions Options;  // of the copy, read once by the walk
     // The turned copy, valid during the call only: its turned lines, merged by CopyMerge.
     detail::TurnedLines* Copy = nullptr;
 };

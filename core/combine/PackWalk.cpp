@@ -94,7 +94,8 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         instance.Offset.X = placed.At.X - instance.Extents.MinX;
         instance.Offset.Y = placed.At.Y - instance.Extents.MinY;
         instance.Copy = &copy.Turned;
-        survey.Take(ReadCopyOptions(copy.Turned), rows.Cell(JobRows::PathColumn, row));
+        instance.Options = ReadCopyOptions(copy.Turned);
+        survey.Take(instance.Options, rows.Cell(JobRows::PathColumn, row));
         visit(instance);
     }
     outcome.Options = survey.Report();

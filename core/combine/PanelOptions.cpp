@@ -6,6 +6,7 @@
 #include "base/Errors.h"
 #include "combine/CopySpans.h"
 #include "combine/TurnedLines.h"
+#include "format/LineFields.h"
 #include "format/LineKinds.h"
 #include "format/TokenLine.h"
 
@@ -16,15 +17,9 @@ namespace {
 // The layout program renumbered its layers with this file version.
 constexpr std::string_view LayoutChangeVersion = "2.0199";
 
-// An option's number, its token 1, if it has one.
+// The number of an option line of that lead.
 std::optional<std::int32_t> OptionNumber(std::string_view line, std::string_view lead) {
-    const long long wanted[1] = {1};
-    detail::TokenSpan span[1];
-    std::int32_t value;
-    if (!line.starts_with(lead) || detail::FindTokens(line, wanted, 1, span) != 1 ||
-        !detail::TryReadInt(line.substr(span[0].Begin, span[0].End - span[0].Begin), value))
-        return std::nullopt;
-    return value;
+    return line.starts_with(lead) ? detail::OptionNumber(line) : std::nullopt;
 }
 
 // A decimal number's whole part and its fraction's digits, without trailing zeros.

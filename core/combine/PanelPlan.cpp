@@ -14,8 +14,9 @@ namespace zb {
 namespace {
 
 // The copy's outlines where it stands on the panel; the newer version numbers their contours.
-std::vector<Contour> BoardOutlines(detail::TurnedLines& copy, Point offset) {
-    const std::optional<bool> newer = IsNewerVersion(ReadCopyOptions(copy).Version);
+std::vector<Contour> BoardOutlines(detail::TurnedLines& copy, Point offset,
+                                   const CopyOptions& options) {
+    const std::optional<bool> newer = IsNewerVersion(options.Version);
     std::vector<Contour> outlines = detail::BoardContours(
         copy.LineCount(), [&](std::size_t i) { return copy.Line(i); }, newer.value_or(false));
     for (Contour& outline : outlines)
@@ -43,7 +44,7 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
         const TBoardExtents& e = instance.Extents;
         board.Bounds = {e.MinX + instance.Offset.X, e.MinY + instance.Offset.Y,
                         e.MaxX + instance.Offset.X, e.MaxY + instance.Offset.Y};
-        board.Outlines = BoardOutlines(*instance.Copy, {instance.Offset.X, instance.Offset.Y});
+        board.Outlines = BoardOutlines(*instance.Copy, instance.Offset, instance.Options);
         plan.Panel.Include(board.Bounds);
         plan.Boards.push_back(std::move(board));
     };

@@ -64,6 +64,15 @@ bool FieldTokens(std::string_view line, const LineKind& kind, bool withAngle, lo
     return true;
 }
 
+std::optional<std::int32_t> OptionNumber(std::string_view line) {
+    const long long wanted[1] = {1};
+    TokenSpan span[1];
+    std::int32_t value;
+    if (FindTokens(line, wanted, 1, span) != 1 || !TryReadInt(TokenText(line, span[0]), value))
+        return std::nullopt;
+    return value;
+}
+
 FoundFields FindFields(std::string_view line, const LineKind& kind, bool withAngle) {
     FoundFields fields;
     long long first = 0;

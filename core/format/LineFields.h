@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "format/LineKinds.h"
@@ -40,6 +41,9 @@ struct FoundFields {
 // Raises the list-index error when a field counted from the end would lie before the line's
 // first token.
 FoundFields FindFields(std::string_view line, const LineKind& kind, bool withAngle);
+
+// An option line's number, its token 1 ("n_copper_layers: 4"), if it is one.
+std::optional<std::int32_t> OptionNumber(std::string_view line);
 
 inline std::string_view TokenText(std::string_view line, const TokenSpan& span) {
     return line.substr(span.Begin, span.End - span.Begin);

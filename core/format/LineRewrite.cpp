@@ -90,14 +90,12 @@ void AppendOutline(LineList& list, std::string_view line, const LineKind& kind,
 // The panel's copper layers: the most of the copies merged so far, this one included. A count
 // that is no number is kept as it is.
 void AppendCopperLayers(LineList& list, std::string_view line, const MergeContext& context) {
-    const long long wanted[1] = {1};
-    TokenSpan span[1];
-    std::int32_t layers;
-    if (!context.Numbers || FindTokens(line, wanted, 1, span) != 1 ||
-        !TryReadInt(TokenText(line, span[0]), layers)) {
+    const std::optional<std::int32_t> count = OptionNumber(line);
+    if (!context.Numbers || !count) {
         list.Append(line);
         return;
     }
+    const std::int32_t layers = *count;
     std::int32_t& most = context.Numbers->CopperLayers;
     most = std::max(most, layers);
     std::string written;
