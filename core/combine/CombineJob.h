@@ -22,6 +22,12 @@ namespace zb {
 // run's own, the maximum height is not used.
 struct PanelPacking {
     std::int64_t Margin = 0;                 // kept free along the panel's edges
+    // Kept free outside the margin: Width on the left and the right, Height at the bottom and
+    // the top (a fab panel's frame and its gap). A given panel size includes it.
+    Size Border;
+    // Exact gaps; left out, the run's gaps in mils.
+    std::optional<Length> HorizontalGap;
+    std::optional<Length> VerticalGap;
     std::optional<std::int64_t> PanelWidth;  // no limit when left out
     std::optional<std::int64_t> PanelHeight;
     bool AllowTurns = false;  // the packer may add one quarter turn to a copy

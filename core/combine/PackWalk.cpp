@@ -15,12 +15,17 @@ namespace {
 
 PackSettings PackSettingsOf(const CombineSettings& settings) {
     const PanelPacking& pack = *settings.Pack;
+    if (!ValidLength(pack.Border.Width) || !ValidLength(pack.Border.Height))
+        throw ProjectError("The panel's size, margin or gaps are out of range");
     PackSettings out;
-    out.HorizontalGap = Mils(settings.HorizontalGap);
-    out.VerticalGap = Mils(settings.VerticalGap);
+    out.HorizontalGap = pack.HorizontalGap.value_or(Mils(settings.HorizontalGap));
+    out.VerticalGap = pack.VerticalGap.value_or(Mils(settings.VerticalGap));
     out.Margin = pack.Margin;
-    out.PanelWidth = pack.PanelWidth;
-    out.PanelHeight = pack.PanelHeight;
+    // The packer sees the panel inside the border.
+    if (pack.PanelWidth)
+        out.PanelWidth = *pack.PanelWidth - 2 * pack.Border.Width;
+    if (pack.PanelHeight)
+        out.PanelHeight = *pack.PanelHeight - 2 * pack.Border.Height;
     out.AllowTurns = pack.AllowTurns;
     out.Fill = pack.Fill;
     // Checked here so that the run reports it as a fault of the project, before reading a copy.
@@ -56,9 +61,12 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     const PackResult packed = Pack(items, packSettings);
     WalkOutcome outcome;
     outcome.JobCopies = items.size();
+    const Size border = settings.Pack->Border;
     outcome.Panel = {
-        packSettings.PanelWidth.value_or(packed.Extent.Width + 2 * packSettings.Margin),
-        packSettings.PanelHeight.value_or(packed.Extent.Height + 2 * packSettings.Margin)};
+        packSettings.PanelWidth.value_or(packed.Extent.Width + 2 * packSettings.Margin) +
+            2 * border.Width,
+        packSettings.PanelHeight.value_or(packed.Extent.Height + 2 * packSettings.Margin) +
+            2 * border.Height};
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!packed.Copies[i].Placed) {
             const Size board = packed.Copies[i].Turned ? items[i].Board.Turned() : items[i].Board;
@@ -90,9 +98,9 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         if (!visitorMerges)
             copy.Turned.RaiseTurnError();
         instance.Turns = copy.Turned.Turns();
-        instance.Position = {placed.At, false};
-        instance.Offset.X = placed.At.X - instance.Extents.MinX;
-        instance.Offset.Y = placed.At.Y - instance.Extents.MinY;
+        instance.Position = {placed.At + Point{border.Width, border.Height}, false};
+        instance.Offset.X = instance.Position.At.X - instance.Extents.MinX;
+        instance.Offset.Y = instance.Position.At.Y - instance.Extents.MinY;
         instance.Copy = &copy.Turned;
         instance.Options = ReadCopyOptions(copy.Turned);
         survey.Take(instance.Options, rows.Cell(JobRows::PathColumn, row));

@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
+#include "combine/CopySpans.h"
 #include "combine/PanelOptions.h"
 #include "combine/TurnedLines.h"
 #include "format/BoardLines.h"
@@ -22,6 +23,16 @@ std::vector<Contour> BoardOutlines(detail::TurnedLines& copy, Point offset,
     for (Contour& outline : outlines)
         outline = Placed(outline, 0, offset);
     return outlines;
+}
+
+std::size_t PartCount(const detail::TurnedLines& copy) {
+    std::size_t parts = 0;
+    for (const detail::LineSpan& span :
+         detail::MergedLines(copy, detail::In(detail::SectionKind::Parts))) {
+        for (std::size_t i = span.Begin; i < span.End; ++i)
+            parts += copy.Lines()[i].starts_with("part: ") ? 1 : 0;
+    }
+    return parts;
 }
 
 }  // namespace
@@ -45,6 +56,8 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
         board.Bounds = {e.MinX + instance.Offset.X, e.MinY + instance.Offset.Y,
                         e.MaxX + instance.Offset.X, e.MaxY + instance.Offset.Y};
         board.Outlines = BoardOutlines(*instance.Copy, instance.Offset, instance.Options);
+        board.Parts = PartCount(*instance.Copy);
+        plan.Newer = plan.Newer || IsNewerVersion(instance.Options.Version).value_or(false);
         plan.Panel.Include(board.Bounds);
         plan.Boards.push_back(std::move(board));
     };

@@ -22,6 +22,7 @@ struct PlannedBoard {
     Box Bounds;              // the board outline's bounding box, moved
     // The board's outlines (BoardContours), turned and moved, their arcs kept.
     std::vector<Contour> Outlines;
+    std::size_t Parts = 0;  // the copy's parts
 };
 
 // A copy of the job that does not fit on the panel.
@@ -40,6 +41,8 @@ struct PanelPlan {
     // False when the first board does not fit under the maximum height: nothing is placed.
     bool Completed = true;
     bool Packed = false;
+    // The copies are of the layout program's newer version, which numbers layers differently.
+    bool Newer = false;
     std::size_t JobCopies = 0;        // packed: the copies the job asks for
     std::vector<LeftOverBoard> Left;  // packed: the job's copies that do not fit
 

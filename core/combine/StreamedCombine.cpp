@@ -165,6 +165,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     FinishBeside();
     if (!outcome.AllFit())
         return outcome;
+    AddPanelLines(project_, additions_, static_cast<SectionSet>(~SecondWalk));
 
     const std::size_t inPlace = StartFile();
 
@@ -186,6 +187,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
         throw ChangedError(next < seen.size() ? rows.Cell(JobRows::PathColumn, seen[next].Row)
                                               : std::string());
     }
+    AddPanelLines(project_, additions_, SecondWalk);
 
     if (inPlace < layout_.size()) {
         project_.nets.Flush();

@@ -14,6 +14,7 @@
 #include "combine/CombineJob.h"
 #include "combine/CombinedProject.h"
 #include "combine/CopySpans.h"
+#include "combine/PanelAdditions.h"
 #include "combine/RecordedSpan.h"
 #include "combine/TurnedLines.h"
 #include "io/ProjectBytes.h"
@@ -54,6 +55,9 @@ class StreamedCombine {
     // thread, made for the run, its share following how fast the two are. 1 by default: no
     // thread.
     void UseThreads(std::size_t threads) { threads_ = threads; }
+    // Lines the panel adds after its copies' (a fab panel's), for the runs from here on. A
+    // replaced board section goes only with a run that keeps no outlines.
+    void AddToPanel(PanelAdditions additions) { additions_ = std::move(additions); }
 
     // CombinePanel with the project's KeepOutlines: the same outcome, the same errors. `progress`
     // is told of the first walk's copies, `writing` of the second's.
@@ -90,6 +94,7 @@ class StreamedCombine {
     std::size_t copies_ = 0;   // merged by the first walk
     bool ran_ = false;
     std::size_t threads_ = 1;
+    PanelAdditions additions_;
     detail::ProjectBytes bytes_;  // kept from the first walk to the second
     // The later part of a copy's span, merged on the second thread.
     struct Beside {

@@ -1,0 +1,46 @@
+#include "panel/fab/FabPanel.h"
+
+#include "geometry/LengthText.h"
+
+namespace zb {
+
+namespace {
+
+bool FrameLeftRight(FrameKind frame) {
+    return frame == FrameKind::Full || frame == FrameKind::RailsLeftRight;
+}
+bool FrameTopBottom(FrameKind frame) {
+    return frame == FrameKind::Full || frame == FrameKind::RailsTopBottom;
+}
+
+}  // namespace
+
+std::vector<std::size_t> FabPanel::TabsPerBoard(std::size_t boards) const {
+    std::vector<std::size_t> counts(boards, 0);
+    for (const Tab& tab : Tabs) {
+        ++counts.at(tab.Board);
+        if (tab.Other)
+            ++counts.at(*tab.Other);
+    }
+    return counts;
+}
+
+CombineSettings FabCombineSettings(const CombineSettings& settings, const FabSettings& fab) {
+    CombineSettings out = settings;
+    PanelPacking pack = settings.Pack.value_or(PanelPacking{});
+    const Length hgap = pack.HorizontalGap.value_or(FabGap);
+    const Length vgap = pack.VerticalGap.value_or(FabGap);
+    pack.HorizontalGap = hgap;
+    pack.VerticalGap = vgap;
+    pack.Border = {FrameLeftRight(fab.Frame) ? fab.FrameWidth + hgap : 0,
+                   FrameTopBottom(fab.Frame) ? fab.FrameWidth + vgap : 0};
+    if ((pack.PanelWidth && *pack.PanelWidth <= 2 * pack.Border.Width) ||
+        (pack.PanelHeight && *pack.PanelHeight <= 2 * pack.Border.Height)) {
+        throw FabError("The panel leaves no room for boards inside its frame of " +
+                       MillimetresText(fab.FrameWidth) + " mm and the routed gap");
+    }
+    out.Pack = pack;
+    return out;
+}
+
+}  // namespace zb

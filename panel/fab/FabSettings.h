@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "geometry/Length.h"
+
+namespace zb {
+
+// Where the panel's frame runs: all round, rails at the top and bottom or at the left and right,
+// or none (the boards held by each other alone).
+enum class FrameKind { Full, RailsTopBottom, RailsLeftRight, None };
+
+// "full", "rails-tb", "rails-lr", "none": as the command line and the window's settings write it.
+std::string_view FrameName(FrameKind frame);
+std::optional<FrameKind> FrameNamed(std::string_view name);
+
+// Holes along a board's edge of each tab, where the board breaks off.
+struct MouseBites {
+    Length Drill = Mils(24);  // the drill file writes whole mils
+    Length Pitch = Millimetres(1);
+    friend bool operator==(const MouseBites&, const MouseBites&) = default;
+};
+
+// A round copper pad in a larger opening of the mask, on the top and the bottom.
+struct FiducialSize {
+    Length Copper = Millimetres(1);
+    Length Opening = Millimetres(2);
+    friend bool operator==(const FiducialSize&, const FiducialSize&) = default;
+};
+
+// What a board house needs around the boards to make the panel and an assembly line to hold
+// it. The routed gap is the packer's gaps.
+struct FabSettings {
+    FrameKind Frame = FrameKind::Full;
+    Length FrameWidth = Millimetres(5);
+    Length TabWidth = Millimetres(5);
+    std::optional<MouseBites> Bites = MouseBites{};  // none: plain tabs
+    std::optional<Length> ToolingHole = Mils(79);    // the drill; none: no tooling holes
+    std::optional<FiducialSize> Fiducials = FiducialSize{};
+    std::string Label;  // on the top silkscreen of a rail; empty: none
+
+    friend bool operator==(const FabSettings&, const FabSettings&) = default;
+};
+
+// The routed gap of a fab panel unless one is given: a 2 mm router.
+inline constexpr Length FabGap = Millimetres(2);
+
+}  // namespace zb
