@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "geometry/LengthText.h"
+#include "panel/fab/FabSvg.h"
 
 namespace zb {
 
@@ -75,7 +76,7 @@ std::string OutlineElement(const Contour& outline, X&& x, Y&& y) {
 
 }  // namespace
 
-std::string PanelSvg(const PanelPlan& plan) {
+std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab) {
     const Box& panel = plan.Panel;
     const std::int64_t margin = 50 * LayoutUnitsPerMil;
     const std::int64_t left = (panel.Empty() ? 0 : panel.MinX) - margin;
@@ -99,6 +100,9 @@ std::string PanelSvg(const PanelPlan& plan) {
            y(panel.Empty() ? 0 : panel.MaxY) + "\" width=\"" + ShortMilsText(panel.Width()) +
            "\" height=\"" + ShortMilsText(panel.Height()) +
            "\" fill=\"none\" stroke=\"#888\" stroke-dasharray=\"10 5\"/>\n";
+    const SvgMapping map{x, y, [](Length length) { return ShortMilsText(length); }};
+    if (fab)
+        svg += FabEdgeSvg(*fab, map);
     for (const PlannedBoard& board : plan.Boards) {
         // Extra copies in blue, so that the job's own stand out.
         const char* fill = board.Extra ? "#e8ecf8" : "#e8f4e8";
@@ -126,6 +130,8 @@ std::string PanelSvg(const PanelPlan& plan) {
                std::to_string(fileSize) + "\">" + XmlText(FileNameOf(board.Path)) + "</text>\n";
         svg += "</g>\n";
     }
+    if (fab)
+        svg += FabMarksSvg(*fab, map);
     svg += "<text class=\"size\" x=\"5\" y=\"" + ShortMilsText(sizeLine) +
            "\" font-family=\"sans-serif\" font-size=\"24\">" + XmlText(PanelSizeText(plan)) +
            "</text>\n";

@@ -1,11 +1,186 @@
+#include <algorithm>
+#include <map>
+
 #include "panel/fab/FabPanel.h"
 
 namespace zb {
 
+namespace {
+
+// The layout program reads at most this many parts from a file of the older version.
+constexpr std::size_t OlderMostParts = 5000;
+// Top silkscreen; the newer version numbers every layer three higher.
+constexpr int OlderTopSilk = 7;
+constexpr int NewerLayerShift = 3;
+
+std::string Num(Length value) {
+    if (value < INT32_MIN || value > INT32_MAX)
+        throw CoordinateRangeError(value);
+    return std::to_string(value);
+}
+
+// "24MIL", or micrometres for a drill that is no whole mil: names that no copy's prefix makes.
+std::string DrillName(Length drill) {
+    if (drill % LayoutUnitsPerMil == 0)
+        return std::to_string(drill / LayoutUnitsPerMil) + "MIL";
+    return std::to_string((drill + 500) / 1000) + "UM";
+}
+
+using Pins = std::vector<Point>;
+
+// A footprint of holes without copper: the layout program drills a pin whose pads are none.
+void AddHoleFootprint(std::vector<std::string>& out, const std::string& name, const Pins& pins,
+                      Length drill) {
+    Box box;
+    for (const Point& pin : pins)
+        box.Include(pin);
+    const Length r = drill / 2;
+    out.push_back("");
+    out.push_back("name: \"" + name + "\"");
+    out.push_back("units: NM");
+    out.push_back("sel_rect: " + Num(box.MinX - r) + " " + Num(box.MinY - r) + " " +
+                  Num(box.MaxX + r) + " " + Num(box.MaxY + r));
+    out.push_back("n_pins: " + std::to_string(pins.size()));
+    for (std::size_t i = 0; i < pins.size(); ++i) {
+        out.push_back("  pin: \"" + std::to_string(i + 1) + "\" " + Num(drill) + " " +
+                      Num(pins[i].X) + " " + Num(pins[i].Y) + " 0");
+        for (const char* pad : {"top_pad", "inner_pad", "bottom_pad"})
+            out.push_back(std::string("    ") + pad + ": 0 0 0 0 0");
+    }
+}
+
+std::string RoundPad(const char* layer, Length diameter) {
+    const std::string r = Num(diameter / 2);
+    return std::string("    ") + layer + ": 1 " + Num(diameter) + " " + r + " " + r + " " + r;
+}
+
+void AddFiducialFootprint(std::vector<std::string>& out, const FiducialSize& size) {
+    const std::string r = Num(size.Opening / 2);
+    out.push_back("");
+    out.push_back("name: \"PNL-FIDUCIAL\"");
+    out.push_back("units: NM");
+    out.push_back("sel_rect: -" + r + " -" + r + " " + r + " " + r);
+    out.push_back("n_pins: 1");
+    out.push_back("  pin: \"1\" 0 0 0 0");
+    out.push_back(RoundPad("top_pad", size.Copper));
+    out.push_back(RoundPad("top_mask", size.Opening));
+    out.push_back("    top_paste: 0 0 0 0 0");
+}
+
+void AddPart(std::vector<std::string>& out, const std::string& name, const std::string& value,
+             const std::string& footprint, Point at, bool bottom) {
+    out.push_back("part: " + name);
+    out.push_back("  ref_text: 1016000 152400 0 0 0 0");
+    out.push_back("  package: \"PANEL\"");
+    out.push_back("  value: \"" + value + "\" 812800 127000 0 0 0 0");
+    out.push_back("  shape: \"" + footprint + "\"");
+    out.push_back("  pos: " + Num(at.X) + " " + Num(at.Y) + (bottom ? " 1" : " 0") + " 0 0");
+}
+
+// Each ring of the edge as a closed board outline, numbered on from 0.
+std::vector<std::string> BoardLines(const FabPanel& panel, bool newer) {
+    std::vector<std::string> lines{""};
+    std::size_t index = 0;
+    const auto add = [&](const Contour& ring) {
+        const std::size_t n = ring.Vertices.size();
+        lines.push_back("outline: " + std::to_string(n) + " " + std::to_string(index++) +
+                        (newer ? " 0 0 -1" : ""));
+        for (std::size_t i = 0; i < n; ++i) {
+            const Point at = ring.Vertices[i].At;
+            // The older version ends a polygon on its last corner, the newer numbers contours.
+            const bool last = i + 1 == n && !newer;
+            lines.push_back("  corner: " + std::to_string(i + 1) + " " + Num(at.X) + " " +
+                            Num(at.Y) + " 0 " + (last ? "1" : "0"));
+        }
+    };
+    for (const Region& region : panel.Edge) {
+        add(region.Outer);
+        for (const Contour& hole : region.Holes)
+            add(hole);
+    }
+    return lines;
+}
+
+// One part per board holds its mouse bites, at the board's lower left corner; boards whose
+// holes stand alike share a footprint.
+void AddMouseBites(PanelAdditions& out, const PanelPlan& plan, const FabPanel& panel) {
+    if (!panel.Settings.Bites)
+        return;
+    const Length drill = panel.Settings.Bites->Drill;
+    // Keyed by the pins' coordinates, which order where points do not.
+    std::map<std::vector<std::pair<Length, Length>>, std::string> footprints;
+    std::size_t part = 0;
+    for (std::size_t b = 0; b < plan.Boards.size(); ++b) {
+        const Point origin = plan.Boards[b].Bounds.LowerLeft();
+        Pins pins;
+        for (const PanelHole& hole : panel.Bites)
+            if (hole.Board == b)
+                pins.push_back(hole.At - origin);
+        if (pins.empty())
+            continue;
+        std::vector<std::pair<Length, Length>> key;
+        for (const Point& pin : pins)
+            key.emplace_back(pin.X, pin.Y);
+        auto [at, added] = footprints.try_emplace(std::move(key));
+        if (added) {
+            at->second = "PNL-MB-" + DrillName(drill) + "-" + std::to_string(footprints.size());
+            AddHoleFootprint(out.Footprints, at->second, pins, drill);
+        }
+        AddPart(out.Parts, "PNL-MB" + std::to_string(++part), "NPTH", at->second, origin, false);
+    }
+}
+
+void AddFrameMarks(PanelAdditions& out, const FabPanel& panel) {
+    if (!panel.ToolingHoles.empty()) {
+        const Length drill = panel.ToolingHoles.front().Drill;
+        const std::string footprint = "PNL-NPTH-" + DrillName(drill);
+        AddHoleFootprint(out.Footprints, footprint, {{0, 0}}, drill);
+        for (std::size_t i = 0; i < panel.ToolingHoles.size(); ++i)
+            AddPart(out.Parts, "PNL-TH" + std::to_string(i + 1), "NPTH", footprint,
+                    panel.ToolingHoles[i].At, false);
+    }
+    if (!panel.Fiducials.empty()) {
+        AddFiducialFootprint(out.Footprints, *panel.Settings.Fiducials);
+        for (const bool bottom : {false, true}) {
+            for (std::size_t i = 0; i < panel.Fiducials.size(); ++i)
+                AddPart(out.Parts, "PNL-FID" + std::to_string(i + 1) + (bottom ? "B" : ""),
+                        "FIDUCIAL", "PNL-FIDUCIAL", panel.Fiducials[i], bottom);
+        }
+    }
+}
+
+std::string LabelLine(const PanelLabel& label, bool newer) {
+    const int layer = OlderTopSilk + (newer ? NewerLayerShift : 0);
+    return "text: \"" + label.Text + "\" " + Num(label.At.X) + " " + Num(label.At.Y) + " " +
+           std::to_string(layer) + " " + std::to_string(label.Angle) + " 0 " +
+           Num(label.Height) + " " + Num(label.Height / 8) + (newer ? " 0" : "");
+}
+
+}  // namespace
+
 PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel) {
-    (void)plan;
-    (void)panel;
-    return {};
+    PanelAdditions out;
+    out.OptionValues = {
+        {"cam_n_x:", "1"}, {"cam_n_y:", "1"}, {"cam_space_x:", "0"}, {"cam_space_y:", "0"}};
+    out.Board = BoardLines(panel, plan.Newer);
+    AddMouseBites(out, plan, panel);
+    AddFrameMarks(out, panel);
+    if (panel.Label)
+        out.Texts.push_back(LabelLine(*panel.Label, plan.Newer));
+
+    const std::size_t added = static_cast<std::size_t>(
+        std::count_if(out.Parts.begin(), out.Parts.end(),
+                      [](const std::string& line) { return line.starts_with("part: "); }));
+    std::size_t parts = added;
+    for (const PlannedBoard& board : plan.Boards)
+        parts += board.Parts;
+    if (!plan.Newer && parts > OlderMostParts) {
+        throw FabError("The panel would hold " + std::to_string(parts) + " parts (" +
+                       std::to_string(added) +
+                       " of them the frame's and the tabs'); the layout program reads at most " +
+                       std::to_string(OlderMostParts) + " from a file of its older version");
+    }
+    return out;
 }
 
 }  // namespace zb

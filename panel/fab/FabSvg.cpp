@@ -1,0 +1,84 @@
+#include "panel/fab/FabSvg.h"
+
+namespace zb {
+
+namespace {
+
+std::string RingPath(const Contour& ring, const SvgMapping& map) {
+    std::string d;
+    for (std::size_t i = 0; i < ring.Vertices.size(); ++i) {
+        const Point at = ring.Vertices[i].At;
+        d += (i == 0 ? "M " : " L ") + map.X(at.X) + " " + map.Y(at.Y);
+    }
+    return d + " Z ";
+}
+
+std::string Circle(const char* kind, Point at, Length diameter, const char* style,
+                   const SvgMapping& map) {
+    return std::string("<circle class=\"") + kind + "\" cx=\"" + map.X(at.X) + "\" cy=\"" +
+           map.Y(at.Y) + "\" r=\"" + map.Distance(diameter / 2) + "\" " + style + "/>\n";
+}
+
+// The label is the user's text: only characters that XML takes as they are.
+std::string PlainText(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f
+                       ? c
+                       : '?';
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FabEdgeSvg(const FabPanel& panel, const SvgMapping& map) {
+    std::string d;
+    for (const Region& region : panel.Edge) {
+        d += RingPath(region.Outer, map);
+        for (const Contour& hole : region.Holes)
+            d += RingPath(hole, map);
+    }
+    return "<path class=\"edge\" d=\"" + d +
+           "\" fill=\"#d8cfa8\" fill-rule=\"evenodd\" stroke=\"#000\" stroke-width=\"2\"/>\n";
+}
+
+std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
+    std::string svg = "<g class=\"fab\">\n";
+    for (const Tab& tab : panel.Tabs) {
+        const Box& b = tab.Shape;
+        svg += "<rect class=\"tab\" x=\"" + map.X(b.MinX) + "\" y=\"" + map.Y(b.MaxY) +
+               "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" + map.Distance(b.Height()) +
+               "\" fill=\"#b8a870\"/>\n";
+    }
+    for (const PanelHole& hole : panel.Bites)
+        svg += Circle("bite", hole.At, hole.Drill, "fill=\"#fff\" stroke=\"#000\"", map);
+    for (const PanelHole& hole : panel.ToolingHoles)
+        svg += Circle("tooling", hole.At, hole.Drill, "fill=\"#fff\" stroke=\"#000\"", map);
+    if (panel.Settings.Fiducials) {
+        for (const Point at : panel.Fiducials) {
+            svg += Circle("fiducial-opening", at, panel.Settings.Fiducials->Opening,
+                          "fill=\"#2a5\"", map);
+            svg += Circle("fiducial", at, panel.Settings.Fiducials->Copper, "fill=\"#c93\"", map);
+        }
+    }
+    if (panel.Label) {
+        const PanelLabel& label = *panel.Label;
+        svg += "<text class=\"label\" x=\"" + map.X(label.At.X) + "\" y=\"" + map.Y(label.At.Y) +
+               "\" font-family=\"sans-serif\" font-size=\"" + map.Distance(label.Height) + "\"" +
+               (label.Angle ? " transform=\"rotate(" + std::to_string(-label.Angle) + " " +
+                                  map.X(label.At.X) + " " + map.Y(label.At.Y) + ")\""
+                            : std::string()) +
+               " fill=\"#fff\">" + PlainText(label.Text) + "</text>\n";
+    }
+    return svg + "</g>\n";
+}
+
+}  // namespace zb

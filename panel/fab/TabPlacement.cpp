@@ -1,0 +1,361 @@
+#include "panel/fab/TabPlacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zb::detail {
+
+namespace {
+
+constexpr Length SampleStep = Millimetres(1) / 4;
+// Kept between a tab and the end of the side it stands on, where corners are often rounded.
+constexpr Length CornerClearance = Millimetres(1) / 2;
+// Kept between two tabs of one side.
+constexpr Length TabClearance = Millimetres(1);
+// A tab reaches this far into what it joins, so that the union closes over the seam.
+constexpr Length TabOverlap = 10000;
+
+enum class SideOf { Left, Right, Bottom, Top };
+constexpr SideOf AllSides[] = {SideOf::Left, SideOf::Right, SideOf::Bottom, SideOf::Top};
+
+// A side seen from outside: the axis across it and the way out.
+struct SideGeometry {
+    bool AcrossX = true;
+    Length Out = 1;
+};
+
+SideGeometry GeometryOf(SideOf side) {
+    switch (side) {
+        case SideOf::Left:
+            return {true, -1};
+        case SideOf::Right:
+            return {true, 1};
+        case SideOf::Bottom:
+            return {false, -1};
+        case SideOf::Top:
+            break;
+    }
+    return {false, 1};
+}
+
+SideOf Opposite(SideOf side) {
+    switch (side) {
+        case SideOf::Left:
+            return SideOf::Right;
+        case SideOf::Right:
+            return SideOf::Left;
+        case SideOf::Bottom:
+            return SideOf::Top;
+        case SideOf::Top:
+            break;
+    }
+    return SideOf::Bottom;
+}
+
+Length Across(Point p, bool acrossX) {
+    return acrossX ? p.X : p.Y;
+}
+Length Along(Point p, bool acrossX) {
+    return acrossX ? p.Y : p.X;
+}
+Point PointAt(Length across, Length along, bool acrossX) {
+    return acrossX ? Point{across, along} : Point{along, across};
+}
+
+Length Face(const Box& box, SideOf side) {
+    switch (side) {
+        case SideOf::Left:
+            return box.MinX;
+        case SideOf::Right:
+            return box.MaxX;
+        case SideOf::Bottom:
+            return box.MinY;
+        case SideOf::Top:
+            break;
+    }
+    return box.MaxY;
+}
+
+std::pair<Length, Length> AlongRange(const Box& box, bool acrossX) {
+    return acrossX ? std::pair{box.MinY, box.MaxY} : std::pair{box.MinX, box.MaxX};
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.MinX < b.MaxX && b.MinX < a.MaxX && a.MinY < b.MaxY && b.MinY < a.MaxY;
+}
+
+// What a tab joins: a board, with the rings of its outline, or a frame piece.
+struct Target {
+    const Box* Bounds = nullptr;
+    const std::vector<Ring>* Rings = nullptr;  // none: the straight edge of a frame piece
+    std::optional<std::size_t> Board;
+};
+
+// How deep below the side's face the target's edge lies on the line `along` = t, looking in
+// from the gap; none when it is out of reach.
+std::optional<Length> Depth(const Target& target, SideOf side, Length t) {
+    const SideGeometry g = GeometryOf(side);
+    const auto [lo, hi] = AlongRange(*target.Bounds, g.AcrossX);
+    if (t < lo || t > hi)
+        return std::nullopt;
+    if (!target.Rings)
+        return 0;
+    std::optional<Length> nearest;
+    for (const Ring& ring : *target.Rings) {
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const Point p = ring[i];
+            const Point q = ring[(i + 1) % ring.size()];
+            const Length ap = Along(p, g.AcrossX);
+            const Length aq = Along(q, g.AcrossX);
+            // Half-open, so that a line through a corner meets one of its two sides.
+            if (!((ap <= t && t < aq) || (aq <= t && t < ap)))
+                continue;
+            const double share = static_cast<double>(t - ap) / static_cast<double>(aq - ap);
+            const Length across =
+                Across(p, g.AcrossX) +
+                std::llround(share * static_cast<double>(Across(q, g.AcrossX) - Across(p, g.AcrossX)));
+            if (!nearest || (g.Out > 0 ? across > *nearest : across < *nearest))
+                nearest = across;
+        }
+    }
+    if (!nearest)
+        return std::nullopt;
+    const Length depth = g.Out * (Face(*target.Bounds, side) - *nearest);
+    if (depth > MaxTabReach)
+        return std::nullopt;
+    return std::max<Length>(depth, 0);
+}
+
+// A board's side facing a target across a gap, and the stretch along it where tabs may stand.
+struct Facing {
+    std::size_t Board = 0;
+    SideOf Side = SideOf::Right;
+    Target Own;
+    Target Other;
+    Length From = 0;  // of the tabs' centres, along the side
+    Length To = 0;
+};
+
+// A stretch of centres where every tab fits, and how many tabs it gets.
+struct Run {
+    std::size_t Facing = 0;
+    Length From = 0;
+    Length To = 0;
+    std::size_t Count = 1;
+};
+
+class Placer {
+  public:
+    Placer(const std::vector<TabBoard>& boards, const std::vector<Box>& frame,
+           const FabSettings& settings)
+        : boards_(boards), frame_(frame), settings_(settings) {}
+
+    PlacedTabs Place() {
+        FindFacings();
+        for (std::size_t f = 0; f < facings_.size(); ++f)
+            FindRuns(f);
+        for (Run& run : runs_)
+            run.Count = std::min(FirstCount(run), MostTabs(run));
+        HoldEveryBoard();
+        PlacedTabs placed;
+        for (const Run& run : runs_) {
+            for (std::size_t k = 0; k < run.Count; ++k)
+                AddTab(facings_[run.Facing], CentreOf(run, k), placed);
+        }
+        return placed;
+    }
+
+  private:
+    Target BoardTarget(std::size_t b) const {
+        return {&boards_[b].Bounds, &boards_[b].Rings, b};
+    }
+
+    void FindFacings() {
+        const Length half = settings_.TabWidth / 2 + CornerClearance;
+        for (std::size_t b = 0; b < boards_.size(); ++b) {
+            for (const SideOf side : AllSides) {
+                const auto consider = [&](const Target& other) {
+                    const SideGeometry g = GeometryOf(side);
+                    const Length across = g.Out * (Face(*other.Bounds, Opposite(side)) -
+                                                   Face(boards_[b].Bounds, side));
+                    if (across <= 0 || across > MaxTabReach)
+                        return;
+                    const auto [ownLo, ownHi] = AlongRange(boards_[b].Bounds, g.AcrossX);
+                    const auto [otherLo, otherHi] = AlongRange(*other.Bounds, g.AcrossX);
+                    const Length from = std::max(ownLo, otherLo) + half;
+                    const Length to = std::min(ownHi, otherHi) - half;
+                    if (from <= to)
+                        facings_.push_back({b, side, BoardTarget(b), other, from, to});
+                };
+                // A pair of boards is taken once, from the one to the left or below.
+                if (side == SideOf::Right || side == SideOf::Top) {
+                    for (std::size_t o = 0; o < boards_.size(); ++o)
+                        if (o != b)
+                            consider(BoardTarget(o));
+                }
+                for (const Box& piece : frame_)
+                    consider({&piece, nullptr, std::nullopt});
+            }
+        }
+    }
+
+    // The tab across the gap, without what reaches into the two it joins.
+    Box GapPart(const Facing& facing, Length centre) const {
+        const SideGeometry g = GeometryOf(facing.Side);
+        const Length own = Face(*facing.Own.Bounds, facing.Side);
+        const Length other = Face(*facing.Other.Bounds, Opposite(facing.Side));
+        Box box;
+        box.Include(PointAt(own, centre - settings_.TabWidth / 2, g.AcrossX));
+        box.Include(PointAt(other, centre + settings_.TabWidth / 2, g.AcrossX));
+        return box;
+    }
+
+    bool Fits(const Facing& facing, Length centre) const {
+        const Length half = settings_.TabWidth / 2;
+        for (const Length t : {centre - half, centre, centre + half}) {
+            if (!Depth(facing.Own, facing.Side, t) ||
+                !Depth(facing.Other, Opposite(facing.Side), t))
+                return false;
+        }
+        const Box gap = GapPart(facing, centre);
+        for (std::size_t b = 0; b < boards_.size(); ++b) {
+            if (b != facing.Board && facing.Other.Board != b && Overlap(gap, boards_[b].Bounds))
+                return false;
+        }
+        for (const Box& piece : frame_) {
+            if (&piece != facing.Other.Bounds && Overlap(gap, piece))
+                return false;
+        }
+        return true;
+    }
+
+    void FindRuns(std::size_t f) {
+        const Facing& facing = facings_[f];
+        std::optional<Run> open;
+        for (Length centre = facing.From;; centre = std::min(centre + SampleStep, facing.To)) {
+            if (Fits(facing, centre)) {
+                if (!open)
+                    open = Run{f, centre, centre};
+                open->To = centre;
+            } else if (open) {
+                runs_.push_back(*std::exchange(open, std::nullopt));
+            }
+            if (centre == facing.To)
+                break;
+        }
+        if (open)
+            runs_.push_back(*open);
+    }
+
+    static std::size_t FirstCount(const Run& run) {
+        const Length length = run.To - run.From;
+        return std::max<std::size_t>(
+            1, static_cast<std::size_t>((length + MaxTabSpacing - 1) / MaxTabSpacing));
+    }
+
+    std::size_t MostTabs(const Run& run) const {
+        return 1 + static_cast<std::size_t>((run.To - run.From) /
+                                            (settings_.TabWidth + TabClearance));
+    }
+
+    std::vector<std::size_t> CountsPerBoard() const {
+        std::vector<std::size_t> counts(boards_.size(), 0);
+        for (const Run& run : runs_) {
+            const Facing& facing = facings_[run.Facing];
+            counts[facing.Board] += run.Count;
+            if (facing.Other.Board)
+                counts[*facing.Other.Board] += run.Count;
+        }
+        return counts;
+    }
+
+    // A board with fewer than two tabs gets more on its longest stretches that have room.
+    void HoldEveryBoard() {
+        for (std::size_t b = 0; b < boards_.size(); ++b) {
+            while (CountsPerBoard()[b] < 2) {
+                Run* longest = nullptr;
+                for (Run& run : runs_) {
+                    const Facing& facing = facings_[run.Facing];
+                    const bool holds = facing.Board == b || facing.Other.Board == b;
+                    if (holds && run.Count < MostTabs(run) &&
+                        (!longest || run.To - run.From > longest->To - longest->From))
+                        longest = &run;
+                }
+                if (!longest) {
+                    throw FabError("The board " + boards_[b].Name +
+                                   " cannot be held by two tabs: fewer sides of it face a "
+                                   "neighbour or the frame within 10 mm");
+                }
+                ++longest->Count;
+            }
+        }
+    }
+
+    // Spread evenly over the stretch, on the samples that were found to fit.
+    static Length CentreOf(const Run& run, std::size_t k) {
+        const Length length = run.To - run.From;
+        const Length exact =
+            run.From + length * static_cast<Length>(2 * k + 1) / static_cast<Length>(2 * run.Count);
+        const Length snapped =
+            run.From + (exact - run.From + SampleStep / 2) / SampleStep * SampleStep;
+        return std::min(snapped, run.To);
+    }
+
+    void AddTab(const Facing& facing, Length centre, PlacedTabs& placed) const {
+        const SideGeometry g = GeometryOf(facing.Side);
+        const SideOf otherSide = Opposite(facing.Side);
+        const Length half = settings_.TabWidth / 2;
+        // The deepest edge under the tab, so that no sliver of gap is left beside it.
+        Length own = 0;
+        Length other = 0;
+        for (Length t = centre - half;; t = std::min(t + SampleStep, centre + half)) {
+            own = std::max(own, Depth(facing.Own, facing.Side, t).value_or(0));
+            other = std::max(other, Depth(facing.Other, otherSide, t).value_or(0));
+            if (t == centre + half)
+                break;
+        }
+        const Length ownFace = Face(*facing.Own.Bounds, facing.Side);
+        const Length otherFace = Face(*facing.Other.Bounds, otherSide);
+        Box shape;
+        shape.Include(PointAt(ownFace - g.Out * (own + TabOverlap), centre - half, g.AcrossX));
+        shape.Include(PointAt(otherFace + g.Out * (other + TabOverlap), centre + half, g.AcrossX));
+        const std::size_t tab = placed.Tabs.size();
+        placed.Tabs.push_back({facing.Board, facing.Other.Board, shape});
+        if (!settings_.Bites)
+            return;
+        AddBites(facing.Own, facing.Side, centre, tab, placed);
+        if (facing.Other.Board)
+            AddBites(facing.Other, otherSide, centre, tab, placed);
+    }
+
+    // A row of holes across the tab, each on the board's edge where the tab meets it.
+    void AddBites(const Target& board, SideOf side, Length centre, std::size_t tab,
+                  PlacedTabs& placed) const {
+        const MouseBites& bites = *settings_.Bites;
+        const SideGeometry g = GeometryOf(side);
+        const Length face = Face(*board.Bounds, side);
+        const Length holes = (settings_.TabWidth - bites.Drill) / bites.Pitch + 1;
+        for (Length k = 0; k < holes; ++k) {
+            const Length t = centre + (2 * k - (holes - 1)) * bites.Pitch / 2;
+            if (const auto depth = Depth(board, side, t)) {
+                placed.Bites.push_back(
+                    {PointAt(face - g.Out * *depth, t, g.AcrossX), bites.Drill, board.Board, tab});
+            }
+        }
+    }
+
+    const std::vector<TabBoard>& boards_;
+    const std::vector<Box>& frame_;
+    const FabSettings& settings_;
+    std::vector<Facing> facings_;
+    std::vector<Run> runs_;
+};
+
+}  // namespace
+
+PlacedTabs PlaceTabs(const std::vector<TabBoard>& boards, const std::vector<Box>& frame,
+                     const FabSettings& settings) {
+    return Placer(boards, frame, settings).Place();
+}
+
+}  // namespace zb::detail
