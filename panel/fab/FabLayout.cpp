@@ -119,8 +119,16 @@ void PlaceLabel(FabPanel& panel) {
 
 void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards) {
     std::vector<RingArea> areas;
-    for (const Box& piece : panel.Frame)
-        areas.push_back({{RingOf(piece)}});
+    // A full frame as one ring with its window, so that no seam of its pieces is left.
+    if (panel.Settings.Frame == FrameKind::Full) {
+        const Length w = panel.Settings.FrameWidth;
+        const Box& o = panel.Outer;
+        areas.push_back(
+            {{RingOf(o), RingOf({o.MinX + w, o.MinY + w, o.MaxX - w, o.MaxY - w})}});
+    } else {
+        for (const Box& piece : panel.Frame)
+            areas.push_back({{RingOf(piece)}});
+    }
     for (const detail::TabBoard& board : boards)
         areas.push_back({board.Rings});
     for (const Tab& tab : panel.Tabs)

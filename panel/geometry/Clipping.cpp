@@ -40,6 +40,7 @@ std::vector<Region> UnionOf(const std::vector<RingArea>& areas) {
     ClipperLib::Paths oriented;
     for (const RingArea& area : areas) {
         ClipperLib::Clipper own;
+        own.StrictlySimple(true);
         for (const Ring& ring : area.Rings)
             own.AddPath(PathOf(ring), ClipperLib::ptSubject, true);
         ClipperLib::Paths solved;
@@ -49,6 +50,9 @@ std::vector<Region> UnionOf(const std::vector<RingArea>& areas) {
     // Each area's rings now run outer counter-clockwise and holes clockwise, so the non-zero
     // rule keeps a board's cut-out open unless a tab or another area covers it.
     ClipperLib::Clipper all;
+    // Rings that touch themselves or each other at a corner would be outlines a board house
+    // cannot route.
+    all.StrictlySimple(true);
     all.AddPaths(oriented, ClipperLib::ptSubject, true);
     ClipperLib::PolyTree tree;
     all.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
