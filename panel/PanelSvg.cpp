@@ -105,7 +105,8 @@ std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab) {
         svg += FabEdgeSvg(*fab, map);
     for (const PlannedBoard& board : plan.Boards) {
         // Extra copies in blue, so that the job's own stand out.
-        const char* fill = board.Extra ? "#e8ecf8" : "#e8f4e8";
+        // On a fab panel the edge beneath shows the board's own shape.
+        const char* fill = fab ? "none" : board.Extra ? "#e8ecf8" : "#e8f4e8";
         const char* stroke = board.Extra ? "#66a" : "#6a6";
         svg += std::string("<g class=\"") + (board.Extra ? "board extra" : "board") +
                "\" data-prefix=\"" + XmlText(board.Prefix) + "\" data-file=\"" +
