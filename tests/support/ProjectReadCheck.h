@@ -130,7 +130,8 @@ class Reader {
     void FootprintPin(const Line& l) {
         Check(pins_->insert(l.Text(0)).second, l,
               Cat("a second pin \"", l.Text(0), "\" in footprint \"", footprint_, "\""));
-        FollowAny({"top_pad:", "inner_pad:", "bottom_pad:"});
+        FollowAny({"top_pad:", "inner_pad:", "bottom_pad:", "top_mask:", "top_paste:",
+                   "bottom_mask:", "bottom_paste:"});
     }
 
     void Outline(const Line& l) {

@@ -1,0 +1,398 @@
+#include "FabPanelCheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace zb::test {
+namespace {
+
+using namespace fab_check;
+
+// ---- Plane geometry: rings as clipper paths, regions as sets of them.
+
+cl::Path ToPath(const FabRing& ring) {
+    cl::Path path;
+    for (const FabPoint& p : ring)
+        path.emplace_back(p.X, p.Y);
+    return path;
+}
+cl::Path Positive(cl::Path path) {
+    if (!cl::Orientation(path))
+        cl::ReversePath(path);
+    return path;
+}
+cl::Paths Clip(cl::ClipType op, const cl::Paths& a, cl::PolyFillType fa, const cl::Paths& b,
+               cl::PolyFillType fb) {
+    cl::Clipper clipper;
+    clipper.AddPaths(a, cl::ptSubject, true);
+    clipper.AddPaths(b, cl::ptClip, true);
+    cl::Paths out;
+    clipper.Execute(op, out, fa, fb);
+    return out;
+}
+// Square corners stay square: a miter of a right angle is 1.41 times the offset.
+cl::Paths Grow(const cl::Paths& paths, double by) {
+    cl::ClipperOffset offset(4.0);
+    offset.AddPaths(paths, cl::jtMiter, cl::etClosedPolygon);
+    cl::Paths out;
+    offset.Execute(out, by);
+    return out;
+}
+double AreaOf(const cl::Paths& paths) {
+    double area = 0;
+    for (const cl::Path& path : paths)
+        area += cl::Area(path);
+    return area;
+}
+cl::Paths Pieces(const cl::Paths& paths) {
+    cl::Paths pieces;
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(pieces),
+                 [](const cl::Path& path) { return cl::Area(path) > Speck; });
+    return pieces;
+}
+int Inside(FabPoint p, const cl::Path& path) {
+    return cl::PointInPolygon(cl::IntPoint(p.X, p.Y), path);
+}
+double ToSegment(FabPoint p, cl::IntPoint a, cl::IntPoint b) {
+    const double dx = double(b.X - a.X), dy = double(b.Y - a.Y), length = dx * dx + dy * dy;
+    const double along =
+        length == 0
+            ? 0
+            : std::clamp(((double(p.X - a.X)) * dx + double(p.Y - a.Y) * dy) / length, 0.0, 1.0);
+    return std::hypot(double(p.X) - (double(a.X) + along * dx),
+                      double(p.Y) - (double(a.Y) + along * dy));
+}
+template <typename Each>
+void EachSide(const cl::Path& path, Each each) {
+    for (std::size_t k = 0; k < path.size(); ++k)
+        each(path[k], path[(k + 1) % path.size()]);
+}
+// A side of a ring nearest to a point, and the point just outside it, halfway through the band.
+struct Nearest {
+    double Distance = 1e300;
+    FabPoint Out;
+};
+Nearest NearestSide(FabPoint p, const cl::Path& ring) {
+    Nearest nearest;
+    EachSide(ring, [&](cl::IntPoint a, cl::IntPoint b) {
+        const double d = ToSegment(p, a, b),
+                     length = std::hypot(double(b.X - a.X), double(b.Y - a.Y));
+        if (d >= nearest.Distance || length == 0)
+            return;
+        const double ux = double(b.X - a.X) / length, uy = double(b.Y - a.Y) / length;
+        const double along =
+            std::clamp(double(p.X - a.X) * ux + double(p.Y - a.Y) * uy, 0.0, length);
+        const double out = (BandFrom + BandTo) / 2;  // to the right: outside a positive ring
+        nearest = {d,
+                   {std::llround(double(a.X) + along * ux + out * uy),
+                    std::llround(double(a.Y) + along * uy - out * ux)}};
+    });
+    return nearest;
+}
+
+// Whether every corner of `ring` is inside `board` or on its sides.
+bool Within(const cl::Path& ring, const cl::Path& board) {
+    return std::all_of(ring.begin(), ring.end(),
+                       [&](const cl::IntPoint& p) { return cl::PointInPolygon(p, board) != 0; });
+}
+
+// Whether `ring` lies inside `outer`: its first corner that is not on `outer`'s sides.
+bool Holds(const cl::Path& outer, const cl::Path& ring) {
+    for (const cl::IntPoint& p : ring)
+        if (const int in = cl::PointInPolygon(p, outer); in >= 0)
+            return in == 1;
+    return false;
+}
+
+}  // namespace
+
+namespace fab_check {
+
+Checker::Checker(Panel panel, const FabExpect& expect, std::vector<ReadFault>& faults)
+    : p_(std::move(panel)), e_(expect), faults_(faults) {
+    for (const Ring& ring : p_.Rings)
+        region_.push_back(ToPath(ring.Corners));
+    for (const FabBoard& b : e_.Boards)
+        boards_.push_back(Positive(ToPath(b.Outline.empty() ? BoxRing(b) : b.Outline)));
+}
+
+int Checker::InRegion(FabPoint p) const {
+    int count = 0;
+    for (const cl::Path& ring : region_) {
+        const int in = Inside(p, ring);
+        if (in < 0)
+            return -1;
+        count += in;
+    }
+    return count % 2;
+}
+
+double Checker::ToEdge(FabPoint p) const {
+    double nearest = 1e300;
+    for (const cl::Path& ring : region_)
+        EachSide(ring, [&](cl::IntPoint a, cl::IntPoint b) {
+            nearest = std::min(nearest, ToSegment(p, a, b));
+        });
+    return nearest;
+}
+
+void Checker::Options() {
+    for (const Option& o : p_.Options) {
+        const bool count = o.Key.starts_with("cam_n_"), space = o.Key.starts_with("cam_space_");
+        if ((count && o.Value != 1) || (space && o.Value != 0))
+            Fault(o.Line, Cat(o.Key, " ", o.Value, " repeats the panel at export; ", count ? 1 : 0,
+                              " is due"));
+    }
+}
+
+void Checker::Names() {
+    if (!p_.Newer && p_.Parts.size() > OlderPartLimit)
+        Fault(0, Cat("the file holds ", p_.Parts.size(), " parts; the older version reads ",
+                     OlderPartLimit, " at most"));
+    for (const Part& part : p_.Parts) {
+        const Kind kind = KindOf(part.Name);
+        const std::string name = Cat("part ", part.Name);
+        if (kind == Kind::Unknown)
+            Fault(part.Line, name + " is none of the panel's items (PNL-MB, PNL-TH, PNL-FID)");
+        if ((kind == Kind::Copy) == part.Shape.starts_with("PNL-"))
+            Fault(part.Line, Cat(name,
+                                 kind == Kind::Copy ? " of a copy has the panel's "
+                                                    : " of the panel has a copy's ",
+                                 "footprint \"", part.Shape, "\""));
+        if (kind == Kind::Copy && !e_.Boards.empty() &&
+            std::none_of(e_.Boards.begin(), e_.Boards.end(),
+                         [&](const FabBoard& b) { return part.Name.starts_with(b.Prefix); }))
+            Fault(part.Line, name + " carries no board's prefix");
+        const std::vector<Pin>* pins = PinsOf(part);
+        if (!pins)
+            Fault(part.Line, Cat(name, ": shape \"", part.Shape, "\" is no footprint"));
+        const auto wrong = pins ? std::find_if(pins->begin(), pins->end(),
+                                               [&](const Pin& pin) { return !PinFits(kind, pin); })
+                                : std::vector<Pin>::const_iterator();
+        if (pins && wrong != pins->end())
+            Fault(part.Line, Cat(name, ": pin ", wrong->Name, " of \"", part.Shape, "\" is no ",
+                                 kind == Kind::Fiducial ? "fiducial (no hole, a copper dot in a "
+                                                          "wider opening of the mask, no paste)"
+                                                        : "hole without copper"));
+    }
+}
+
+void Checker::Rings() {
+    depth_.assign(region_.size(), 0);
+    double rings = 0;
+    std::vector<std::size_t> outers;
+    for (std::size_t i = 0; i < region_.size(); ++i) {
+        cl::Paths simple;
+        cl::SimplifyPolygon(region_[i], simple, cl::pftEvenOdd);
+        if (region_[i].size() < 3 ||
+            std::abs(AreaOf(simple) - std::abs(cl::Area(region_[i]))) > Speck)
+            Fault(LineOf(i), "the outline crosses itself or has fewer than 3 corners");
+        for (std::size_t j = 0; j < region_.size(); ++j)
+            depth_[i] += j != i && Holds(region_[j], region_[i]);
+        if (depth_[i] == 0)
+            outers.push_back(i);
+        if (depth_[i] >= 2)
+            Fault(LineOf(i), "the outline lies in a routed hole: a piece that nothing holds");
+        rings += depth_[i] % 2 ? -std::abs(cl::Area(region_[i])) : std::abs(cl::Area(region_[i]));
+    }
+    const double area = AreaOf(Clip(cl::ctUnion, region_, cl::pftEvenOdd, {}, cl::pftEvenOdd));
+    if (std::abs(area - rings) > Speck)
+        Fault(0, Cat("the edge's outlines cross each other: their region is ", Mm(area / 1e6),
+                     " mm² where the outlines give ", Mm(rings / 1e6), " mm²"));
+    if (outers.size() != 1)
+        return Fault(outers.empty() ? 0 : LineOf(outers.back()),
+                     Cat("the edge has ", outers.size(), " outer outlines where one is due"));
+    outer_ = outers[0];
+    FabPoint low{INT64_MAX, INT64_MAX}, high{INT64_MIN, INT64_MIN};
+    for (const cl::IntPoint& p : region_[*outer_]) {
+        low = {std::min<std::int64_t>(low.X, p.X), std::min<std::int64_t>(low.Y, p.Y)};
+        high = {std::max<std::int64_t>(high.X, p.X), std::max<std::int64_t>(high.Y, p.Y)};
+    }
+    const auto off = [](std::int64_t a, std::int64_t b) { return std::abs(double(a - b)) > Slack; };
+    if (off(low.X, 0) || off(low.Y, 0) || off(high.X, e_.Width) || off(high.Y, e_.Height))
+        Fault(LineOf(*outer_), Cat("the panel's outer outline spans ", At(low), " to ", At(high),
+                                   " where (0, 0) to ", At({e_.Width, e_.Height}), " is due"));
+}
+
+void Checker::Boards() {
+    cutout_.assign(region_.size(), false);
+    for (std::size_t i = 0; i < region_.size(); ++i)
+        cutout_[i] =
+            depth_[i] == 1 && std::any_of(boards_.begin(), boards_.end(),
+                                          [&](const cl::Path& b) { return Within(region_[i], b); });
+    for (std::size_t b = 0; b < boards_.size(); ++b) {
+        const std::string board = Cat("board ", e_.Boards[b].Prefix);
+        const cl::Paths shape{boards_[b]}, box{Positive(ToPath(BoxRing(e_.Boards[b])))};
+        if (outer_ && AreaOf(Clip(cl::ctDifference, Grow(box, -Slack), cl::pftNonZero,
+                                  {region_[*outer_]}, cl::pftEvenOdd)) > Speck)
+            Fault(0, board + ": its box reaches out of the panel's outer outline");
+        cl::Paths cutouts;
+        for (std::size_t i = 0; i < region_.size(); ++i)
+            if (cutout_[i] && Holds(boards_[b], region_[i]))
+                cutouts.push_back(region_[i]);
+        const cl::Paths material =
+            Clip(cl::ctDifference, Grow(shape, -Slack), cl::pftNonZero, cutouts, cl::pftNonZero);
+        if (const double lost =
+                AreaOf(Clip(cl::ctDifference, material, cl::pftNonZero, region_, cl::pftEvenOdd));
+            lost > Speck)
+            Fault(0, Cat(board, ": ", Mm(lost / 1e6), " mm² of it is routed away"));
+        const cl::Paths band = Clip(cl::ctDifference, Grow(shape, BandTo), cl::pftNonZero,
+                                    Grow(shape, BandFrom), cl::pftNonZero);
+        tabs_.push_back(
+            Pieces(Clip(cl::ctIntersection, band, cl::pftNonZero, region_, cl::pftEvenOdd)));
+        if (tabs_[b].size() < 2)
+            Fault(0, Cat(board, " is held by ", tabs_[b].size(), " tabs where at least 2 are due"));
+        BoardGaps(b);
+    }
+}
+
+// The boxes of two boards apart by the gap in x or in y.
+void Checker::BoardGaps(std::size_t board) {
+    const FabBoard& a = e_.Boards[board];
+    for (std::size_t k = 0; k < board; ++k) {
+        const FabBoard& b = e_.Boards[k];
+        const double dx = double(std::max(a.MinX - b.MaxX, b.MinX - a.MaxX));
+        const double dy = double(std::max(a.MinY - b.MaxY, b.MinY - a.MaxY));
+        if (dx < double(e_.HorizontalGap) - Slack && dy < double(e_.VerticalGap) - Slack)
+            Fault(0, Cat("boards ", b.Prefix, " and ", a.Prefix, " are ", Mm(dx),
+                         " mm apart in x and ", Mm(dy), " mm in y, within the gap of ",
+                         Mm(double(e_.HorizontalGap)), " x ", Mm(double(e_.VerticalGap)), " mm"));
+    }
+}
+
+// A router of the gap's width runs through every routed hole: shrunk by half of it (less a
+// little), a hole stays one piece, and grown again it comes back but for its corners.
+void Checker::Holes() {
+    const double gap = double(std::min(e_.HorizontalGap, e_.VerticalGap)),
+                 by = gap / 2 - 5 * Micron;
+    for (std::size_t i = 0; by > 0 && i < region_.size(); ++i) {
+        if (depth_[i] != 1 || cutout_[i])
+            continue;
+        const cl::Paths hole{Positive(region_[i])};
+        const cl::Paths shrunk = Pieces(Grow(hole, -by));
+        if (shrunk.size() != 1) {
+            Fault(LineOf(i), shrunk.empty()
+                                 ? Cat("the routed hole is narrower than the gap of ", Mm(gap),
+                                       " mm everywhere")
+                                 : Cat("the routed hole narrows below the gap of ", Mm(gap),
+                                       " mm: it falls apart into ", shrunk.size(), " pieces"));
+            continue;
+        }
+        const double lost =
+            AreaOf(Clip(cl::ctDifference, hole, cl::pftNonZero, Grow(shrunk, by), cl::pftNonZero));
+        if (lost > gap * gap / 16)
+            Fault(LineOf(i),
+                  Cat(Mm(lost / 1e6), " mm² of the routed hole are narrower than the gap of ",
+                      Mm(gap), " mm"));
+    }
+}
+
+void Checker::Bites() {
+    std::vector<std::vector<bool>> bitten;
+    for (const cl::Paths& tabs : tabs_)
+        bitten.emplace_back(tabs.size(), false);
+    std::size_t bites = 0;
+    for (const Part& part : p_.Parts) {
+        const std::vector<Pin>* pins = PinsOf(part);
+        if (KindOf(part.Name) != Kind::Bite || !pins)
+            continue;
+        for (const Pin& pin : *pins) {
+            ++bites;
+            const FabPoint p = Place(part, pin);
+            const std::string bite =
+                Cat("mouse bite ", part.Name, " pin ", pin.Name, " at ", At(p));
+            std::size_t board = 0;
+            Nearest side;
+            for (std::size_t b = 0; b < boards_.size(); ++b)
+                if (const Nearest n = NearestSide(p, boards_[b]); n.Distance < side.Distance)
+                    side = n, board = b;
+            if (side.Distance > OnEdge) {
+                Fault(part.Line, bite + " is on no board's edge");
+                continue;
+            }
+            if (InRegion(p) != 1)
+                Fault(part.Line, bite + " is not in the panel's material");
+            const cl::Paths& tabs = tabs_[board];
+            const auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const cl::Path& t) {
+                return Inside(side.Out, t) != 0;
+            });
+            if (tab == tabs.end())
+                Fault(part.Line, Cat(bite, " is in no tab of board ", e_.Boards[board].Prefix));
+            else
+                bitten[board][std::size_t(tab - tabs.begin())] = true;
+        }
+    }
+    if (!e_.Bites && bites)
+        Fault(0, Cat(bites, " mouse bites where none are due"));
+    for (std::size_t b = 0; e_.Bites && b < bitten.size(); ++b)
+        for (std::size_t t = 0; t < bitten[b].size(); ++t)
+            if (!bitten[b][t])
+                Fault(0, Cat("the tab of board ", e_.Boards[b].Prefix, " at ",
+                             At({tabs_[b][t][0].X, tabs_[b][t][0].Y}), " has no mouse bites"));
+}
+
+// Tooling holes and fiducials stand on the frame, clear of the boards and the routed edges.
+void Checker::FrameItems() {
+    std::size_t holes = 0, top = 0, bottom = 0;
+    for (const Part& part : p_.Parts) {
+        const Kind kind = KindOf(part.Name);
+        const std::vector<Pin>* pins = PinsOf(part);
+        if ((kind != Kind::ToolingHole && kind != Kind::Fiducial) || !pins)
+            continue;
+        const bool fiducial = kind == Kind::Fiducial;
+        ++(fiducial ? (part.Side == 1 ? bottom : top) : holes);
+        for (const Pin& pin : *pins) {
+            const FabPoint p = Place(part, pin);
+            const double r =
+                double(fiducial ? std::max(pin.Width("top_mask:"), pin.Width("bottom_mask:"))
+                                : pin.Hole) /
+                2;
+            const std::string item =
+                Cat(fiducial ? "fiducial " : "tooling hole ", part.Name, " at ", At(p));
+            if (InRegion(p) != 1)
+                Fault(part.Line, item + " is not on the panel's material");
+            for (const FabBoard& b : e_.Boards)
+                if (ToBox(p, b) < r - Slack)
+                    Fault(part.Line, Cat(item, " reaches onto board ", b.Prefix));
+            if (const double edge = ToEdge(p); edge < r - Slack)
+                Fault(part.Line,
+                      Cat(item, " is ", Mm(edge), " mm from a routed edge, within its radius of ",
+                          Mm(r), " mm"));
+        }
+    }
+    const auto count = [&](std::size_t found, bool due, std::string_view what) {
+        if (found != (due ? 3u : 0u))
+            Fault(0, Cat(found, " ", what, " where ", due ? 3 : 0, " are due"));
+    };
+    count(holes, e_.ToolingHoles, "tooling holes");
+    count(top, e_.Fiducials, "fiducials on the top");
+    count(bottom, e_.Fiducials, "fiducials on the bottom");
+}
+
+}  // namespace fab_check
+
+std::vector<ReadFault> CheckFabPanel(std::string_view panel, const FabExpect& expect) {
+    std::vector<ReadFault> faults = CheckProjectRead(panel);
+    Checker(PanelReader().Read(panel), expect, faults).Run();
+    std::stable_sort(faults.begin(), faults.end(),
+                     [](const ReadFault& a, const ReadFault& b) { return a.Line < b.Line; });
+    return faults;
+}
+
+std::string FabFaultText(const std::vector<ReadFault>& faults) {
+    std::string text;
+    for (const ReadFault& fault : faults)
+        text += fault.Line ? Cat("line ", fault.Line, ": ", fault.What, "\n") : fault.What + "\n";
+    return text;
+}
+
+std::vector<FabRing> BoardOutlines(std::string_view project) {
+    std::vector<FabRing> outlines;
+    for (Ring& ring : PanelReader().Read(project).Rings)
+        outlines.push_back(std::move(ring.Corners));
+    return outlines;
+}
+
+}  // namespace zb::test
