@@ -2,36 +2,71 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <set>
+#include <limits>
+#include <map>
 #include <string_view>
 
+#include "FabOptions.h"
+#include "Lengths.h"
 #include "PanelSize.h"
 #include "base/IntegerSyntax.h"
+#include "geometry/LengthText.h"
 
 namespace zb::cli {
 
 namespace {
 
-// The window's spin edits for the gaps take 0..100000; the height field has no range.
-constexpr std::int32_t MaxGapMils = 100000;
+// The window's spin edits for the gaps take 0..100000 mils; the height field has no range.
+constexpr Length MaxGap = Mils(100000);
+constexpr std::string_view Units = "in mm, mil or in (mils without a unit)";
 
-std::int32_t GapMils(std::string_view name, std::string_view text) {
-    const auto value = TryStrToInt(text);
-    if (!value || *value < 0 || *value > MaxGapMils) {
-        throw UsageError(std::string(name) +
-                         " takes a whole number of mils from 0 to 100000, not '" +
-                         std::string(text) + "'");
+// A gap as given: whether it must be whole mils is known after the last argument only.
+struct GivenLength {
+    Length Value = 0;
+    std::string_view Text;
+};
+
+// The arguments read so far.
+struct Parse {
+    Options Result;
+    FabSettings Fab;  // taken when --fab is given
+    std::optional<GivenLength> VerticalGap;
+    std::optional<GivenLength> HorizontalGap;
+    std::map<std::string_view, std::string_view> Given;  // each option's value, "" for a flag
+};
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+// "(78.74 mil)", for a length that should have been whole mils.
+std::string MilsShown(Length length) {
+    const std::string mils = MilsText(length);
+    return "(" + mils + " mil" + (mils.ends_with(".00") ? ", not quite whole" : "") + ")";
+}
+
+Length GapLength(std::string_view name, std::string_view text) {
+    const auto length = OptionLength(text);
+    if (!length || *length < 0 || *length > MaxGap) {
+        throw UsageError(std::string(name) + " takes a length from 0 to 100000 mils, " +
+                         std::string(Units) + ", not " + Quoted(text));
     }
-    return *value;
+    return *length;
 }
 
 std::int32_t HeightMils(std::string_view name, std::string_view text) {
-    const auto value = TryStrToInt(text);
-    if (!value) {
-        throw UsageError(std::string(name) + " takes a 32-bit whole number of mils, not '" +
-                         std::string(text) + "'");
+    const auto length = OptionLength(text);
+    if (!length || *length > Mils(std::numeric_limits<std::int32_t>::max())) {
+        throw UsageError(std::string(name) +
+                         " takes a 32-bit whole number of mils, also as a length in mm or in, "
+                         "not " +
+                         Quoted(text));
     }
-    return *value;
+    if (*length % LayoutUnitsPerMil != 0) {
+        throw UsageError(std::string(name) + " takes whole mils, not " + Quoted(text) + " " +
+                         MilsShown(*length));
+    }
+    return static_cast<std::int32_t>(*length / LayoutUnitsPerMil);
 }
 
 PanelPacking& Packing(Options& options) {
@@ -40,22 +75,22 @@ PanelPacking& Packing(Options& options) {
     return *options.Settings.Pack;
 }
 
-void SetPanel(Options& options, std::string_view name, std::string_view text) {
+void SetPanel(Parse& p, std::string_view name, std::string_view text) {
     const auto size = ParsePanelSize(text);
     if (!size) {
         throw UsageError(std::string(name) +
                          " takes WxH with sides above 0 and up to 10 m, in mm, mil or in "
-                         "(mils without a unit), not '" +
-                         std::string(text) + "'");
+                         "(mils without a unit), not " +
+                         Quoted(text));
     }
-    Packing(options).PanelWidth = size->Width;
-    Packing(options).PanelHeight = size->Height;
+    Packing(p.Result).PanelWidth = size->Width;
+    Packing(p.Result).PanelHeight = size->Height;
 }
 
 int ThreadCount(std::string_view name, std::string_view text) {
     const auto value = TryStrToInt(text);
     if (!value || *value < 1 || *value > 2)
-        throw UsageError(std::string(name) + " takes 1 or 2, not '" + std::string(text) + "'");
+        throw UsageError(std::string(name) + " takes 1 or 2, not " + Quoted(text));
     return *value;
 }
 
@@ -68,25 +103,36 @@ std::string FileName(std::string_view name, std::string_view text) {
 // Options that take a value. A new option is one more row here and a line in UsageText().
 struct ValueOption {
     std::string_view Name;
-    void (*Apply)(Options& options, std::string_view name, std::string_view value);
+    void (*Apply)(Parse& p, std::string_view name, std::string_view value);
+    bool NeedsFab = false;
 };
 
+using V = std::string_view;
 constexpr ValueOption ValueOptions[] = {
-    {"--vgap", [](Options& o, std::string_view n,
-                  std::string_view v) { o.Settings.VerticalGap = GapMils(n, v); }},
-    {"--hgap", [](Options& o, std::string_view n,
-                  std::string_view v) { o.Settings.HorizontalGap = GapMils(n, v); }},
-    {"--max-height", [](Options& o, std::string_view n,
-                        std::string_view v) { o.Settings.MaxBoardHeight = HeightMils(n, v); }},
+    {"--vgap",
+     [](Parse& p, V n, V v) {
+         p.VerticalGap = GivenLength{GapLength(n, v), v};
+     }},
+    {"--hgap",
+     [](Parse& p, V n, V v) {
+         p.HorizontalGap = GivenLength{GapLength(n, v), v};
+     }},
+    {"--max-height",
+     [](Parse& p, V n, V v) { p.Result.Settings.MaxBoardHeight = HeightMils(n, v); }},
     {"--panel", SetPanel},
-    {"--margin", [](Options& o, std::string_view n,
-                    std::string_view v) { Packing(o).Margin = GapMils(n, v) * LayoutUnitsPerMil; }},
-    {"-o", [](Options& o, std::string_view n, std::string_view v) { o.Output = FileName(n, v); }},
-    {"--save-job",
-     [](Options& o, std::string_view n, std::string_view v) { o.SaveJob = FileName(n, v); }},
-    {"--svg", [](Options& o, std::string_view n, std::string_view v) { o.Svg = FileName(n, v); }},
-    {"--threads",
-     [](Options& o, std::string_view n, std::string_view v) { o.Threads = ThreadCount(n, v); }},
+    {"--margin", [](Parse& p, V n, V v) { Packing(p.Result).Margin = GapLength(n, v); }},
+    {"-o", [](Parse& p, V n, V v) { p.Result.Output = FileName(n, v); }},
+    {"--save-job", [](Parse& p, V n, V v) { p.Result.SaveJob = FileName(n, v); }},
+    {"--svg", [](Parse& p, V n, V v) { p.Result.Svg = FileName(n, v); }},
+    {"--threads", [](Parse& p, V n, V v) { p.Result.Threads = ThreadCount(n, v); }},
+    {"--frame", [](Parse& p, V n, V v) { p.Fab.Frame = FrameValue(n, v); }, true},
+    {"--frame-width", [](Parse& p, V n, V v) { p.Fab.FrameWidth = WidthValue(n, v); }, true},
+    {"--tab-width", [](Parse& p, V n, V v) { p.Fab.TabWidth = WidthValue(n, v); }, true},
+    {"--mouse-bites", [](Parse& p, V n, V v) { p.Fab.Bites = MouseBitesValue(n, v); }, true},
+    {"--tooling-holes", [](Parse& p, V n, V v) { p.Fab.ToolingHole = ToolingHoleValue(n, v); },
+     true},
+    {"--fiducials", [](Parse& p, V n, V v) { p.Fab.Fiducials = FiducialsValue(n, v); }, true},
+    {"--label", [](Parse& p, V n, V v) { p.Fab.Label = LabelValue(n, v); }, true},
 };
 
 const ValueOption* FindValueOption(std::string_view name) {
@@ -99,115 +145,149 @@ bool IsInput(std::string_view arg) {
     return arg == "-" || !arg.starts_with('-');
 }
 
+// False when the argument is no flag.
+bool ApplyFlag(Parse& p, std::string_view arg) {
+    constexpr std::string_view flags[] = {"--plan",        "--outlines", "--pack",
+                                          "--allow-turns", "--fill",     "--fab"};
+    if (std::find(std::begin(flags), std::end(flags), arg) == std::end(flags))
+        return false;
+    p.Given.try_emplace(arg);
+    p.Result.Plan = p.Result.Plan || arg == "--plan";
+    p.Result.Outlines = p.Result.Outlines || arg == "--outlines";
+    if (arg != "--plan" && arg != "--outlines") {
+        PanelPacking& packing = Packing(p.Result);
+        packing.AllowTurns = packing.AllowTurns || arg == "--allow-turns";
+        packing.Fill = packing.Fill || arg == "--fill";
+    }
+    return true;
+}
+
+// An option and its value; false for "--help" and "--version", which stop the parsing.
+bool ApplyOption(Parse& p, const std::vector<std::string>& args, std::size_t& i) {
+    const std::string_view arg = args[i];
+    if (arg == "--help" || arg == "--version") {
+        p.Result = Options{};
+        (arg == "--help" ? p.Result.Help : p.Result.Version) = true;
+        return false;
+    }
+    if (ApplyFlag(p, arg))
+        return true;
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+        name = arg.substr(0, equals);
+        value = arg.substr(equals + 1);
+    }
+    const ValueOption* option = FindValueOption(name);
+    if (!option)
+        throw UsageError("unknown option " + Quoted(arg));
+    if (!value) {
+        if (i + 1 == args.size())
+            throw UsageError(std::string(name) + " needs a value");
+        value = args[++i];
+    }
+    // A second value would silently override the first; in a script that is a mistake.
+    if (!p.Given.emplace(option->Name, *value).second)
+        throw UsageError(std::string(name) + " is given more than once");
+    option->Apply(p, name, *value);
+    return true;
+}
+
+// "--tab-width 5mm, the default" when the option is not given.
+std::string Named(const Parse& p, std::string_view name, std::string_view byDefault) {
+    const auto given = p.Given.find(name);
+    return std::string(name) + " " +
+           (given == p.Given.end() ? std::string(byDefault) + ", the default"
+                                   : std::string(given->second));
+}
+
+void CheckFab(const Parse& p) {
+    const bool fab = p.Given.contains("--fab");
+    for (const ValueOption& option : ValueOptions) {
+        if (option.NeedsFab && !fab && p.Given.contains(option.Name))
+            throw UsageError(std::string(option.Name) + " needs --fab");
+    }
+    if (!fab)
+        return;
+    // The panel's edge is the outline; the frame takes the place of the margin and limit.
+    for (const std::string_view other : {"--outlines", "--max-height", "--margin"}) {
+        if (p.Given.contains(other))
+            throw UsageError(std::string(other) + " does not go with --fab");
+    }
+    if (p.Fab.Frame == FrameKind::None && p.Given.contains("--frame-width"))
+        throw UsageError("--frame-width does not go with --frame none");
+    if (p.Fab.Bites && p.Fab.TabWidth < p.Fab.Bites->Drill) {
+        throw UsageError("the tabs (" + Named(p, "--tab-width", "5mm") +
+                         ") are narrower than the mouse bites' drill (" +
+                         Named(p, "--mouse-bites", "24mil@1mm") + ")");
+    }
+}
+
+// The column rule takes whole mils; the packer the exact length, the mils shown rounded.
+void SetGap(Parse& p, bool packs, std::string_view name, const std::optional<GivenLength>& given,
+            std::int32_t& mils, std::optional<Length> PanelPacking::*exact) {
+    const bool fab = p.Given.contains("--fab");
+    if (!packs) {
+        if (given && given->Value % LayoutUnitsPerMil != 0) {
+            throw UsageError(std::string(name) + " takes whole mils with the column rule, not " +
+                             Quoted(given->Text) + " " + MilsShown(given->Value));
+        }
+        if (given)
+            mils = static_cast<std::int32_t>(given->Value / LayoutUnitsPerMil);
+        return;
+    }
+    if (!given && !fab)
+        return;
+    const Length value = given ? given->Value : FabGap;
+    // Boards that touch leave no way between them for the router.
+    if (fab && value == 0) {
+        throw UsageError(std::string(name) + " takes a routed gap above 0 with --fab, not " +
+                         Quoted(given->Text));
+    }
+    Packing(p.Result).*exact = value;
+    mils = static_cast<std::int32_t>((value + LayoutUnitsPerMil / 2) / LayoutUnitsPerMil);
+}
+
 }  // namespace
 
 Options ParseOptions(const std::vector<std::string>& args) {
-    Options options;
-    std::set<std::string_view> given;
+    Parse p;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (optionsEnded || IsInput(arg)) {
-            options.Inputs.emplace_back(arg);
-            continue;
-        }
-        if (arg == "--") {
+            p.Result.Inputs.emplace_back(arg);
+        } else if (arg == "--") {
             optionsEnded = true;
-            continue;
+        } else if (!ApplyOption(p, args, i)) {
+            return p.Result;
         }
-        if (arg == "--help" || arg == "--version") {
-            Options only;
-            (arg == "--help" ? only.Help : only.Version) = true;
-            return only;
-        }
-        if (arg == "--plan") {
-            options.Plan = true;
-            continue;
-        }
-        if (arg == "--outlines") {
-            options.Outlines = true;
-            continue;
-        }
-        if (arg == "--pack" || arg == "--allow-turns" || arg == "--fill") {
-            PanelPacking& packing = Packing(options);
-            packing.AllowTurns = packing.AllowTurns || arg == "--allow-turns";
-            packing.Fill = packing.Fill || arg == "--fill";
-            given.insert(arg);
-            continue;
-        }
-
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        const ValueOption* option = FindValueOption(name);
-        if (!option)
-            throw UsageError("unknown option '" + std::string(arg) + "'");
-        if (!value) {
-            if (i + 1 == args.size())
-                throw UsageError(std::string(name) + " needs a value");
-            value = args[++i];
-        }
-        // A second value would silently override the first; in a script that is a mistake.
-        if (!given.insert(option->Name).second) {
-            throw UsageError(std::string(name) + " is given more than once");
-        }
-        option->Apply(options, name, *value);
     }
 
-    if (options.Inputs.empty())
+    if (p.Result.Inputs.empty())
         throw UsageError("no INPUT given");
+    CheckFab(p);
     // The packer has no columns, and its options mean nothing to the column rule.
-    const bool packs = given.contains("--pack") || given.contains("--panel");
-    if (packs && given.contains("--max-height"))
+    const bool packs =
+        p.Given.contains("--pack") || p.Given.contains("--panel") || p.Given.contains("--fab");
+    if (packs && p.Given.contains("--max-height"))
         throw UsageError("--max-height does not go with --pack or --panel");
-    if (given.contains("--fill") && !given.contains("--panel"))
+    if (p.Given.contains("--fill") && !p.Given.contains("--panel"))
         throw UsageError("--fill needs --panel");
     for (const std::string_view needsPack : {"--allow-turns", "--margin"}) {
-        if (!packs && given.contains(needsPack))
+        if (!packs && p.Given.contains(needsPack))
             throw UsageError(std::string(needsPack) + " needs --pack or --panel");
     }
-    if (!options.Output && !options.SaveJob && !options.Plan && !options.Svg) {
+    CombineSettings& settings = p.Result.Settings;
+    SetGap(p, packs, "--vgap", p.VerticalGap, settings.VerticalGap, &PanelPacking::VerticalGap);
+    SetGap(p, packs, "--hgap", p.HorizontalGap, settings.HorizontalGap,
+           &PanelPacking::HorizontalGap);
+    if (p.Given.contains("--fab"))
+        p.Result.Fab = p.Fab;
+    const Options& o = p.Result;
+    if (!o.Output && !o.SaveJob && !o.Plan && !o.Svg)
         throw UsageError("nothing to do: give -o OUT, --save-job JOB, --plan or --svg FILE");
-    }
-    return options;
-}
-
-std::string UsageText() {
-    return "Usage: zbcombine [--vgap MILS] [--hgap MILS] [--max-height MILS] [-o OUT]\n"
-           "                 [--save-job JOB] [--plan] [--svg FILE] [--outlines]\n"
-           "                 [--pack] [--panel WxH[UNIT]] [--margin MILS] [--allow-turns]\n"
-           "                 [--fill] [--threads N] INPUT...\n"
-           "Combines printed-circuit-board projects (*.zbd) into one panel.\n"
-           "\n"
-           "The INPUTs, in order, build one job: a job file (*.zbq) adds its rows, their\n"
-           "relative paths taken from the job file's folder; any other name is a project,\n"
-           "added with rotation 0 and count 1.\n"
-           "\n"
-           "  --vgap MILS        gap between two boards of a column, 0..100000 (default 100)\n"
-           "  --hgap MILS        gap between two columns, 0..100000 (default 100)\n"
-           "  --max-height MILS  height a column may reach, 0 or less for none (default 0)\n"
-           "  -o OUT             combine the job and write the panel project to OUT\n"
-           "                     (\"-\" for standard output)\n"
-           "  --save-job JOB     write the job as a job file, before combining\n"
-           "  --plan             print where every board goes and the size of the panel\n"
-           "  --svg FILE         draw the plan as an SVG picture into FILE\n"
-           "  --outlines         keep every board's outline in the panel project\n"
-           "  --pack             place with the packer: smallest box, no size limit\n"
-           "  --panel WxH[UNIT]  pack into a panel of this size, UNIT mm, mil or in\n"
-           "                     (mils without one), e.g. 100x100mm; implies --pack\n"
-           "  --margin MILS      packing: kept free along the panel's edges (default 0)\n"
-           "  --allow-turns      packing: a board may get one more quarter turn\n"
-           "  --fill             fill the panel with more copies of the job's boards\n"
-           "  --threads N        merge on N threads, 1 or 2 (default 1)\n"
-           "  --help             print this help\n"
-           "  --version          print the version\n"
-           "\n"
-           "Exit status: 0 done, 1 an error stopped it, 2 usage error, 3 the first board is\n"
-           "taller than the maximum height, 4 not every board fits into the panel. A\n"
-           "failed run leaves OUT as it was.\n";
+    return p.Result;
 }
 
 }  // namespace zb::cli

@@ -6,6 +6,7 @@
 
 #include "base/Errors.h"
 #include "combine/CombineJob.h"
+#include "panel/fab/FabSettings.h"
 
 namespace zb::cli {
 
@@ -21,7 +22,9 @@ struct Options {
     std::optional<std::string> SaveJob;
     std::optional<std::string> Svg;  // a picture of the plan
     bool Plan = false;
-    bool Outlines = false;       // the panel project keeps every copy's board outlines
+    bool Outlines = false;  // the panel project keeps every copy's board outlines
+    // A fab panel around the packed boards; Settings.Pack is then set, its gaps the routed gap.
+    std::optional<FabSettings> Fab;
     std::optional<int> Threads;  // for merging; left out: one
     bool Help = false;           // set alone: parsing stops at --help
     bool Version = false;        // set alone: parsing stops at --version
@@ -29,7 +32,8 @@ struct Options {
 };
 
 // The arguments after the program name. Options may stand anywhere among the inputs, a value
-// either as the next argument or after "=" ("--vgap=50"); "--" ends the options.
+// either as the next argument or after "=" ("--vgap=50"); "--" ends the options. What one option
+// means by another ("--vgap 2mm --pack") is decided after the last argument, in any order.
 Options ParseOptions(const std::vector<std::string>& args);
 
 std::string UsageText();
