@@ -50,6 +50,11 @@ const ExitCase ExitCases[] = {
      ""},
     {"PanelInInchesAndMils", {"--panel=4x4in", "--plan", "board.zbd"}, 0, ""},
     {"PanelWithoutAUnitInMils", {"--panel", "800.5x500", "--plan", "board.zbd"}, 0, ""},
+    {"GapsInUnitsThatAreWholeMils",
+     {"--vgap", "2.54mm", "--hgap=0.1in", "-o", "out.zbd", "board.zbd"},
+     0,
+     ""},
+    {"ExactGapBeforePack", {"--vgap", "2mm", "--pack", "-o", "out.zbd", "board.zbd"}, 0, ""},
     {"OneThread", {"--threads", "1", "-o", "out.zbd", "board.zbd"}, 0, ""},
     {"TwoThreads", {"--threads=2", "-o", "-", "board.zbd"}, 0, ""},
 
@@ -76,6 +81,9 @@ const ExitCase ExitCases[] = {
     {"PanelTwice", {"--panel", "4x4in", "--panel", "5x5in", "--plan", "board.zbd"}, 2, TryHelp},
     {"FillWithoutPanel", {"--pack", "--fill", "--plan", "board.zbd"}, 2, TryHelp},
     {"TurnsWithoutPacking", {"--allow-turns", "--plan", "board.zbd"}, 2, TryHelp},
+    {"ColumnGapNotWholeMils", {"--vgap", "2mm", "--plan", "board.zbd"}, 2, TryHelp},
+    {"FabOptionWithoutFab", {"--frame", "full", "-o", "out.zbd", "board.zbd"}, 2, TryHelp},
+    {"FabWithOutlines", {"--fab", "--outlines", "-o", "out.zbd", "board.zbd"}, 2, TryHelp},
     {"NoThreads", {"--threads", "0", "-o", "out.zbd", "board.zbd"}, 2, TryHelp},
     {"ThreeThreads", {"--threads", "3", "-o", "out.zbd", "board.zbd"}, 2, TryHelp},
 
@@ -171,6 +179,15 @@ TEST_P(ExitStatusTest, ExitsWithItsStatusAndLastLine) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExitStatusTest, ::testing::ValuesIn(ExitCases),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ExitStatusTest, UsageErrorNamesTheOptionAndItsText) {
+    const FixtureFolder dir;
+    const ToolResult run = RunTool({"--vgap", "2mm", "--plan", "board.zbd"}, dir.Path());
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Err,
+              "zbcombine: --vgap takes whole mils with the column rule, not '2mm' (78.74 mil)\n" +
+                  TryHelp + "\n");
+}
 
 TEST(ExitStatusTest, HelpAndVersionExitZero) {
     const FixtureFolder dir;

@@ -88,6 +88,26 @@ TEST(PackTest, PanelSizeReadsEveryUnit) {
     }
 }
 
+// A gap in millimetres is the packer's exactly, given before --pack or after it: 800 mils and
+// 2 mm make 878.74 mils.
+TEST(PackTest, ExactGapsReachThePacker) {
+    const FixtureFolder dir;
+    for (const std::vector<std::string>& gaps :
+         {std::vector<std::string>{"--hgap=2mm", "--pack"}, {"--pack", "--hgap", "2mm"}}) {
+        std::vector<std::string> args = gaps;
+        args.insert(args.end(), {"--plan", "board.zbd", "board.zbd"});
+        const ToolResult run = RunTool(args, dir.Path());
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const std::vector<std::string> lines = Lines(run.Out);
+        ASSERT_EQ(lines.size(), 4u) << run.Out;
+        const std::vector<std::string> b = Words(lines[2]);
+        ASSERT_GE(b.size(), 8u);
+        EXPECT_EQ(b[0] + " " + b[3] + " " + b[7], "B_ 878.74 22.320") << lines[2];
+        EXPECT_EQ(lines[3],
+                  "Panel: 1678.74 x 500.00 mils (42.640 x 12.700 mm), 2 instances, 95.3 % covered");
+    }
+}
+
 // The board section of the written project: one "outline:" line per copy kept, or the empty
 // outline of the classic panel.
 TEST(PackTest, OutlinesKeepEveryCopysBoardOutline) {
