@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "geometry/LengthText.h"
+
 namespace zb::cli {
 
 namespace {
@@ -14,9 +16,68 @@ std::string Plural(std::size_t count, const std::string& word) {
 constexpr std::size_t ColumnCount = 12;
 using TableRow = std::array<std::string, ColumnCount>;
 
+std::string LengthText(Length length) {
+    return MillimetresText(length) + " mm";
+}
+
+std::string DrillText(Length drill) {
+    return ShortMilsText(drill) + " mil (" + LengthText(drill) + ")";
+}
+
+std::string FrameText(const FabSettings& fab) {
+    switch (fab.Frame) {
+        case FrameKind::Full:
+            return "full frame of " + LengthText(fab.FrameWidth);
+        case FrameKind::RailsTopBottom:
+            return "rails of " + LengthText(fab.FrameWidth) + " at the top and bottom";
+        case FrameKind::RailsLeftRight:
+            return "rails of " + LengthText(fab.FrameWidth) + " at the left and right";
+        case FrameKind::None:
+            break;
+    }
+    return "no frame";
+}
+
+std::string FabText(const PanelPlan& plan, const FabPanel& fab) {
+    const FabSettings& s = fab.Settings;
+    std::string text = "Fab panel: " + FrameText(s) + ", routed gap " +
+                       LengthText(fab.HorizontalGap) + " across and " +
+                       LengthText(fab.VerticalGap) + " up, " + Plural(fab.Tabs.size(), "tab") +
+                       " " + LengthText(s.TabWidth) + " wide\n";
+    const std::vector<std::size_t> tabs = fab.TabsPerBoard(plan.Boards.size());
+    // Wrapped, so that a large panel's list stays readable in a terminal.
+    std::string line = "Tabs:";
+    for (std::size_t b = 0; b < plan.Boards.size(); ++b) {
+        const std::string entry = plan.Boards[b].Prefix + " " + std::to_string(tabs[b]);
+        if (line.size() + entry.size() + 2 > 100) {
+            text += line + ",\n";
+            line = "     ";
+        } else if (b > 0) {
+            line += ",";
+        }
+        line += " " + entry;
+    }
+    text += line + "\nHoles: ";
+    text += s.Bites ? Plural(fab.Bites.size(), "mouse bite") + " of " + DrillText(s.Bites->Drill) +
+                          " at " + LengthText(s.Bites->Pitch)
+                    : std::string("plain tabs");
+    if (!fab.ToolingHoles.empty())
+        text += ", " + Plural(fab.ToolingHoles.size(), "tooling hole") + " of " +
+                DrillText(fab.ToolingHoles.front().Drill);
+    text += "; without copper, to be made non-plated\n";
+    if (!fab.Fiducials.empty())
+        text += "Fiducials: " + std::to_string(fab.Fiducials.size()) + " on the top and " +
+                std::to_string(fab.Fiducials.size()) + " on the bottom, " +
+                LengthText(s.Fiducials->Copper) + " copper in a " +
+                LengthText(s.Fiducials->Opening) + " mask opening\n";
+    if (fab.Label)
+        text += "Label: \"" + fab.Label->Text + "\" on the top silkscreen\n";
+    return text;
+}
+
 }  // namespace
 
-std::string FormatPlan(const PanelPlan& plan) {
+std::string FormatPlan(const PanelPlan& plan, const FabPanel* fab) {
     std::vector<TableRow> table;
     table.push_back({"Instance", "Column", "Rotation", "X mils", "Y mils", "Width mils",
                      "Height mils", "X mm", "Y mm", "Width mm", "Height mm", "File"});
@@ -54,6 +115,8 @@ std::string FormatPlan(const PanelPlan& plan) {
                 MillimetresText(b.Board.Width) + " x " + MillimetresText(b.Board.Height) +
                 " mm)  " + b.Path + "\n";
     }
+    if (fab)
+        text += FabText(plan, *fab);
     text += "Panel: " + PanelSizeText(plan) + ", " + Plural(plan.Boards.size(), "instance");
     if (plan.Packed) {
         text += ", " + CoveredText(plan) + " % covered\n";

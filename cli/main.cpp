@@ -23,6 +23,7 @@
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
 #include "panel/PanelSvg.h"
+#include "panel/fab/FabPanel.h"
 
 namespace {
 
@@ -55,27 +56,33 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-PanelPlan PlanOf(const TJobList& job, const Options& options) {
-    Progress progress("planning", CountInstances(job));
-    return MakePanelPlan(job, options.Settings, [&](std::size_t index) { progress.Step(index); });
+// The settings of the run: under --fab the packer's border and gaps are the frame's.
+CombineSettings RunSettings(const Options& options) {
+    return options.Fab ? FabCombineSettings(options.Settings, *options.Fab) : options.Settings;
 }
 
-void PrintPlan(const PanelPlan& plan, const Options& options) {
+PanelPlan PlanOf(const TJobList& job, const Options& options) {
+    Progress progress("planning", CountInstances(job));
+    return MakePanelPlan(job, RunSettings(options),
+                         [&](std::size_t index) { progress.Step(index); });
+}
+
+void PrintPlan(const PanelPlan& plan, const Options& options, const FabPanel* fab = nullptr) {
     // Standard output carries the project itself with "-o -".
     std::FILE* stream = options.Output == "-" ? stderr : stdout;
-    const std::string table = FormatPlan(plan);
+    const std::string table = FormatPlan(plan, fab);
     if (std::fwrite(table.data(), 1, table.size(), stream) != table.size() ||
         std::fflush(stream) != 0) {
         throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
     }
 }
 
-void WritePictures(const PanelPlan& plan, const Options& options) {
+void WritePictures(const PanelPlan& plan, const Options& options, const FabPanel* fab = nullptr) {
     if (options.Plan)
-        PrintPlan(plan, options);
+        PrintPlan(plan, options, fab);
     if (options.Svg) {
         AtomicFile file(*options.Svg);
-        file.Write(PanelSvg(plan));
+        file.Write(PanelSvg(plan, fab));
         file.Commit();
     }
 }
@@ -106,12 +113,13 @@ std::size_t ThreadsOf(const Options& options) {
     return options.Threads ? static_cast<std::size_t>(*options.Threads) : 1;
 }
 
-// What the copies' options make of the panel, for its user to know before ordering it.
-void PrintOptionNotices(const PanelOptionsReport& report) {
+// What the copies' options make of the panel, for its user to know before ordering it. A fab
+// panel's options repeat nothing.
+void PrintOptionNotices(const PanelOptionsReport& report, const Options& options) {
     if (report.CopperLayersDiffer())
         PrintDiagnostic("the panel has " + std::to_string(report.MostCopperLayers) +
                         " copper layers, the most of its boards");
-    if (report.Repeats())
+    if (report.Repeats() && !options.Fab)
         PrintDiagnostic("the panel's options repeat it " + std::to_string(report.RepeatX) + " x " +
                         std::to_string(report.RepeatY) + " times at export (from " +
                         report.RepeatFrom + ")");
@@ -123,7 +131,7 @@ WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Opti
     // nets.
     Progress progress("combining", CountInstances(job));
     return output.Run(
-        job, options.Settings, options.Outlines, [&](std::size_t index) { progress.Step(index); },
+        job, RunSettings(options), options.Outlines, [&](std::size_t index) { progress.Step(index); },
         [&](std::size_t index) {
             if (index == 0)
                 progress.Rename("writing");
@@ -138,7 +146,7 @@ bool Combine(const TJobList& job, const Options& options) {
     if (!outcome.Completed)
         return false;
     output->Commit();
-    PrintOptionNotices(outcome.Options);
+    PrintOptionNotices(outcome.Options, options);
     return true;
 }
 
@@ -146,12 +154,21 @@ bool Combine(const TJobList& job, const Options& options) {
 // plan or the combined project shows that every copy fits.
 int RunPacked(const TJobList& job, const Options& options) {
     std::optional<PanelPlan> plan;
-    if (options.Plan || options.Svg)
+    // A fab panel is made around the plan, and fails before anything is written.
+    if (options.Plan || options.Svg || options.Fab)
         plan = PlanOf(job, options);
+    std::optional<FabPanel> fab;
+    PanelAdditions additions;
+    if (options.Fab && plan->AllFit()) {
+        fab = MakeFabPanel(*plan, RunSettings(options), *options.Fab);
+        additions = FabAdditions(*plan, *fab);
+        plan->Panel = fab->Outer;
+    }
     std::unique_ptr<StreamedCombine> output;
     WalkOutcome combined;
     if (options.Output && (!plan || plan->AllFit())) {
         output = OutputOf(options);
+        output->AddToPanel(std::move(additions));
         combined = CombineInto(*output, job, options);
     }
     if (plan ? !plan->AllFit() : !combined.AllFit()) {
@@ -170,10 +187,10 @@ int RunPacked(const TJobList& job, const Options& options) {
     if (options.SaveJob)
         SaveGridToFile(job, *options.SaveJob);
     if (plan)
-        WritePictures(*plan, options);
+        WritePictures(*plan, options, fab ? &*fab : nullptr);
     if (output) {
         output->Commit();
-        PrintOptionNotices(combined.Options);
+        PrintOptionNotices(combined.Options, options);
     }
     return ExitDone;
 }

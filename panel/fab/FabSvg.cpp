@@ -76,7 +76,7 @@ std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
                (label.Angle ? " transform=\"rotate(" + std::to_string(-label.Angle) + " " +
                                   map.X(label.At.X) + " " + map.Y(label.At.Y) + ")\""
                             : std::string()) +
-               " fill=\"#fff\">" + PlainText(label.Text) + "</text>\n";
+               " fill=\"#fff\" stroke=\"#444\" stroke-width=\"1\">" + PlainText(label.Text) + "</text>\n";
     }
     return svg + "</g>\n";
 }
