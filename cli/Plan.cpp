@@ -65,6 +65,8 @@ std::string FabText(const PanelPlan& plan, const FabPanel& fab) {
         text += ", " + Plural(fab.ToolingHoles.size(), "tooling hole") + " of " +
                 DrillText(fab.ToolingHoles.front().Drill);
     text += "; without copper, to be made non-plated\n";
+    if (s.Frame == FrameKind::None && (s.ToolingHole || s.Fiducials))
+        text += "No frame: no tooling holes and no fiducials\n";
     if (!fab.Fiducials.empty())
         text += "Fiducials: " + std::to_string(fab.Fiducials.size()) + " on the top and " +
                 std::to_string(fab.Fiducials.size()) + " on the bottom, " +
