@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "FabGroup.h"
 #include "FormStyle.h"
 #include "SpinEdit.h"
 #include "combine/PanelPlan.h"
@@ -44,6 +45,7 @@ TPanelSettings TPanelSettings::Load() {
     s.Fill = store.value("Panel/Fill", false).toBool();
     s.MarginMils = std::clamp(store.value("Panel/Margin", 0).toInt(), 0, 100000);
     s.KeepOutlines = store.value("Panel/KeepOutlines", false).toBool();
+    s.FabChoices = TFabChoices::Load(store);
     return s;
 }
 
@@ -58,10 +60,11 @@ void TPanelSettings::Save() const {
     store.setValue("Panel/Fill", Fill);
     store.setValue("Panel/Margin", MarginMils);
     store.setValue("Panel/KeepOutlines", KeepOutlines);
+    FabChoices.Save(store);
 }
 
 std::optional<PanelPacking> TPanelSettings::Packing() const {
-    if (!Pack)
+    if (!Pack && !FabChoices.On)
         return std::nullopt;
     PanelPacking packing;
     packing.Margin = std::int64_t{MarginMils} * LayoutUnitsPerMil;
@@ -69,6 +72,8 @@ std::optional<PanelPacking> TPanelSettings::Packing() const {
     packing.PanelHeight = SideUnits(Height, Millimetres);
     packing.AllowTurns = AllowTurns;
     packing.Fill = Fill;
+    if (FabChoices.On)
+        packing.HorizontalGap = packing.VerticalGap = FabChoices.RoutedGap();
     return packing;
 }
 
@@ -94,7 +99,8 @@ QString NotAllFitNotice(std::size_t fitting, std::size_t total, std::int64_t wid
              QString::fromStdString(MillimetresText(height)));
 }
 
-TPanelDialog::TPanelDialog(const TPanelSettings& settings, QWidget* parent) : QDialog(parent) {
+TPanelDialog::TPanelDialog(const TPanelSettings& settings, QWidget* parent)
+    : QDialog(parent), packWithoutFab_(settings.Pack) {
     setObjectName(QStringLiteral("PanelDialog"));
     setWindowTitle(QStringLiteral("Panel"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -127,8 +133,23 @@ TPanelDialog::TPanelDialog(const TPanelSettings& settings, QWidget* parent) : QD
     MarginEdit->SetValue(settings.MarginMils);
     OutlinesBox = new QCheckBox(QStringLiteral("Keep board outlines"), this);
     OutlinesBox->setChecked(settings.KeepOutlines);
+    FabGroup = new TFabGroup(settings.FabChoices, this);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    BuildLayout();
 
+    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    for (QLineEdit* edit : {WidthEdit, HeightEdit})
+        connect(edit, &QLineEdit::textChanged, this, &TPanelDialog::UpdateControls);
+    connect(PackButton, &QRadioButton::toggled, this, &TPanelDialog::UpdateControls);
+    connect(FabGroup, &QGroupBox::toggled, this, &TPanelDialog::FabToggled);
+    connect(FabGroup, &TFabGroup::Changed, this, &TPanelDialog::UpdateControls);
+    FabToggled(FabGroup->isChecked());
+    UpdateControls();
+}
+
+// The fab panel beside the placement, so that the dialog stays low enough for small screens.
+void TPanelDialog::BuildLayout() {
     auto* placement = new QHBoxLayout;
     placement->addWidget(ColumnsButton);
     placement->addWidget(PackButton);
@@ -145,19 +166,28 @@ TPanelDialog::TPanelDialog(const TPanelSettings& settings, QWidget* parent) : QD
     form->addRow(QString(), FillBox);
     form->addRow(QStringLiteral("Margin (mils)"), MarginEdit);
     form->addRow(QString(), OutlinesBox);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(form);
+    columns->addWidget(FabGroup, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
+    layout->addLayout(columns);
     layout->addWidget(Buttons);
-
-    connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    for (QLineEdit* edit : {WidthEdit, HeightEdit})
-        connect(edit, &QLineEdit::textChanged, this, &TPanelDialog::UpdateControls);
-    connect(PackButton, &QRadioButton::toggled, this, &TPanelDialog::UpdateControls);
-    UpdateControls();
 }
 
-// The packer's settings mean nothing to the column rule, and filling needs both sides.
+// A fab panel is always packed: "Pack" is shown chosen while it is on, and the placement chosen
+// before comes back when it is turned off.
+void TPanelDialog::FabToggled(bool on) {
+    if (on) {
+        packWithoutFab_ = PackButton->isChecked();
+        PackButton->setChecked(true);
+    } else {
+        (packWithoutFab_ ? PackButton : ColumnsButton)->setChecked(true);
+    }
+    ColumnsButton->setEnabled(!on);
+}
+
+// The packer's settings mean nothing to the column rule, filling needs both sides, and a fab
+// panel's edge stands in for the boards' outlines.
 void TPanelDialog::UpdateControls() {
     const bool pack = PackButton->isChecked();
     for (QWidget* control :
@@ -168,13 +198,15 @@ void TPanelDialog::UpdateControls() {
     const auto valid = [](const QLineEdit* edit) {
         return edit->text().isEmpty() || SideUnits(edit->text(), true).has_value();
     };
+    OutlinesBox->setEnabled(!FabGroup->isChecked());
     Buttons->button(QDialogButtonBox::Ok)
-        ->setEnabled(!pack || (valid(WidthEdit) && valid(HeightEdit)));
+        ->setEnabled((!pack || (valid(WidthEdit) && valid(HeightEdit))) &&
+                     FabGroup->Choices().Valid());
 }
 
 TPanelSettings TPanelDialog::Settings() const {
     TPanelSettings s;
-    s.Pack = PackButton->isChecked();
+    s.Pack = FabGroup->isChecked() ? packWithoutFab_ : PackButton->isChecked();
     s.Width = WidthEdit->text();
     s.Height = HeightEdit->text();
     s.Millimetres = UnitBox->currentIndex() == 0;
@@ -182,6 +214,7 @@ TPanelSettings TPanelDialog::Settings() const {
     s.Fill = FillBox->isChecked() && FillBox->isEnabled();
     s.MarginMils = std::clamp(MarginEdit->Value(), 0, 100000);
     s.KeepOutlines = OutlinesBox->isChecked();
+    s.FabChoices = FabGroup->Choices();
     return s;
 }
 

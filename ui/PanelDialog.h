@@ -4,7 +4,9 @@
 #include <QString>
 #include <optional>
 
+#include "FabChoices.h"
 #include "combine/CombineJob.h"
+#include "panel/fab/FabSettings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,6 +16,7 @@ class QRadioButton;
 
 namespace zb::ui {
 
+class TFabGroup;
 class TSpinEdit;
 
 // How Process and Preview place the boards, remembered between sessions.
@@ -25,12 +28,17 @@ struct TPanelSettings {
     bool AllowTurns = false;
     bool Fill = false;
     std::int32_t MarginMils = 0;
-    bool KeepOutlines = false;
+    bool KeepOutlines = false;  // not under a fab panel, whose edge replaces the outlines
+    // A fab panel packs, whatever the placement above says, and keeps it for when it is off.
+    TFabChoices FabChoices;
 
     static TPanelSettings Load();
     void Save() const;
-    // The packer's settings with "Pack", nullopt with "Columns".
+    // The packer's settings with "Pack" or a fab panel, nullopt with "Columns". A fab panel's
+    // routed gap is both gaps. Raises Error when the fab panel's choices are not valid.
     std::optional<PanelPacking> Packing() const;
+    // The fab panel's settings; nullopt when off. Raises Error as Packing does.
+    std::optional<FabSettings> Fab() const { return FabChoices.Settings(); }
 
     friend bool operator==(const TPanelSettings&, const TPanelSettings&) = default;
 };
@@ -43,7 +51,8 @@ QString NotAllFitNotice(std::size_t fitting, std::size_t total, std::int64_t wid
                         std::int64_t height);
 
 // The "Panel..." dialog: placement, the panel's size and unit, quarter turns, filling, the
-// margin and the kept outlines. OK is refused while a side is given but not above zero.
+// margin, the kept outlines and the fab panel. OK is refused while a side is given but not above
+// zero, or a length the fab panel uses is not above zero.
 class TPanelDialog : public QDialog {
     Q_OBJECT
 
@@ -61,10 +70,15 @@ class TPanelDialog : public QDialog {
     QCheckBox* FillBox;
     TSpinEdit* MarginEdit;
     QCheckBox* OutlinesBox;
+    TFabGroup* FabGroup;
     QDialogButtonBox* Buttons;
 
   private:
+    void BuildLayout();
     void UpdateControls();
+    void FabToggled(bool on);
+
+    bool packWithoutFab_;  // the placement chosen for when the fab panel is off
 };
 
 }  // namespace zb::ui

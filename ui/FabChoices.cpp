@@ -1,0 +1,125 @@
+#include "FabChoices.h"
+
+#include <QSettings>
+#include <algorithm>
+#include <array>
+
+#include "PanelDialog.h"
+#include "TextCodec.h"
+#include "base/Errors.h"
+
+namespace zb::ui {
+
+namespace {
+
+// A length field: where it is stored, its unit, its name in a message, and when the panel uses
+// it at all.
+struct LengthField {
+    const char* Key;
+    QString TFabChoices::*Text;
+    bool Millimetres;
+    const char* Name;
+    bool (*InUse)(const TFabChoices&);
+};
+
+const std::array<LengthField, 8> LengthFields{{
+    {"FrameWidthMm", &TFabChoices::FrameWidthMm, true, "frame width",
+     [](const TFabChoices& c) { return c.Frame != FrameKind::None; }},
+    {"GapMm", &TFabChoices::GapMm, true, "routed gap", [](const TFabChoices&) { return true; }},
+    {"TabWidthMm", &TFabChoices::TabWidthMm, true, "tab width",
+     [](const TFabChoices&) { return true; }},
+    {"BiteDrillMils", &TFabChoices::BiteDrillMils, false, "mouse bites' drill",
+     [](const TFabChoices& c) { return c.Bites; }},
+    {"BitePitchMm", &TFabChoices::BitePitchMm, true, "mouse bites' pitch",
+     [](const TFabChoices& c) { return c.Bites; }},
+    {"ToolingDrillMils", &TFabChoices::ToolingDrillMils, false, "tooling holes' drill",
+     [](const TFabChoices& c) { return c.ToolingHoles; }},
+    {"FiducialCopperMm", &TFabChoices::FiducialCopperMm, true, "fiducials' copper",
+     [](const TFabChoices& c) { return c.Fiducials; }},
+    {"FiducialOpeningMm", &TFabChoices::FiducialOpeningMm, true, "fiducials' opening",
+     [](const TFabChoices& c) { return c.Fiducials; }},
+}};
+
+QString Key(const char* name) {
+    return QStringLiteral("Panel/Fab/") + QLatin1String(name);
+}
+
+const LengthField& FieldOf(QString TFabChoices::*text) {
+    return *std::find_if(LengthFields.begin(), LengthFields.end(),
+                         [text](const LengthField& field) { return field.Text == text; });
+}
+
+// A length the panel uses; one that is not a number above zero stops the run, named.
+Length Used(const TFabChoices& choices, QString TFabChoices::*text) {
+    const LengthField& field = FieldOf(text);
+    if (const auto units = SideUnits(choices.*text, field.Millimetres))
+        return *units;
+    throw Error("The fab panel's " + std::string(field.Name) + " \"" + ToBytes(choices.*text) +
+                "\" is not a number above zero");
+}
+
+}  // namespace
+
+TFabChoices TFabChoices::Load(const QSettings& store) {
+    TFabChoices c;
+    c.On = store.value(Key("On"), false).toBool();
+    c.Frame =
+        FrameNamed(store.value(Key("Frame")).toString().toStdString()).value_or(FrameKind::Full);
+    for (const LengthField& field : LengthFields) {
+        const QString text = store.value(Key(field.Key)).toString();
+        if (SideUnits(text, field.Millimetres))
+            c.*field.Text = text;
+    }
+    c.Bites = store.value(Key("MouseBites"), true).toBool();
+    c.ToolingHoles = store.value(Key("ToolingHoles"), true).toBool();
+    c.Fiducials = store.value(Key("Fiducials"), true).toBool();
+    c.Label = store.value(Key("Label")).toString();
+    return c;
+}
+
+void TFabChoices::Save(QSettings& store) const {
+    store.setValue(Key("On"), On);
+    store.setValue(Key("Frame"), QString::fromLatin1(FrameName(Frame)));
+    for (const LengthField& field : LengthFields)
+        store.setValue(Key(field.Key), this->*field.Text);
+    store.setValue(Key("MouseBites"), Bites);
+    store.setValue(Key("ToolingHoles"), ToolingHoles);
+    store.setValue(Key("Fiducials"), Fiducials);
+    store.setValue(Key("Label"), Label);
+}
+
+bool TFabChoices::Valid() const {
+    return !On || std::all_of(LengthFields.begin(), LengthFields.end(), [this](const auto& f) {
+        return !f.InUse(*this) || SideUnits(this->*f.Text, f.Millimetres).has_value();
+    });
+}
+
+std::optional<FabSettings> TFabChoices::Settings() const {
+    if (!On)
+        return std::nullopt;
+    FabSettings fab;
+    fab.Frame = Frame;
+    // Without a frame its width means nothing; the default stands in for whatever is typed.
+    if (Frame != FrameKind::None)
+        fab.FrameWidth = Used(*this, &TFabChoices::FrameWidthMm);
+    fab.TabWidth = Used(*this, &TFabChoices::TabWidthMm);
+    fab.Bites.reset();
+    if (Bites)
+        fab.Bites = MouseBites{Used(*this, &TFabChoices::BiteDrillMils),
+                               Used(*this, &TFabChoices::BitePitchMm)};
+    fab.ToolingHole.reset();
+    if (ToolingHoles)
+        fab.ToolingHole = Used(*this, &TFabChoices::ToolingDrillMils);
+    fab.Fiducials.reset();
+    if (Fiducials)
+        fab.Fiducials = FiducialSize{Used(*this, &TFabChoices::FiducialCopperMm),
+                                     Used(*this, &TFabChoices::FiducialOpeningMm)};
+    fab.Label = ToBytes(Label.trimmed());
+    return fab;
+}
+
+Length TFabChoices::RoutedGap() const {
+    return Used(*this, &TFabChoices::GapMm);
+}
+
+}  // namespace zb::ui
