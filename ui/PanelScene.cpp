@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "FabScene.h"
 #include "FormStyle.h"
 #include "TextCodec.h"
 #include "geometry/Contour.h"
@@ -24,25 +25,6 @@ const QColor LeftOverColour(0xaa, 0x00, 0x00);
 const QColor OutlineStroke(0x00, 0x66, 0x33);
 const QColor PanelStroke(0x88, 0x88, 0x88);
 
-qreal Mils(std::int64_t units) {
-    return static_cast<qreal>(units) / static_cast<qreal>(LayoutUnitsPerMil);
-}
-
-// Lines keep their width on screen at any zoom: a panel fitted into a window is often a tenth of
-// a pixel per mil, where lines as wide as the picture's would vanish.
-QPen CosmeticPen(const QColor& colour, qreal width) {
-    QPen pen(colour, width);
-    pen.setCosmetic(true);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
-}
-
-QFont LabelFont(int pixelSize) {
-    QFont font = FormFont();
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
 // The left end of the baseline that centres a text on x.
 QPointF CentredBaseline(const QFont& font, const QString& text, qreal x, qreal baseline) {
     return {x - QFontMetricsF(font).horizontalAdvance(text) / 2, baseline};
@@ -56,8 +38,25 @@ QRectF TextRect(const QFont& font, const QString& text, QPointF baseline) {
 
 }  // namespace
 
+qreal SceneMils(Length units) {
+    return static_cast<qreal>(units) / static_cast<qreal>(LayoutUnitsPerMil);
+}
+
+QPen CosmeticPen(const QColor& colour, qreal width) {
+    QPen pen(colour, width);
+    pen.setCosmetic(true);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QFont LabelFont(int pixelSize) {
+    QFont font = FormFont();
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 QPointF ScenePoint(const Point& point) {
-    return {Mils(point.X), -Mils(point.Y)};
+    return {SceneMils(point.X), -SceneMils(point.Y)};
 }
 
 QRectF SceneRect(const Box& box) {
@@ -67,8 +66,9 @@ QRectF SceneRect(const Box& box) {
     return QRectF(ScenePoint({box.MinX, box.MaxY}), ScenePoint({box.MaxX, box.MinY}));
 }
 
-TBoardItem::TBoardItem(const PlannedBoard& board)
+TBoardItem::TBoardItem(const PlannedBoard& board, bool filled)
     : extra_(board.Extra),
+      filled_(filled),
       box_(SceneRect(board.Bounds)),
       prefix_(FromBytes(board.Prefix)),
       fileName_(FromBytes(FileNameOf(board.Path))) {
@@ -102,7 +102,7 @@ TBoardItem::TBoardItem(const PlannedBoard& board)
 
 void TBoardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
     painter->setPen(CosmeticPen(extra_ ? ExtraStroke : BoxStroke, 1));
-    painter->setBrush(extra_ ? ExtraFill : BoxFill);
+    painter->setBrush(!filled_ ? QBrush(Qt::NoBrush) : extra_ ? ExtraFill : BoxFill);
     painter->drawRect(box_);
     painter->setPen(CosmeticPen(OutlineStroke, 2));
     painter->setBrush(Qt::NoBrush);
@@ -121,7 +121,9 @@ void TBoardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         fileName_);
 }
 
-void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan) {
+void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan, const FabPanel* fab) {
+    if (fab != nullptr)
+        DrawFabPanel(scene, *fab);
     if (!plan.Panel.Empty()) {
         QPen dashed = CosmeticPen(PanelStroke, 1);
         dashed.setDashPattern({10, 5});
@@ -129,10 +131,10 @@ void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan) {
         panel->setZValue(-1);
     }
     for (const PlannedBoard& board : plan.Boards) {
-        scene.addItem(new TBoardItem(board));
+        scene.addItem(new TBoardItem(board, fab == nullptr));
     }
     // As in the picture: 24-mil lines, 30 mils apart, below the panel's bottom edge.
-    const qreal bottom = plan.Panel.Empty() ? 0 : -Mils(plan.Panel.MinY);
+    const qreal bottom = plan.Panel.Empty() ? 0 : -SceneMils(plan.Panel.MinY);
     qreal baseline = bottom + 50;
     for (const LeftOverBoard& board : plan.Left) {
         QGraphicsSimpleTextItem* text = scene.addSimpleText(LeftOverText(board), LabelFont(24));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QFont>
 #include <QGraphicsItem>
+#include <QPen>
 #include <QPolygonF>
 #include <QRectF>
 #include <QString>
@@ -10,20 +12,33 @@
 
 class QGraphicsScene;
 
+namespace zb {
+struct FabPanel;
+}
+
 namespace zb::ui {
 
 // The scene is in mils with y growing downward, so the layout's y is negated: the panel stands
 // as it does in the layout program.
 QPointF ScenePoint(const Point& point);
 QRectF SceneRect(const Box& box);
+qreal SceneMils(Length units);
+
+// Lines keep their width on screen at any zoom: a panel fitted into a window is often a tenth of
+// a pixel per mil, where lines as wide as the picture's would vanish.
+QPen CosmeticPen(const QColor& colour, qreal width);
+// The window's font, a given number of mils high.
+QFont LabelFont(int pixelSize);
 
 // One board of the plan, drawn as the command line's picture draws it: the light green box, the
-// outlines, the prefix and under it the file name, centred in the box.
+// outlines, the prefix and under it the file name, centred in the box. On a fab panel the box is
+// not filled: the panel's substrate shows through, and the routed gap where the outline is not
+// its box.
 class TBoardItem : public QGraphicsItem {
   public:
     static constexpr int Type = UserType + 1;
 
-    explicit TBoardItem(const PlannedBoard& board);
+    explicit TBoardItem(const PlannedBoard& board, bool filled = true);
 
     int type() const override { return Type; }
     QRectF boundingRect() const override { return bounds_; }
@@ -34,9 +49,11 @@ class TBoardItem : public QGraphicsItem {
     const QRectF& Box() const { return box_; }
     const std::vector<QPolygonF>& Outlines() const { return outlines_; }
     bool Extra() const { return extra_; }
+    bool Filled() const { return filled_; }
 
   private:
     bool extra_;
+    bool filled_;
     QRectF box_;
     std::vector<QPolygonF> outlines_;
     QString prefix_;
@@ -50,7 +67,8 @@ class TBoardItem : public QGraphicsItem {
 QString LeftOverText(const LeftOverBoard& board);
 
 // Fills an empty scene with the panel's dashed box, one TBoardItem per board (extra copies in a
-// second colour) and, under the panel, a line for each copy that does not fit.
-void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan);
+// second colour) and, under the panel, a line for each copy that does not fit. A fab panel is
+// drawn beneath the boards (see DrawFabPanel).
+void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan, const FabPanel* fab = nullptr);
 
 }  // namespace zb::ui

@@ -23,7 +23,9 @@ TButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-TPreviewWindow::TPreviewWindow(const PanelPlan& plan, QWidget* parent) : QDialog(parent) {
+TPreviewWindow::TPreviewWindow(const PanelPlan& plan, const std::optional<FabPanel>& fab,
+                               QWidget* parent)
+    : QDialog(parent) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Panel preview"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -33,9 +35,12 @@ TPreviewWindow::TPreviewWindow(const PanelPlan& plan, QWidget* parent) : QDialog
     resize(760, 560);
 
     Scene = new QGraphicsScene(this);
-    DrawPanel(*Scene, plan);
+    DrawPanel(*Scene, plan, fab ? &*fab : nullptr);
     // An empty job still gets a drawing area to fit, a margin's width around the origin.
-    const QRectF panel = plan.Panel.Empty() ? QRectF(0, 0, 0, 0) : SceneRect(plan.Panel);
+    Box outer = plan.Panel;
+    if (fab)
+        outer.Include(fab->Outer);
+    const QRectF panel = outer.Empty() ? QRectF(0, 0, 0, 0) : SceneRect(outer);
     QRectF drawing = panel.adjusted(-MarginMils, -MarginMils, MarginMils, MarginMils);
     // The lines naming the copies left over stand below the panel.
     if (!plan.Left.empty())

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 #include "combine/PanelPlan.h"
+#include "panel/fab/FabPanel.h"
 
 class QGraphicsScene;
 class QLabel;
@@ -13,12 +15,16 @@ class TButton;
 class TPanelView;
 
 // The panel preview: the plan drawn as the command line's picture, its size in mils and mm,
-// "Fit" and "Close". Modal; it shows the plan and changes nothing.
+// "Fit" and "Close". Modal; it shows the plan and changes nothing. A fab panel around the plan is
+// drawn beneath its boards.
 class TPreviewWindow : public QDialog {
     Q_OBJECT
 
   public:
-    explicit TPreviewWindow(const PanelPlan& plan, QWidget* parent = nullptr);
+    explicit TPreviewWindow(const PanelPlan& plan, QWidget* parent = nullptr)
+        : TPreviewWindow(plan, std::nullopt, parent) {}
+    TPreviewWindow(const PanelPlan& plan, const std::optional<FabPanel>& fab,
+                   QWidget* parent = nullptr);
 
     static constexpr int MarginMils = 50;  // around the panel, as in the picture
 

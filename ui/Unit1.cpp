@@ -25,6 +25,7 @@
 #include "combine/CombineJob.h"
 #include "combine/PanelPlan.h"
 #include "job/GridFunctions.h"
+#include "panel/fab/FabPanel.h"
 
 namespace zb::ui {
 
@@ -294,15 +295,29 @@ void TForm1::Button3Click() {
     AddProjectFiles(job_, paths, [this](const std::string& text) { ShowMessage(text); });
 }
 
+// A fab panel packs with its routed gap and keeps its frame free along the edges.
 CombineSettings TForm1::RunSettings() const {
     CombineSettings settings(SpinEdit1->Value(), SpinEdit2->Value(), SpinEdit3->Value());
     settings.Pack = panel_.Packing();
+    if (const std::optional<FabSettings> fab = panel_.Fab())
+        return FabCombineSettings(settings, *fab);
     return settings;
 }
 
 void TForm1::Button4Click() {
-    project_.KeepOutlines = panel_.KeepOutlines;
-    const WalkOutcome outcome = CombinePanel(job_, RunSettings(), project_);
+    const std::optional<FabSettings> fab = panel_.Fab();
+    const CombineSettings settings = RunSettings();
+    // The fab panel's lines come first, so that a panel that cannot be made stops the run before
+    // the last run's project is touched.
+    PanelAdditions additions;
+    if (fab) {
+        const PanelPlan plan = MakePanelPlan(job_, settings);
+        if (plan.AllFit())
+            additions = FabAdditions(plan, MakeFabPanel(plan, settings, *fab));
+    }
+    // The fab panel's edge is the outline; the boards' own would be routed twice.
+    project_.KeepOutlines = panel_.KeepOutlines && !fab;
+    const WalkOutcome outcome = CombinePanel(job_, settings, project_);
     if (!outcome.Completed) {
         ShowMessage(HeightNotice);
         return;
@@ -313,13 +328,17 @@ void TForm1::Button4Click() {
                                            outcome.Panel.Height));
         return;
     }
+    if (fab)
+        AddPanelLines(project_, additions);
     Button2Click();
 }
 
 // The run's placement only: nothing is merged or written, and the combined project stays. When
 // copies are left over, the notice comes first and the preview then names them.
 void TForm1::Button5Click() {
-    const PanelPlan plan = MakePanelPlan(job_, RunSettings());
+    const std::optional<FabSettings> fab = panel_.Fab();
+    const CombineSettings settings = RunSettings();
+    const PanelPlan plan = MakePanelPlan(job_, settings);
     if (!plan.Completed) {
         ShowMessage(HeightNotice);
         return;
@@ -328,7 +347,11 @@ void TForm1::Button5Click() {
         boxes_.ShowMessage(NotAllFitNotice(plan.JobCopies - plan.Left.size(), plan.JobCopies,
                                            plan.Panel.Width(), plan.Panel.Height()));
     }
-    TPreviewWindow window(plan, this);
+    // As Process, the fab panel only around a plan that holds every copy.
+    std::optional<FabPanel> panel;
+    if (fab && plan.AllFit())
+        panel = MakeFabPanel(plan, settings, *fab);
+    TPreviewWindow window(plan, panel, this);
     if (ShowPreview) {
         ShowPreview(window);
     } else {
