@@ -76,6 +76,8 @@ void PlaceFrameMarks(FabPanel& panel) {
             panel.ToolingHoles.push_back({at, *fab.ToolingHole, std::nullopt, 0});
     }
     if (fab.Fiducials) {
+        if (fab.Fiducials->Opening <= fab.Fiducials->Copper)
+            throw FabError("A fiducial's mask opening must be larger than its copper");
         RequireRoom(fab.FrameWidth, fab.Fiducials->Opening, "fiducials with a mask opening");
         // Along the rails: upright ones for rails at the left and the right.
         const bool upright = fab.Frame == FrameKind::RailsLeftRight;
@@ -95,6 +97,10 @@ void PlaceLabel(FabPanel& panel) {
         return;
     if (fab.Frame == FrameKind::None)
         throw FabError("A label needs a frame to stand on");
+    // The text line quotes it: a quote would end it early, a control character break the line.
+    if (std::any_of(fab.Label.begin(), fab.Label.end(),
+                    [](char c) { return c == '"' || static_cast<unsigned char>(c) < 0x20; }))
+        throw FabError("A label cannot hold a double quote or a control character");
     PanelLabel label;
     label.Text = fab.Label;
     label.Height = fab.FrameWidth * 2 / 5;
