@@ -10,19 +10,7 @@ namespace {
 
 using namespace fab_check;
 
-// ---- Plane geometry: rings as clipper paths, regions as sets of them.
-
-cl::Path ToPath(const FabRing& ring) {
-    cl::Path path;
-    for (const FabPoint& p : ring)
-        path.emplace_back(p.X, p.Y);
-    return path;
-}
-cl::Path Positive(cl::Path path) {
-    if (!cl::Orientation(path))
-        cl::ReversePath(path);
-    return path;
-}
+// Plane geometry: rings as clipper paths, regions as sets of them.
 cl::Paths Clip(cl::ClipType op, const cl::Paths& a, cl::PolyFillType fa, const cl::Paths& b,
                cl::PolyFillType fb) {
     cl::Clipper clipper;
@@ -224,10 +212,11 @@ void Checker::Boards() {
                                           [&](const cl::Path& b) { return Within(region_[i], b); });
     for (std::size_t b = 0; b < boards_.size(); ++b) {
         const std::string board = Cat("board ", e_.Boards[b].Prefix);
-        const cl::Paths shape{boards_[b]}, box{Positive(ToPath(BoxRing(e_.Boards[b])))};
-        if (outer_ && AreaOf(Clip(cl::ctDifference, Grow(box, -Slack), cl::pftNonZero,
+        const cl::Paths shape{boards_[b]};
+        // Not its box: a board's cut corner may lie at the panel's edge where there is no frame.
+        if (outer_ && AreaOf(Clip(cl::ctDifference, Grow(shape, -Slack), cl::pftNonZero,
                                   {region_[*outer_]}, cl::pftEvenOdd)) > Speck)
-            Fault(0, board + ": its box reaches out of the panel's outer outline");
+            Fault(0, board + " reaches out of the panel's outer outline");
         cl::Paths cutouts;
         for (std::size_t i = 0; i < region_.size(); ++i)
             if (cutout_[i] && Holds(boards_[b], region_[i]))
@@ -314,6 +303,9 @@ void Checker::Bites() {
             }
             if (InRegion(p) != 1)
                 Fault(part.Line, bite + " is not in the panel's material");
+            if (const double edge = ToEdge(p), r = double(pin.Hole) / 2; edge < r - Slack)
+                Fault(part.Line, Cat(bite, " breaks into the routed gap: ", Mm(edge),
+                                     " mm from its edge, within its radius of ", Mm(r), " mm"));
             const cl::Paths& tabs = tabs_[board];
             const auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const cl::Path& t) {
                 return Inside(side.Out, t) != 0;

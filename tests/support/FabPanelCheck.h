@@ -251,6 +251,18 @@ inline std::string At(FabPoint p) {
     return Cat("(", Mm(double(p.X)), ", ", Mm(double(p.Y)), ") mm");
 }
 
+// A ring as the clipper takes it, and turned counter-clockwise.
+inline cl::Path ToPath(const FabRing& ring) {
+    cl::Path path;
+    for (const FabPoint& p : ring)
+        path.emplace_back(p.X, p.Y);
+    return path;
+}
+inline cl::Path Positive(cl::Path path) {
+    if (!cl::Orientation(path))
+        cl::ReversePath(path);
+    return path;
+}
 // How far a point is from a board's box; 0 inside it.
 inline double ToBox(FabPoint p, const FabBoard& b) {
     return std::hypot(double(std::max({b.MinX - p.X, std::int64_t(0), p.X - b.MaxX})),

@@ -265,7 +265,7 @@ const FabCase BrokenCases[] = {
     {"LoosePiece", false, [](Drawing& d) { d.Rings.push_back(Box(10, 23.5, 11, 24.5)); },
      "the outline lies in a routed hole: a piece that nothing holds"},
     {"BoardOutOfThePanel", false, [](Drawing& d) { d.Expect.Boards[1].MaxX = Mm(61); },
-     "board B_: its box reaches out of the panel's outer outline"},
+     "board B_ reaches out of the panel's outer outline"},
     {"BoardRoutedInto", false,
      [](Drawing& d) {
          d.Rings[1].insert(d.Rings[1].begin() + 3, {{Mm(15), Mm(23)}, {Mm(15), Mm(20)},
@@ -297,6 +297,9 @@ const FabCase BrokenCases[] = {
      "mouse bite PNL-MB1 pin 1 at (7.000, 9.000) mm is in no tab of board A_"},
     {"BiteTurnedTheOtherWay", false, [](Drawing& d) { PartOf(d, "PNL-MB4").Angle = 90; },
      "mouse bite PNL-MB4 pin 3 at (53.000, 12.000) mm is in no tab of board B_"},
+    // Half its hole in the gap beside the tab.
+    {"BiteAtTheEndOfATab", false, [](Drawing& d) { PartOf(d, "PNL-MB1").Y = 14.1; },
+     "mouse bite PNL-MB1 pin 1 at (7.000, 13.100) mm breaks into the routed gap: 0.100 mm from its edge, within its radius of 0.305 mm"},
     {"BiteOnTheBoxOffTheOutline", false,
      [](Drawing& d) {
          LShaped(d);

@@ -1,0 +1,193 @@
+// Fab panels of the examples, in the frame's and items' modes of the command line, read back by
+// the fab panel check: one edge of the panel's size, every board held by tabs across gaps of the
+// router's width, mouse bites on the boards' edges in the tabs, tooling holes and fiducials on
+// the frame. The boards' places are the plan's; their outlines the projects' own, turned as the
+// plan turns them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FabPanelCheck.h"
+#include "RunTool.h"
+
+namespace zb::test {
+namespace {
+
+constexpr std::int64_t NmPerMil = 25400;
+constexpr std::int64_t RouterGap = 2000000;  // a fab panel's gap unless one is given
+
+std::int64_t Mils(const std::string& text) {
+    return std::llround(std::stod(text) * double(NmPerMil));
+}
+
+// The lowest and the highest corner of a ring's box.
+std::pair<FabPoint, FabPoint> Corners(const FabRing& ring) {
+    FabPoint low = ring.front(), high = ring.front();
+    for (const FabPoint& p : ring) {
+        low = {std::min(low.X, p.X), std::min(low.Y, p.Y)};
+        high = {std::max(high.X, p.X), std::max(high.Y, p.Y)};
+    }
+    return {low, high};
+}
+
+// By the area of their boxes: a board's outline holds its cut-outs.
+bool Smaller(const FabRing& a, const FabRing& b) {
+    const auto area = [](const FabRing& ring) {
+        const auto [low, high] = Corners(ring);
+        return double(high.X - low.X) * double(high.Y - low.Y);
+    };
+    return area(a) < area(b);
+}
+
+bool Rectangle(const FabRing& ring) {
+    if (ring.size() != 4)
+        return false;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const FabPoint a = ring[k], b = ring[(k + 1) % 4];
+        if (a.X != b.X && a.Y != b.Y)
+            return false;
+    }
+    return true;
+}
+
+// A board's outline as the plan places it: turned by quarters, (x, y) to (y, -x) each, as the
+// combine run turns a board, then moved to the plan's corner.
+FabRing Placed(FabRing ring, int degrees, FabPoint corner) {
+    for (int turn = 0; turn < degrees / 90 % 4; ++turn)
+        for (FabPoint& p : ring)
+            p = {p.Y, -p.X};
+    const FabPoint low = Corners(ring).first;
+    for (FabPoint& p : ring)
+        p = {p.X - low.X + corner.X, p.Y - low.Y + corner.Y};
+    return ring;
+}
+
+// The plan's boards and panel size. A row: the instance (and "extra"), column, rotation, box in
+// mils, box in millimetres, file.
+void ReadPlan(const std::string& plan, FabExpect& expect) {
+    std::istringstream in(plan);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> w = Words(line);
+        if (line.starts_with("Panel: ") && w.size() > 3) {
+            expect.Width = Mils(w[1]);
+            expect.Height = Mils(w[3]);
+        }
+        if (w.size() > 1 && w[1] == "extra")
+            w.erase(w.begin() + 1);
+        if (w.size() != 12 ||
+            w[0].find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_") != std::string::npos ||
+            !w[0].ends_with('_'))
+            continue;
+        FabBoard board{w[0], Mils(w[3]), Mils(w[4])};
+        board.MaxX = board.MinX + Mils(w[5]);
+        board.MaxY = board.MinY + Mils(w[6]);
+        std::vector<FabRing> rings = BoardOutlines(ReadFile(w[11]));
+        ASSERT_FALSE(rings.empty()) << w[11];
+        const FabRing& outer = *std::max_element(rings.begin(), rings.end(), Smaller);
+        if (!Rectangle(outer)) {
+            board.Outline = Placed(outer, std::stoi(w[2]), {board.MinX, board.MinY});
+            const FabPoint high = Corners(board.Outline).second;  // it fills the plan's box
+            EXPECT_LE(std::abs(high.X - board.MaxX) + std::abs(high.Y - board.MaxY), 1000) << line;
+        }
+        expect.Boards.push_back(board);
+    }
+}
+
+struct FabMode {
+    const char* Name;
+    const char* Job;  // of examples/
+    std::vector<std::string> Options;
+};
+
+void PrintTo(const FabMode& mode, std::ostream* out) {
+    *out << mode.Name;
+}
+
+// What a mode's options make due: the items not turned off, the gaps given (in mils) or the
+// router's.
+FabExpect Due(const FabMode& mode) {
+    FabExpect due{0, 0, RouterGap, RouterGap, {}};
+    const std::vector<std::string>& o = mode.Options;
+    for (std::size_t k = 0; k + 1 < o.size(); ++k) {
+        due.Bites = due.Bites && !(o[k] == "--mouse-bites" && o[k + 1] == "none");
+        due.ToolingHoles = due.ToolingHoles && !(o[k] == "--tooling-holes" && o[k + 1] == "none");
+        due.Fiducials = due.Fiducials && !(o[k] == "--fiducials" && o[k + 1] == "none");
+        if (o[k] == "--hgap")
+            due.HorizontalGap = Mils(o[k + 1]);
+        if (o[k] == "--vgap")
+            due.VerticalGap = Mils(o[k + 1]);
+    }
+    return due;
+}
+
+// No frame, so no tooling holes or fiducials: the boards hold each other alone.
+std::vector<std::string> Frameless(std::vector<std::string> more = {}) {
+    more.insert(more.begin(),
+                {"--frame", "none", "--tooling-holes", "none", "--fiducials", "none"});
+    return more;
+}
+
+const FabMode FabModes[] = {
+    {"OlderDefault", "demo.zbq", {}},
+    {"OlderOrderedPanel", "demo.zbq", {"--panel", "250x200mm"}},
+    {"OlderRailsTopBottom", "demo.zbq", {"--frame", "rails-tb"}},
+    {"OlderPlainTabs", "demo.zbq", {"--mouse-bites", "none"}},
+    {"OlderFrameless", "demo.zbq", Frameless()},
+    {"OlderGivenGaps", "demo.zbq", {"--hgap", "120", "--vgap", "100"}},
+    {"OlderFramelessFilled", "demo.zbq", Frameless({"--panel", "150x150mm", "--fill"})},
+    {"NewerDefault", "newer.zbq", {}},
+    {"NewerOrderedPanel", "newer.zbq", {"--panel", "250x200mm", "--allow-turns"}},
+    {"NewerRailsTopBottom", "newer.zbq", {"--frame", "rails-tb"}},
+    {"NewerPlainTabs", "newer.zbq", {"--mouse-bites", "none"}},
+    {"NewerFrameless", "newer.zbq", Frameless()},
+    {"NewerGivenGaps", "newer.zbq", {"--hgap", "120", "--vgap", "100"}},
+    {"NewerRailsLeftRightFilled",
+     "newer.zbq",
+     {"--frame", "rails-lr", "--panel", "160x160mm", "--fill", "--allow-turns"}},
+};
+
+class FabPanelTest : public ::testing::TestWithParam<FabMode> {};
+
+TEST_P(FabPanelTest, MeetsTheRulesOfBoardHouseAndAssembly) {
+    const FabMode& mode = GetParam();
+    const FixtureFolder dir;
+    std::vector<std::string> args = {"--fab"};
+    args.insert(args.end(), mode.Options.begin(), mode.Options.end());
+    args.insert(args.end(), {"--plan", "-o", "panel.zbd",
+                             std::string(ZB_SOURCE_DIR) + "/examples/" + mode.Job});
+    const ToolResult run = RunTool(args, dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    FabExpect expect = Due(mode);
+    ReadPlan(run.Out, expect);
+    ASSERT_FALSE(expect.Boards.empty()) << run.Out;
+    ASSERT_GT(expect.Width, 0) << run.Out;
+    EXPECT_EQ(FabFaultText(CheckFabPanel(ReadFile(dir / "panel.zbd"), expect)), "") << run.Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FabPanelTest, ::testing::ValuesIn(FabModes),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The frame and its gap take room: a panel too small for them and the boards is refused, and
+// nothing is written.
+TEST(FabPanelSizeTest, APanelTooSmallIsRefusedAndNothingWritten) {
+    for (const char* job : {"demo.zbq", "newer.zbq"}) {
+        const FixtureFolder dir;
+        const ToolResult run = RunTool({"--fab", "--panel", "60x50mm", "-o", "panel.zbd",
+                                        std::string(ZB_SOURCE_DIR) + "/examples/" + job},
+                                       dir.Path());
+        EXPECT_NE(run.Status, 0) << job;
+        EXPECT_FALSE(run.Err.empty()) << job;
+        EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd")) << job;
+    }
+}
+
+}  // namespace
+}  // namespace zb::test
