@@ -1,10 +1,12 @@
 // zb_bench_gen: writes large, realistic layout projects for the benchmark. The output depends
 // only on the arguments, so two runs of the benchmark combine the very same bytes.
 //
-//   zb_bench_gen --size BYTES [--seed N] [--board WxH] [--count N] OUT
+//   zb_bench_gen --size BYTES [--seed N] [--board WxH] [--count N] [--drawable] OUT
 //
 // --board gives the board outline in millimetres (default from the size); with --count N,
-// OUT is a folder that receives p0000.zbd, p0001.zbd, ... each of about BYTES.
+// OUT is a folder that receives p0000.zbd, p0001.zbd, ... each of about BYTES. --drawable writes
+// the layout program's own layer numbers (copper 12 to 15, silkscreen 7 and 8) and footprints in
+// nanometres, so that a preview draws the copper it reads; the bytes are otherwise the same.
 
 #include <cstdint>
 #include <cstdio>
@@ -66,8 +68,9 @@ struct Footprint {
 
 class Generator {
   public:
-    Generator(std::uint64_t seed, std::int64_t size, std::int64_t widthMm, std::int64_t heightMm)
-        : random_(seed), size_(size), small_(size < 200'000) {
+    Generator(std::uint64_t seed, std::int64_t size, std::int64_t widthMm, std::int64_t heightMm,
+              bool drawable)
+        : random_(seed), size_(size), small_(size < 200'000), drawable_(drawable) {
         x0_ = random_.Between(0, 50) * Mm;
         y0_ = random_.Between(0, 50) * Mm;
         width_ = widthMm * Mm;
@@ -144,7 +147,7 @@ class Generator {
             const Footprint fp{kinds[n % 10] + "_" + Num(n), pins};
             footprints_.push_back(fp);
             Line(out, "name: \"" + fp.Name + "\"");
-            Line(out, "units: MIL");
+            Line(out, drawable_ ? "units: NM" : "units: MIL");
             const std::int64_t w = random_.Between(20, 400) * Mil,
                                h = random_.Between(20, 400) * Mil;
             Line(out, "sel_rect: " + Num(-w) + " " + Num(-h) + " " + Num(w) + " " + Num(h));
@@ -230,9 +233,9 @@ class Generator {
                 std::int64_t x = X(), y = Y();
                 for (int v = 1; v <= vertices; ++v) {
                     Line(out, "    vtx: " + Num(v) + " " + Num(x) + " " + Num(y) + " " +
-                                  Num(random_.Between(1, 4)) + " " + Num(v == vertices) + " 0 0");
+                                  Copper(random_.Between(1, 4)) + " " + Num(v == vertices) + " 0 0");
                     if (v < vertices)
-                        Line(out, "    seg: " + Num(v) + " " + Num(random_.Between(1, 4)) + " " +
+                        Line(out, "    seg: " + Num(v) + " " + Copper(random_.Between(1, 4)) + " " +
                                       Num(random_.Between(6, 40) * Mil) + " 0 0");
                     x = Step(x, x0_, width_);
                     y = Step(y, y0_, height_);
@@ -242,7 +245,7 @@ class Generator {
                 // A copper pour: the long runs of area corner lines of real files.
                 const int corners =
                     static_cast<int>(random_.Between(small_ ? 8 : 40, small_ ? 60 : 600));
-                Line(out, "  area: 1 " + Num(corners) + " " + Num(random_.Between(1, 4)) + " 0 1");
+                Line(out, "  area: 1 " + Num(corners) + " " + Copper(random_.Between(1, 4)) + " 0 1");
                 std::int64_t x = X(), y = Y();
                 for (int c = 1; c <= corners; ++c) {
                     Line(out, "    corner: " + Num(c) + " " + Num(x) + " " + Num(y) + " 0 " +
@@ -271,10 +274,16 @@ class Generator {
                     (w ? " " : "") +
                     TextWords[random_.Between(0, static_cast<std::int64_t>(TextWords.size()) - 1)];
             Line(out, "text: \"" + words + "\" " + Num(X()) + " " + Num(Y()) + " " +
-                          Num(random_.Between(1, 7)) + " " + Num(Angle()) + " " +
+                          Silk(random_.Between(1, 7)) + " " + Num(Angle()) + " " +
                           Num(random_.Between(0, 1)) + " " + Num(random_.Between(40, 100) * Mil) +
                           " " + Num(random_.Between(5, 12) * Mil));
         }
+    }
+
+    // Copper layer 1 to 4 and any layer 1 to 7 as written.
+    std::string Copper(std::int64_t layer) const { return Num(drawable_ ? layer + 11 : layer); }
+    std::string Silk(std::int64_t layer) const {
+        return Num(drawable_ ? 7 + layer % 2 : layer);
     }
 
     struct Part {
@@ -285,13 +294,14 @@ class Generator {
     Random random_;
     std::int64_t size_;
     bool small_;  // small projects have small footprints and pours
+    bool drawable_;
     std::int64_t x0_, y0_, width_, height_;
     std::vector<Footprint> footprints_;
     std::vector<Part> parts_;
 };
 
 [[noreturn]] void Usage() {
-    std::cerr << "usage: zb_bench_gen --size BYTES [--seed N] [--board WxH] [--count N] OUT\n";
+    std::cerr << "usage: zb_bench_gen --size BYTES [--seed N] [--board WxH] [--count N] [--drawable] OUT\n";
     std::exit(2);
 }
 
@@ -316,6 +326,7 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
     std::int64_t size = 0, seed = 1, count = 0, width = 0, height = 0;
+    bool drawable = false;
     std::string out;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -330,6 +341,8 @@ int main(int argc, char** argv) {
             seed = std::atoll(value().c_str());
         } else if (arg == "--count") {
             count = std::atoll(value().c_str());
+        } else if (arg == "--drawable") {
+            drawable = true;
         } else if (arg == "--board") {
             const std::string board = value();
             if (std::sscanf(board.c_str(), "%ldx%ld", &width, &height) != 2)
@@ -347,7 +360,7 @@ int main(int argc, char** argv) {
 
     if (count <= 0)
         return WriteFile(out,
-                         Generator(static_cast<std::uint64_t>(seed), size, width, height).Project())
+                         Generator(static_cast<std::uint64_t>(seed), size, width, height, drawable).Project())
                    ? 0
                    : 1;
     std::filesystem::create_directories(out);
@@ -355,7 +368,7 @@ int main(int argc, char** argv) {
         char name[32];
         std::snprintf(name, sizeof name, "p%04ld.zbd", static_cast<long>(n));
         const std::string project =
-            Generator(static_cast<std::uint64_t>(seed + n), size, width, height).Project();
+            Generator(static_cast<std::uint64_t>(seed + n), size, width, height, drawable).Project();
         if (!WriteFile((std::filesystem::path(out) / name).string(), project))
             return 1;
     }
