@@ -1,0 +1,159 @@
+#include "drawing/DrawFields.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "format/BoardLines.h"
+#include "format/LineFields.h"
+#include "format/TokenLine.h"
+
+namespace zb::drawing {
+
+namespace {
+
+constexpr std::int32_t NewerShift = 3;
+
+long long TokenNumberAt(std::string_view line, std::size_t at) {
+    return static_cast<long long>(std::count(line.begin(), line.begin() + at, ' '));
+}
+
+// The spans of `count` tokens at the given numbers; how many of them the line has.
+std::size_t Spans(std::string_view line, const long long* tokens, std::size_t count,
+                  detail::TokenSpan* spans) {
+    if (count == 0 || tokens[0] < 0)
+        return 0;
+    return detail::FindTokens(line, tokens, count, spans);
+}
+
+}  // namespace
+
+Keyword KeywordOf(std::string_view line) {
+    const std::size_t at = detail::LeadingBlanks(line);
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    return {line.substr(at, end - at), static_cast<long long>(at)};
+}
+
+std::string_view TrimmedEnd(std::string_view line) {
+    while (!line.empty() && line.back() == ' ')
+        line.remove_suffix(1);
+    return line;
+}
+
+bool ReadIntsAt(std::string_view line, const long long* tokens, std::size_t count,
+                std::size_t needed, std::int32_t* values) {
+    detail::TokenSpan spans[MostFields];
+    const std::size_t found = Spans(line, tokens, count, spans);
+    if (found < needed)
+        return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        values[k] = 0;
+        if (k < found && !detail::TryReadInt(detail::TokenText(line, spans[k]), values[k]))
+            return false;
+    }
+    return true;
+}
+
+bool ReadInts(std::string_view line, long long first, std::size_t count, std::size_t needed,
+              std::int32_t* values) {
+    long long tokens[MostFields];
+    for (std::size_t k = 0; k < count; ++k)
+        tokens[k] = first + static_cast<long long>(k);
+    return ReadIntsAt(line, tokens, count, needed, values);
+}
+
+bool ReadLength(std::string_view token, std::int64_t unit, Length& value) {
+    const bool negative = token.starts_with('-');
+    token.remove_prefix(negative ? 1 : 0);
+    __int128 mantissa = 0;
+    std::int64_t scale = 1;
+    int digits = 0;
+    bool point = false;
+    for (const char c : token) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit > 9 || ++digits > 18)
+            return false;
+        mantissa = mantissa * 10 + digit;
+        if (point)
+            scale *= 10;
+    }
+    if (digits == 0)
+        return false;
+    // Rounded half away from zero, as a length written with more digits than a nanometre has.
+    const __int128 nanometres = (mantissa * unit * 2 + scale) / (2 * scale);
+    if (nanometres > std::numeric_limits<std::int32_t>::max())
+        return false;
+    value = static_cast<Length>(negative ? -nanometres : nanometres);
+    return true;
+}
+
+bool ReadLengths(std::string_view line, long long first, std::size_t count, std::size_t needed,
+                 std::int64_t unit, Length* values) {
+    long long tokens[MostFields];
+    for (std::size_t k = 0; k < count; ++k)
+        tokens[k] = first + static_cast<long long>(k);
+    detail::TokenSpan spans[MostFields];
+    const std::size_t found = Spans(line, tokens, count, spans);
+    if (found < needed)
+        return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        values[k] = 0;
+        if (k < found && !ReadLength(detail::TokenText(line, spans[k]), unit, values[k]))
+            return false;
+    }
+    return true;
+}
+
+long long NameAt(std::string_view line, std::size_t at, std::string_view& name) {
+    at = std::min(at, line.size());
+    if (at < line.size() && line[at] == '"') {
+        const std::size_t close = line.find('"', at + 1);
+        if (close == std::string_view::npos)
+            return -1;
+        name = line.substr(at + 1, close - at - 1);
+        return TokenNumberAt(line, close);
+    }
+    const std::size_t end = std::min(line.find(' ', at), line.size());
+    name = line.substr(at, end - at);
+    return TokenNumberAt(line, at);
+}
+
+long long FirstField(std::string_view line, const detail::LineKind& kind, const Keyword& keyword,
+                     long long after) {
+    if (detail::MatchesKind(kind, line))
+        return detail::NumbersOf(line, kind).X;
+    return keyword.Token + after;
+}
+
+DrawLayer LayerOf(std::int32_t number, bool newer) {
+    const std::int64_t older = std::int64_t{number} - (newer ? NewerShift : 0);
+    switch (older) {
+        case 7:
+            return DrawLayer::TopSilk;
+        case 8:
+            return DrawLayer::BottomSilk;
+        case 12:
+            return DrawLayer::TopCopper;
+        case 13:
+            return DrawLayer::BottomCopper;
+        default:
+            return older >= 14 ? DrawLayer::InnerCopper : DrawLayer::Other;
+    }
+}
+
+double CounterClockwise(std::int64_t clockwise) {
+    const std::int64_t degrees = ((-clockwise) % 360 + 360) % 360;
+    return static_cast<double>(degrees);
+}
+
+int ArcOf(std::int32_t style) {
+    if (style == 90 || style == -90)
+        return style;
+    return detail::ArcOfStyle(style);
+}
+
+}  // namespace zb::drawing
