@@ -2,8 +2,8 @@
 //
 //   zb_bench_draw [--repeat N] PROJECT...
 //
-// The generator's footprints give nanometres under "units: MIL"; they are read as nanometres
-// here, so that every pin and pad is drawn as in a real project.
+// Projects of zb_bench_gen --drawable have the layout program's layers and footprints in their
+// own units, so that every pin, pad and trace is drawn as in a real project.
 
 #include <algorithm>
 #include <chrono>
@@ -20,16 +20,6 @@
 #include "io/ProjectBytes.h"
 
 namespace {
-
-void ReadFootprintsInNanometres(std::vector<std::string>& lines) {
-    bool footprints = false;
-    for (std::string& line : lines) {
-        if (line.starts_with("["))
-            footprints = line == "[footprints]";
-        else if (footprints && line == "units: MIL")
-            line = "units: NM";
-    }
-}
 
 struct Timed {
     double MedianMs = 0;
@@ -59,11 +49,10 @@ Timed TimeDrawing(const std::vector<std::string_view>& views, bool newer, std::i
 }
 
 int Bench(const std::string& path, int repeat) {
-    std::vector<std::string> lines = zb::ReadProjectFile(path).Lines();
+    const std::vector<std::string> lines = zb::ReadProjectFile(path).Lines();
     std::size_t bytes = 0;
     for (const std::string& line : lines)
         bytes += line.size() + 2;
-    ReadFootprintsInNanometres(lines);
     const std::vector<std::string_view> views(lines.begin(), lines.end());
     zb::detail::TurnedLines options(views);
     const bool newer = zb::IsNewerVersion(zb::ReadCopyOptions(options).Version).value_or(false);
