@@ -45,13 +45,14 @@ std::string FabText(const PanelPlan& plan, const FabPanel& fab) {
                        LengthText(fab.VerticalGap) + " up, " + Plural(fab.Tabs.size(), "tab") +
                        " " + LengthText(s.TabWidth) + " wide\n";
     const std::vector<std::size_t> tabs = fab.TabsPerBoard(plan.Boards.size());
-    // Wrapped, so that a large panel's list stays readable in a terminal.
+    // Wrapped, so that a large panel's list stays readable in a terminal; every line of it
+    // begins with "Tabs:", so that no reader takes one for a row of the table.
     std::string line = "Tabs:";
     for (std::size_t b = 0; b < plan.Boards.size(); ++b) {
         const std::string entry = plan.Boards[b].Prefix + " " + std::to_string(tabs[b]);
         if (line.size() + entry.size() + 2 > 100) {
             text += line + ",\n";
-            line = "     ";
+            line = "Tabs:";
         } else if (b > 0) {
             line += ",";
         }

@@ -80,14 +80,15 @@ void AddFiducials(QGraphicsScene& scene, const FabPanel& panel) {
     }
 }
 
-// The text's origin is the left end of its baseline; the layout turns it counter-clockwise
-// about there, and the scene's y runs down.
+// The text's origin is the left end of its baseline; the layout program turns it clockwise about
+// there (as a quarter turn of a board adds 90), which the scene, whose y runs down, draws as its
+// own positive rotation.
 void AddLabel(QGraphicsScene& scene, const PanelLabel& label) {
     const QFont font = LabelFont(std::max(1, static_cast<int>(SceneMils(label.Height))));
     auto* text = Tagged(scene.addSimpleText(FromBytes(label.Text), font), TFabPart::Label, MarkZ);
     text->setBrush(LabelColour);
     text->setTransform(QTransform::fromTranslate(0, -QFontMetricsF(font).ascent()) *
-                       QTransform().rotate(-label.Angle));
+                       QTransform().rotate(label.Angle));
     text->setPos(ScenePoint(label.At));
 }
 

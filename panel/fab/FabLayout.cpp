@@ -113,7 +113,8 @@ void PlaceLabel(FabPanel& panel) {
         throw FabError("The label \"" + fab.Label + "\" does not fit on the frame");
     const Length middle = (fab.FrameWidth - label.Height) / 2;
     if (upright) {
-        label.Angle = 90;
+        // Read upwards: a quarter turn clockwise less than a full one.
+        label.Angle = 270;
         label.At = {panel.Outer.MinX + middle + label.Height, panel.Outer.MinY + start};
         label.Bounds = {panel.Outer.MinX + middle, label.At.Y, label.At.X, label.At.Y + length};
     } else {
@@ -159,7 +160,7 @@ FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
     panel.Outer = plan.Panel;
     panel.Frame = FramePieces(panel.Outer, fab);
     const std::vector<detail::TabBoard> boards = TabBoards(plan);
-    detail::PlacedTabs tabs = detail::PlaceTabs(boards, panel.Frame, fab);
+    detail::PlacedTabs tabs = detail::PlaceTabs(boards, panel.Frame, fab, std::max(panel.HorizontalGap, panel.VerticalGap));
     panel.Tabs = std::move(tabs.Tabs);
     panel.Bites = std::move(tabs.Bites);
     PlaceFrameMarks(panel);

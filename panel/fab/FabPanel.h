@@ -40,7 +40,7 @@ struct PanelLabel {
     std::string Text;
     Point At;  // the text's origin, as a text line gives it
     Length Height = 0;
-    int Angle = 0;  // degrees
+    int Angle = 0;  // degrees clockwise, as the layout program turns texts
     Box Bounds;     // about where the text stands, for the picture
 };
 

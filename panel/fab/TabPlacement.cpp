@@ -10,8 +10,6 @@ namespace {
 constexpr Length SampleStep = Millimetres(1) / 4;
 // Kept between a tab and the end of the side it stands on, where corners are often rounded.
 constexpr Length CornerClearance = Millimetres(1) / 2;
-// Kept between two tabs of one side.
-constexpr Length TabClearance = Millimetres(1);
 // A tab reaches this far into what it joins, so that the union closes over the seam.
 constexpr Length TabOverlap = 10000;
 
@@ -136,32 +134,44 @@ struct Facing {
     Length To = 0;
 };
 
-// A stretch of centres where every tab fits, and how many tabs it gets.
+// A stretch of centres where a tab fits.
 struct Run {
     std::size_t Facing = 0;
     Length From = 0;
     Length To = 0;
-    std::size_t Count = 1;
+};
+
+// A tab chosen: across the gap of a facing, at a centre along it.
+struct Chosen {
+    std::size_t Facing = 0;
+    Length Centre = 0;
 };
 
 class Placer {
   public:
     Placer(const std::vector<TabBoard>& boards, const std::vector<Box>& frame,
-           const FabSettings& settings)
-        : boards_(boards), frame_(frame), settings_(settings) {}
+           const FabSettings& settings, Length routedGap)
+        : boards_(boards),
+          frame_(frame),
+          settings_(settings),
+          // The slot between two tabs of a side is routed too.
+          apart_(settings.TabWidth + routedGap) {}
 
     PlacedTabs Place() {
         FindFacings();
-        for (std::size_t f = 0; f < facings_.size(); ++f)
-            FindRuns(f);
-        for (Run& run : runs_)
-            run.Count = std::min(FirstCount(run), MostTabs(run));
+        // Facing by facing, each seeing the tabs placed before it, so that two tabs on one side
+        // of a board never run into one.
+        for (std::size_t f = 0; f < facings_.size(); ++f) {
+            for (const Run& run : FindRuns(f)) {
+                const std::size_t count = std::min(FirstCount(run), MostTabs(run));
+                for (std::size_t k = 0; k < count; ++k)
+                    chosen_.push_back({f, CentreOf(run, count, k)});
+            }
+        }
         HoldEveryBoard();
         PlacedTabs placed;
-        for (const Run& run : runs_) {
-            for (std::size_t k = 0; k < run.Count; ++k)
-                AddTab(facings_[run.Facing], CentreOf(run, k), placed);
-        }
+        for (const Chosen& tab : chosen_)
+            AddTab(facings_[tab.Facing], tab.Centre, placed);
         return placed;
     }
 
@@ -226,11 +236,29 @@ class Placer {
             if (&piece != facing.Other.Bounds && Overlap(gap, piece))
                 return false;
         }
-        return true;
+        return !Crowded(facing, centre);
     }
 
-    void FindRuns(std::size_t f) {
+    // Too near a tab already on the same side of either board.
+    bool Crowded(const Facing& facing, Length centre) const {
+        const auto meets = [](const Facing& a, std::size_t board, SideOf side) {
+            return (a.Board == board && a.Side == side) ||
+                   (a.Other.Board == board && Opposite(a.Side) == side);
+        };
+        for (const Chosen& tab : chosen_) {
+            const Facing& placed = facings_[tab.Facing];
+            const bool shared =
+                meets(placed, facing.Board, facing.Side) ||
+                (facing.Other.Board && meets(placed, *facing.Other.Board, Opposite(facing.Side)));
+            if (shared && std::abs(tab.Centre - centre) < apart_)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<Run> FindRuns(std::size_t f) const {
         const Facing& facing = facings_[f];
+        std::vector<Run> runs;
         std::optional<Run> open;
         for (Length centre = facing.From;; centre = std::min(centre + SampleStep, facing.To)) {
             if (Fits(facing, centre)) {
@@ -238,13 +266,14 @@ class Placer {
                     open = Run{f, centre, centre};
                 open->To = centre;
             } else if (open) {
-                runs_.push_back(*std::exchange(open, std::nullopt));
+                runs.push_back(*std::exchange(open, std::nullopt));
             }
             if (centre == facing.To)
                 break;
         }
         if (open)
-            runs_.push_back(*open);
+            runs.push_back(*open);
+        return runs;
     }
 
     static std::size_t FirstCount(const Run& run) {
@@ -255,47 +284,78 @@ class Placer {
 
     std::size_t MostTabs(const Run& run) const {
         return 1 + static_cast<std::size_t>((run.To - run.From) /
-                                            (settings_.TabWidth + TabClearance));
+                                            apart_);
     }
 
-    std::vector<std::size_t> CountsPerBoard() const {
-        std::vector<std::size_t> counts(boards_.size(), 0);
-        for (const Run& run : runs_) {
-            const Facing& facing = facings_[run.Facing];
-            counts[facing.Board] += run.Count;
-            if (facing.Other.Board)
-                counts[*facing.Other.Board] += run.Count;
-        }
-        return counts;
+    std::size_t TabsOf(std::size_t board) const {
+        return static_cast<std::size_t>(std::count_if(
+            chosen_.begin(), chosen_.end(), [&](const Chosen& tab) {
+                const Facing& facing = facings_[tab.Facing];
+                return facing.Board == board || facing.Other.Board == board;
+            }));
     }
 
-    // A board with fewer than two tabs gets more on its longest stretches that have room.
+    // A board with fewer than two tabs gets one more where one still fits on any of its sides;
+    // failing that, a side's tabs are spread again, one more of them, as far apart as it takes.
     void HoldEveryBoard() {
         for (std::size_t b = 0; b < boards_.size(); ++b) {
-            while (CountsPerBoard()[b] < 2) {
-                Run* longest = nullptr;
-                for (Run& run : runs_) {
-                    const Facing& facing = facings_[run.Facing];
-                    const bool holds = facing.Board == b || facing.Other.Board == b;
-                    if (holds && run.Count < MostTabs(run) &&
-                        (!longest || run.To - run.From > longest->To - longest->From))
-                        longest = &run;
-                }
-                if (!longest) {
+            while (TabsOf(b) < 2) {
+                if (!AddWhereFree(b) && !SpreadAgain(b)) {
                     throw FabError("The board " + boards_[b].Name +
-                                   " cannot be held by two tabs: fewer sides of it face a "
-                                   "neighbour or the frame within 10 mm");
+                                   " cannot be held by two tabs: its sides do not face a "
+                                   "neighbour or the frame within 10 mm with room for two");
                 }
-                ++longest->Count;
             }
         }
     }
 
+    bool Faces(std::size_t f, std::size_t board) const {
+        return facings_[f].Board == board || facings_[f].Other.Board == board;
+    }
+
+    bool AddWhereFree(std::size_t board) {
+        std::optional<Run> longest;
+        for (std::size_t f = 0; f < facings_.size(); ++f) {
+            if (!Faces(f, board))
+                continue;
+            for (const Run& run : FindRuns(f))
+                if (!longest || run.To - run.From > longest->To - longest->From)
+                    longest = run;
+        }
+        if (longest)
+            chosen_.push_back({longest->Facing, CentreOf(*longest, 1, 0)});
+        return longest.has_value();
+    }
+
+    bool SpreadAgain(std::size_t board) {
+        for (std::size_t f = 0; f < facings_.size(); ++f) {
+            if (!Faces(f, board))
+                continue;
+            const std::vector<Chosen> before = chosen_;
+            const auto own = std::remove_if(chosen_.begin(), chosen_.end(),
+                                            [&](const Chosen& tab) { return tab.Facing == f; });
+            const std::size_t count = static_cast<std::size_t>(chosen_.end() - own) + 1;
+            chosen_.erase(own, chosen_.end());
+            for (const Run& run : FindRuns(f)) {
+                if (MostTabs(run) < count)
+                    continue;
+                // From one end of the stretch to the other.
+                for (std::size_t k = 0; k < count; ++k)
+                    chosen_.push_back(
+                        {f, run.From + (run.To - run.From) * static_cast<Length>(k) /
+                                           static_cast<Length>(count - 1)});
+                return true;
+            }
+            chosen_ = before;
+        }
+        return false;
+    }
+
     // Spread evenly over the stretch, on the samples that were found to fit.
-    static Length CentreOf(const Run& run, std::size_t k) {
+    static Length CentreOf(const Run& run, std::size_t count, std::size_t k) {
         const Length length = run.To - run.From;
         const Length exact =
-            run.From + length * static_cast<Length>(2 * k + 1) / static_cast<Length>(2 * run.Count);
+            run.From + length * static_cast<Length>(2 * k + 1) / static_cast<Length>(2 * count);
         const Length snapped =
             run.From + (exact - run.From + SampleStep / 2) / SampleStep * SampleStep;
         return std::min(snapped, run.To);
@@ -348,14 +408,15 @@ class Placer {
     const std::vector<Box>& frame_;
     const FabSettings& settings_;
     std::vector<Facing> facings_;
-    std::vector<Run> runs_;
+    const Length apart_;  // between the centres of two tabs of a side
+    std::vector<Chosen> chosen_;
 };
 
 }  // namespace
 
 PlacedTabs PlaceTabs(const std::vector<TabBoard>& boards, const std::vector<Box>& frame,
-                     const FabSettings& settings) {
-    return Placer(boards, frame, settings).Place();
+                     const FabSettings& settings, Length routedGap) {
+    return Placer(boards, frame, settings, routedGap).Place();
 }
 
 }  // namespace zb::detail

@@ -30,9 +30,9 @@ inline constexpr Length MaxTabReach = Millimetres(10);
 inline constexpr Length MaxTabSpacing = Millimetres(60);
 
 // Tabs wherever a neighbour board or a frame piece faces a board's side, at least two for every
-// board, with the mouse bites along each board's edge of them. Raises FabError naming a board
-// that cannot be held by two.
+// board, with the mouse bites along each board's edge of them; two tabs of a side stand at least
+// the routed gap apart. Raises FabError naming a board that cannot be held by two.
 PlacedTabs PlaceTabs(const std::vector<TabBoard>& boards, const std::vector<Box>& frame,
-                     const FabSettings& settings);
+                     const FabSettings& settings, Length routedGap);
 
 }  // namespace zb::detail

@@ -141,7 +141,7 @@ const FabMode FabModes[] = {
     {"OlderPlainTabs", "demo.zbq", {"--mouse-bites", "none"}},
     {"OlderFrameless", "demo.zbq", Frameless()},
     {"OlderGivenGaps", "demo.zbq", {"--hgap", "120", "--vgap", "100"}},
-    {"OlderFramelessFilled", "demo.zbq", Frameless({"--panel", "150x150mm", "--fill"})},
+    {"OlderFramelessFilled", "demo.zbq", Frameless({"--panel", "140x120mm", "--fill"})},
     {"NewerDefault", "newer.zbq", {}},
     {"NewerOrderedPanel", "newer.zbq", {"--panel", "250x200mm", "--allow-turns"}},
     {"NewerRailsTopBottom", "newer.zbq", {"--frame", "rails-tb"}},

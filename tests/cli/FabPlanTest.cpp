@@ -63,8 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         RefusedCase{"LoneBoardWithoutAFrame",
                     {"--fab", "--frame", "none", Example("led-blinker.zbd")},
-                    "zbcombine: The board A_ (led-blinker.zbd) cannot be held by two tabs: fewer "
-                    "sides of it face a neighbour or the frame within 10 mm."},
+                    "zbcombine: The board A_ (led-blinker.zbd) cannot be held by two tabs: its "
+                    "sides do not face a neighbour or the frame within 10 mm with room for two."},
+        // Filling 150 x 150 mm leaves one copy beside its neighbours with room for one tab.
+        RefusedCase{"FilledBoardWithRoomForOneTab",
+                    {"--fab", "--frame", "none", "--tooling-holes", "none", "--fiducials", "none",
+                     "--panel", "150x150mm", "--fill", Example("demo.zbq")},
+                    "zbcombine: The board O_ (usb-power.zbd) cannot be held by two tabs: its "
+                    "sides do not face a neighbour or the frame within 10 mm with room for two."},
         RefusedCase{"FrameTooNarrowForToolingHoles",
                     {"--fab", "--frame-width", "2mm", Example("led-blinker.zbd")},
                     "zbcombine: The frame of 2.000 mm is too narrow for tooling holes of 2.007 "

@@ -59,10 +59,10 @@ TEST_P(TabPlacementTest, PlacesTabsWhereSidesFaceSomething) {
     const TabCase& c = GetParam();
     const FabSettings settings;
     if (!c.Error.empty()) {
-        EXPECT_EQ(test::ErrorOf([&] { PlaceTabs(c.Boards, c.Frame, settings); }), c.Error);
+        EXPECT_EQ(test::ErrorOf([&] { PlaceTabs(c.Boards, c.Frame, settings, 2 * mm); }), c.Error);
         return;
     }
-    const PlacedTabs placed = PlaceTabs(c.Boards, c.Frame, settings);
+    const PlacedTabs placed = PlaceTabs(c.Boards, c.Frame, settings, 2 * mm);
     FabPanel panel;
     panel.Tabs = placed.Tabs;
     EXPECT_EQ(panel.TabsPerBoard(c.Boards.size()), c.Tabs);
@@ -116,16 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
                 {Rectangle("A_ (lonely.zbd)", {0, 0, 40 * mm, 30 * mm})},
                 {},
                 {},
-                "The board A_ (lonely.zbd) cannot be held by two tabs: fewer sides of it face a "
-                "neighbour or the frame within 10 mm"},
+                "The board A_ (lonely.zbd) cannot be held by two tabs: its sides do not face a "
+                "neighbour or the frame within 10 mm with room for two"},
         // Too short a side for two tabs side by side.
         TabCase{"TinyPairWithoutAFrame",
                 {Rectangle("A_ (tiny.zbd)", {0, 0, 4 * mm, 8 * mm}),
                  Rectangle("B_ (tiny.zbd)", {6 * mm, 0, 10 * mm, 8 * mm})},
                 {},
                 {},
-                "The board A_ (tiny.zbd) cannot be held by two tabs: fewer sides of it face a "
-                "neighbour or the frame within 10 mm"}),
+                "The board A_ (tiny.zbd) cannot be held by two tabs: its sides do not face a "
+                "neighbour or the frame within 10 mm with room for two"}),
     [](const testing::TestParamInfo<TabCase>& info) { return info.param.Name; });
 
 }  // namespace

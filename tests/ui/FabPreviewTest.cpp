@@ -53,7 +53,7 @@ zb::PanelPlan OneBoardPlan() {
     zb::PanelPlan plan;
     plan.Packed = true;
     plan.Panel = {0, 0, Mm(60), Mm(40)};
-    plan.Boards.push_back({"A_", "a.zbd", 0, 0, false, {}, BoardBox, {Rectangle(BoardBox)}, 1});
+    plan.Boards.push_back({"A_", "a.zbd", 0, 0, false, {}, BoardBox, {Rectangle(BoardBox)}, 1, {}});
     return plan;
 }
 
@@ -227,7 +227,7 @@ void TFabPreviewTest::showsFrameTabsHolesAndRoutedGap() {
 void TFabPreviewTest::labelRunsFromItsOriginAtItsAngle_data() {
     QTest::addColumn<int>("angle");
     QTest::newRow("along the rail") << 0;
-    QTest::newRow("up a side rail") << 90;
+    QTest::newRow("up a side rail") << 270;
 }
 
 void TFabPreviewTest::labelRunsFromItsOriginAtItsAngle() {
