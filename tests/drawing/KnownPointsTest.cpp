@@ -45,15 +45,16 @@ TEST(LedBlinkerTest, PlacesPadsHolesAndOutlinesOfTopParts) {
             {{{0, 0}, 0}, {{0, 25400000}, 0}, {{38100000, 25400000}, 0}, {{38100000, 0}, 0}}}));
 }
 
-// R2 stands at 90 degrees: its pins at x -1016000 and 1016000 turn clockwise, as the combine's
-// quarter turn turns a project, and its pads' length turns with them.
+// R2 stands at 270 degrees: its pins at x -1016000 and 1016000 turn clockwise, as the combine's
+// quarter turn turns a project, and its pads' length turns with them; pin 2 meets the trace of
+// VCC, pin 1 the one of GND, as the nets say.
 TEST(LedBlinkerTest, TurnsThePinsOfATurnedPart) {
     const BoardDrawing drawing = Draw(ProjectLines(ExampleFile("led-blinker.zbd")));
-    const Point pin1{15240000, 8636000};
-    const Point pin2{15240000, 6604000};
-    EXPECT_THAT(PadsAt(drawing, pin1), ElementsAre(DrawnPad{DrawLayer::TopCopper, 3, pin1, 270,
+    const Point pin1{15240000, 6604000};
+    const Point pin2{15240000, 8636000};
+    EXPECT_THAT(PadsAt(drawing, pin1), ElementsAre(DrawnPad{DrawLayer::TopCopper, 3, pin1, 90,
                                                             1000000, 650000, 650000, 0}));
-    EXPECT_THAT(PadsAt(drawing, pin2), ElementsAre(DrawnPad{DrawLayer::TopCopper, 3, pin2, 270,
+    EXPECT_THAT(PadsAt(drawing, pin2), ElementsAre(DrawnPad{DrawLayer::TopCopper, 3, pin2, 90,
                                                             1000000, 650000, 650000, 0}));
     EXPECT_TRUE(HolesAt(drawing, pin1).empty());
 }
@@ -90,12 +91,10 @@ TEST(LedBlinkerTest, DrawsTracesViasAreasAndTexts) {
 }
 
 // Every end of a trace that no other trace goes on from lies on a pad: parts, traces and vias
-// are placed alike. Only usb-power's J1, at 270 degrees, has its two traces drawn to where its
-// pins would be were the angle counter-clockwise; the combine's quarter turn (an angle a + 90
-// where (x, y) becomes (y, -x)) turns parts clockwise.
+// are placed alike, parts turned clockwise as the combine's quarter turn (an angle a + 90 where
+// (x, y) becomes (y, -x)) turns them.
 TEST(ExampleTracesTest, EndOnPads) {
-    const std::map<std::string, std::vector<Point>> offPads = {
-        {"usb-power.zbd", {{6985000, 7560000}, {6985000, 10160000}}}};
+    const std::map<std::string, std::vector<Point>> offPads;
     for (const std::string& name : ExampleNames()) {
         SCOPED_TRACE(name);
         const BoardDrawing drawing = Draw(ProjectLines(ExampleFile(name)));
