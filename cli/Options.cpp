@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "panel/BoardSvg.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -100,6 +102,17 @@ std::string FileName(std::string_view name, std::string_view text) {
     return std::string(text);
 }
 
+SvgLayers LayersValue(std::string_view name, std::string_view text) {
+    const auto layers = SvgLayersNamed(text);
+    if (!layers) {
+        throw UsageError(std::string(name) +
+                         " takes a list of outline, top, inner, bottom, silk, holes and mask, "
+                         "or all, not " +
+                         Quoted(text));
+    }
+    return *layers;
+}
+
 // Options that take a value. A new option is one more row here and a line in UsageText().
 struct ValueOption {
     std::string_view Name;
@@ -124,6 +137,7 @@ constexpr ValueOption ValueOptions[] = {
     {"-o", [](Parse& p, V n, V v) { p.Result.Output = FileName(n, v); }},
     {"--save-job", [](Parse& p, V n, V v) { p.Result.SaveJob = FileName(n, v); }},
     {"--svg", [](Parse& p, V n, V v) { p.Result.Svg = FileName(n, v); }},
+    {"--svg-layers", [](Parse& p, V n, V v) { p.Result.Layers = LayersValue(n, v); }},
     {"--threads", [](Parse& p, V n, V v) { p.Result.Threads = ThreadCount(n, v); }},
     {"--frame", [](Parse& p, V n, V v) { p.Fab.Frame = FrameValue(n, v); }, true},
     {"--frame-width", [](Parse& p, V n, V v) { p.Fab.FrameWidth = WidthValue(n, v); }, true},
@@ -284,6 +298,8 @@ Options ParseOptions(const std::vector<std::string>& args) {
            &PanelPacking::HorizontalGap);
     if (p.Given.contains("--fab"))
         p.Result.Fab = p.Fab;
+    if (p.Result.Layers && !p.Result.Svg)
+        throw UsageError("--svg-layers needs --svg");
     const Options& o = p.Result;
     if (!o.Output && !o.SaveJob && !o.Plan && !o.Svg)
         throw UsageError("nothing to do: give -o OUT, --save-job JOB, --plan or --svg FILE");

@@ -6,6 +6,7 @@
 
 #include "base/Errors.h"
 #include "combine/CombineJob.h"
+#include "panel/BoardSvg.h"
 #include "panel/fab/FabSettings.h"
 
 namespace zb::cli {
@@ -21,6 +22,8 @@ struct Options {
     std::optional<std::string> Output;  // "-" is standard output
     std::optional<std::string> SaveJob;
     std::optional<std::string> Svg;  // a picture of the plan
+    // The layers of the boards' drawings the picture shows; left out, their outlines only.
+    std::optional<SvgLayers> Layers;
     bool Plan = false;
     bool Outlines = false;  // the panel project keeps every copy's board outlines
     // A fab panel around the packed boards; Settings.Pack is then set, its gaps the routed gap.

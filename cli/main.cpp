@@ -63,8 +63,10 @@ CombineSettings RunSettings(const Options& options) {
 
 PanelPlan PlanOf(const TJobList& job, const Options& options) {
     Progress progress("planning", CountInstances(job));
-    return MakePanelPlan(job, RunSettings(options),
-                         [&](std::size_t index) { progress.Step(index); });
+    // The boards' drawings only for a picture that shows their layers.
+    return MakePanelPlan(
+        job, RunSettings(options), [&](std::size_t index) { progress.Step(index); },
+        options.Layers ? PlanDetail::Drawings : PlanDetail::Outlines);
 }
 
 void PrintPlan(const PanelPlan& plan, const Options& options, const FabPanel* fab = nullptr) {
@@ -82,7 +84,7 @@ void WritePictures(const PanelPlan& plan, const Options& options, const FabPanel
         PrintPlan(plan, options, fab);
     if (options.Svg) {
         AtomicFile file(*options.Svg);
-        file.Write(PanelSvg(plan, fab));
+        file.Write(PanelSvg(plan, fab, options.Layers ? &*options.Layers : nullptr));
         file.Commit();
     }
 }

@@ -6,43 +6,12 @@
 #include <filesystem>
 
 #include "geometry/LengthText.h"
+#include "panel/XmlText.h"
 #include "panel/fab/FabSvg.h"
 
 namespace zb {
 
 namespace {
-
-// Paths are 8-bit text of the system's single-byte code page; in XML every byte above 127 is
-// written as the Latin-1 character of that code and control characters as '?', so the file stays
-// well-formed whatever a name holds.
-std::string XmlText(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                if (byte >= 0x80)
-                    out += "&#" + std::to_string(byte) + ";";
-                else if (byte < 0x20)
-                    out += '?';
-                else
-                    out += c;
-        }
-    }
-    return out;
-}
 
 // A contour of straight sides as a polygon; one with arcs as a path, each arc a quarter ellipse
 // from corner to corner. The picture's y runs down, so that SVG's positive angles turn clockwise
@@ -76,7 +45,7 @@ std::string OutlineElement(const Contour& outline, X&& x, Y&& y) {
 
 }  // namespace
 
-std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab) {
+std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers* layers) {
     const Box& panel = plan.Panel;
     const std::int64_t margin = 50 * LayoutUnitsPerMil;
     const std::int64_t left = (panel.Empty() ? 0 : panel.MinX) - margin;
@@ -103,10 +72,14 @@ std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab) {
     const SvgMapping map{x, y, [](Length length) { return ShortMilsText(length); }};
     if (fab)
         svg += FabEdgeSvg(*fab, map);
+    if (layers) {
+        const SvgBoardLayers drawn = BoardLayersSvg(plan, *layers, left, top);
+        svg += "<defs>\n" + drawn.Definitions + "</defs>\n" + drawn.Groups;
+    }
     for (const PlannedBoard& board : plan.Boards) {
         // Extra copies in blue, so that the job's own stand out.
         // On a fab panel the edge beneath shows the board's own shape.
-        const char* fill = fab ? "none" : board.Extra ? "#e8ecf8" : "#e8f4e8";
+        const char* fill = fab || layers ? "none" : board.Extra ? "#e8ecf8" : "#e8f4e8";
         const char* stroke = board.Extra ? "#66a" : "#6a6";
         svg += std::string("<g class=\"") + (board.Extra ? "board extra" : "board") +
                "\" data-prefix=\"" + XmlText(board.Prefix) + "\" data-file=\"" +

@@ -3,13 +3,16 @@
 #include <string>
 
 #include "combine/PanelPlan.h"
+#include "panel/BoardSvg.h"
 #include "panel/fab/FabPanel.h"
 
 namespace zb {
 
 // An SVG picture of the plan in mils, y axis up as in the layout program: every board's outline
 // and box with its prefix and file name, and the panel's size; a fab panel's edge beneath them
-// and its tabs, holes, fiducials and label above.
-std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab = nullptr);
+// and its tabs, holes, fiducials and label above. With `layers`, a plan made with its drawings
+// shows those layers of every board, one group each, beneath the names.
+std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab = nullptr,
+                     const SvgLayers* layers = nullptr);
 
 }  // namespace zb

@@ -1,6 +1,8 @@
 #include "combine/PanelPlan.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
@@ -38,8 +40,11 @@ std::size_t PartCount(const detail::TurnedLines& copy) {
 }  // namespace
 
 PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
-                        const ProgressCallback& progress) {
+                        const ProgressCallback& progress, PlanDetail detail) {
     PanelPlan plan;
+    // A project is drawn once for each turn its copies take: a copy's drawing is the one of its
+    // project and turn, moved.
+    std::map<std::pair<std::string, std::int64_t>, std::shared_ptr<const BoardDrawing>> drawings;
     const auto visit = [&](const PlacedInstance& instance) {
         PlannedBoard board;
         board.Prefix = instance.Prefix;
@@ -57,6 +62,15 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
                         e.MaxX + instance.Offset.X, e.MaxY + instance.Offset.Y};
         board.Outlines = BoardOutlines(*instance.Copy, instance.Offset, instance.Options);
         board.Parts = PartCount(*instance.Copy);
+        if (detail == PlanDetail::Drawings) {
+            auto& drawing = drawings[{board.Path, instance.Copy->Turns()}];
+            if (!drawing)
+                drawing = std::make_shared<const BoardDrawing>(DrawBoard(
+                    instance.Copy->LineCount(),
+                    [&](std::size_t i) { return instance.Copy->Line(i); },
+                    IsNewerVersion(instance.Options.Version).value_or(false)));
+            board.Drawing = drawing;
+        }
         plan.Newer = plan.Newer || IsNewerVersion(instance.Options.Version).value_or(false);
         plan.Panel.Include(board.Bounds);
         plan.Boards.push_back(std::move(board));

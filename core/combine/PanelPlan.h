@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "combine/CombineJob.h"
+#include "drawing/BoardDrawing.h"
 #include "geometry/Box.h"
 #include "geometry/Contour.h"
 #include "geometry/LengthText.h"
@@ -23,7 +25,13 @@ struct PlannedBoard {
     // The board's outlines (BoardContours), turned and moved, their arcs kept.
     std::vector<Contour> Outlines;
     std::size_t Parts = 0;  // the copy's parts
+    // With PlanDetail::Drawings: what the copy draws, in its turned lines' coordinates (moved by
+    // Offset onto the panel), one drawing shared by the copies of a project with one turn.
+    std::shared_ptr<const BoardDrawing> Drawing;
 };
+
+// How much of each board a plan holds: its outlines, or also its drawing.
+enum class PlanDetail { Outlines, Drawings };
 
 // A copy of the job that does not fit on the panel.
 struct LeftOverBoard {
@@ -54,7 +62,8 @@ struct PanelPlan {
 // The run's own placement, without merging anything: the same reading, turning, measuring and
 // errors as the combine run.
 PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
-                        const ProgressCallback& progress = {});
+                        const ProgressCallback& progress = {},
+                        PlanDetail detail = PlanDetail::Outlines);
 
 // The sizes of a board's labels in mils: they grow with the board so that they stay readable on
 // large panels.

@@ -1,5 +1,7 @@
 #include "panel/fab/FabSvg.h"
 
+#include "panel/XmlText.h"
+
 namespace zb {
 
 namespace {
@@ -17,24 +19,6 @@ std::string Circle(const char* kind, Point at, Length diameter, const char* styl
                    const SvgMapping& map) {
     return std::string("<circle class=\"") + kind + "\" cx=\"" + map.X(at.X) + "\" cy=\"" +
            map.Y(at.Y) + "\" r=\"" + map.Distance(diameter / 2) + "\" " + style + "/>\n";
-}
-
-// The label is the user's text: only characters that XML takes as they are.
-std::string PlainText(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7f
-                       ? c
-                       : '?';
-    }
-    return out;
 }
 
 }  // namespace
@@ -73,10 +57,10 @@ std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
         const PanelLabel& label = *panel.Label;
         svg += "<text class=\"label\" x=\"" + map.X(label.At.X) + "\" y=\"" + map.Y(label.At.Y) +
                "\" font-family=\"sans-serif\" font-size=\"" + map.Distance(label.Height) + "\"" +
-               (label.Angle ? " transform=\"rotate(" + std::to_string(-label.Angle) + " " +
+               (label.Angle ? " transform=\"rotate(" + std::to_string(label.Angle) + " " +
                                   map.X(label.At.X) + " " + map.Y(label.At.Y) + ")\""
                             : std::string()) +
-               " fill=\"#fff\" stroke=\"#444\" stroke-width=\"1\">" + PlainText(label.Text) + "</text>\n";
+               " fill=\"#fff\" stroke=\"#444\" stroke-width=\"1\">" + XmlText(label.Text) + "</text>\n";
     }
     return svg + "</g>\n";
 }
