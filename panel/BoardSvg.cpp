@@ -150,12 +150,12 @@ std::optional<SvgLayers> SvgLayersNamed(std::string_view names) {
         {"inner", &SvgLayers::Inner},     {"bottom", &SvgLayers::Bottom},
         {"silk", &SvgLayers::Silk},       {"holes", &SvgLayers::Holes},
         {"mask", &SvgLayers::Mask}};
-    if (names.empty())
-        return std::nullopt;
-    while (!names.empty()) {
-        const std::size_t comma = std::min(names.find(','), names.size());
+    // Every piece between commas names a layer: an empty one is a mistake.
+    for (bool more = true; more;) {
+        const std::size_t comma = names.find(',');
+        more = comma != names.npos;
         const std::string_view name = names.substr(0, comma);
-        names.remove_prefix(std::min(comma + 1, names.size()));
+        names.remove_prefix(more ? comma + 1 : names.size());
         bool known = name == "all";
         for (const auto& [text, member] : Named) {
             if (name == text || name == "all") {
