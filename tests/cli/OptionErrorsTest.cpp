@@ -105,6 +105,13 @@ const BadCase BadCases[] = {
      {"--vgap=0", "--fab"},
      "--vgap takes a routed gap above 0 with --fab, not '0'"},
 
+    // The picture's layers.
+    {"SvgLayersWithoutSvg", {"--svg-layers", "top"}, "--svg-layers needs --svg"},
+    {"SvgLayerUnknown",
+     {"--svg", "p.svg", "--svg-layers", "top,copper"},
+     "--svg-layers takes a list of outline, top, inner, bottom, silk, holes and mask, or all, "
+     "not 'top,copper'"},
+
     // The fab panel's values.
     {"FrameUnknown",
      {"--fab", "--frame", "rails"},
