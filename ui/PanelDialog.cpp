@@ -19,22 +19,13 @@
 #include "FabGroup.h"
 #include "FormStyle.h"
 #include "SpinEdit.h"
+#include "WindowSettings.h"
 #include "combine/PanelPlan.h"
 
 namespace zb::ui {
 
-namespace {
-
-// The program's own settings file, apart from whatever the application object is named.
-std::unique_ptr<QSettings> Store() {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("zbcombine"), QStringLiteral("window"));
-}
-
-}  // namespace
-
 TPanelSettings TPanelSettings::Load() {
-    const auto owned = Store();
+    const auto owned = WindowSettings();
     const QSettings& store = *owned;
     TPanelSettings s;
     s.Pack = store.value("Panel/Placement").toString() == QLatin1String("Pack");
@@ -50,7 +41,7 @@ TPanelSettings TPanelSettings::Load() {
 }
 
 void TPanelSettings::Save() const {
-    const auto owned = Store();
+    const auto owned = WindowSettings();
     QSettings& store = *owned;
     store.setValue("Panel/Placement", Pack ? "Pack" : "Columns");
     store.setValue("Panel/Width", Width);

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "BoardArtItem.h"
 #include "FabScene.h"
 #include "FormStyle.h"
 #include "TextCodec.h"
@@ -24,6 +25,12 @@ const QColor ExtraStroke(0x66, 0x66, 0xaa);
 const QColor LeftOverColour(0xaa, 0x00, 0x00);
 const QColor OutlineStroke(0x00, 0x66, 0x33);
 const QColor PanelStroke(0x88, 0x88, 0x88);
+// Names over a board's dark drawing.
+const QColor DrawnName(0xff, 0xff, 0xff);
+const QColor DrawnExtraName(0xb4, 0xcc, 0xff);
+const QColor NamePlate(0x00, 0x00, 0x00, 0x90);
+// A copy's drawing between the panel's dashed box (-1) and the names (0).
+constexpr qreal ArtZ = -0.5;
 
 // The left end of the baseline that centres a text on x.
 QPointF CentredBaseline(const QFont& font, const QString& text, qreal x, qreal baseline) {
@@ -34,6 +41,19 @@ QRectF TextRect(const QFont& font, const QString& text, QPointF baseline) {
     const QFontMetricsF metrics(font);
     return {baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
             metrics.height()};
+}
+
+// Over a board's drawing a name stands on a dark plate, apart from the silkscreen's texts.
+void DrawName(QPainter& painter, const QFont& font, const QString& text, QPointF baseline,
+              const QColor& colour, bool plated) {
+    if (plated) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(NamePlate);
+        painter.drawRect(TextRect(font, text, baseline));
+    }
+    painter.setPen(colour);
+    painter.setFont(font);
+    painter.drawText(baseline, text);
 }
 
 }  // namespace
@@ -66,9 +86,10 @@ QRectF SceneRect(const Box& box) {
     return QRectF(ScenePoint({box.MinX, box.MaxY}), ScenePoint({box.MaxX, box.MinY}));
 }
 
-TBoardItem::TBoardItem(const PlannedBoard& board, bool filled)
+TBoardItem::TBoardItem(const PlannedBoard& board, bool filled, bool drawn)
     : extra_(board.Extra),
-      filled_(filled),
+      filled_(filled && !drawn),
+      drawn_(drawn),
       box_(SceneRect(board.Bounds)),
       prefix_(FromBytes(board.Prefix)),
       fileName_(FromBytes(FileNameOf(board.Path))) {
@@ -101,27 +122,30 @@ TBoardItem::TBoardItem(const PlannedBoard& board, bool filled)
 }
 
 void TBoardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-    painter->setPen(CosmeticPen(extra_ ? ExtraStroke : BoxStroke, 1));
-    painter->setBrush(!filled_ ? QBrush(Qt::NoBrush) : extra_ ? ExtraFill : BoxFill);
-    painter->drawRect(box_);
-    painter->setPen(CosmeticPen(OutlineStroke, 2));
-    painter->setBrush(Qt::NoBrush);
-    for (const QPolygonF& polygon : outlines_) {
-        painter->drawPolygon(polygon);
+    // A drawn board shows its own outline, on the layer the user may hide.
+    if (!drawn_) {
+        painter->setPen(CosmeticPen(extra_ ? ExtraStroke : BoxStroke, 1));
+        painter->setBrush(!filled_ ? QBrush(Qt::NoBrush) : extra_ ? ExtraFill : BoxFill);
+        painter->drawRect(box_);
+        painter->setPen(CosmeticPen(OutlineStroke, 2));
+        painter->setBrush(Qt::NoBrush);
+        for (const QPolygonF& polygon : outlines_) {
+            painter->drawPolygon(polygon);
+        }
     }
     const QPointF centre = box_.center();
-    painter->setPen(Qt::black);
+    const QColor colour = !drawn_ ? QColor(Qt::black) : extra_ ? DrawnExtraName : DrawnName;
     const QFont prefixFont = LabelFont(prefixSize_);
-    painter->setFont(prefixFont);
-    painter->drawText(CentredBaseline(prefixFont, prefix_, centre.x(), centre.y()), prefix_);
+    DrawName(*painter, prefixFont, prefix_,
+             CentredBaseline(prefixFont, prefix_, centre.x(), centre.y()), colour, drawn_);
     const QFont fileFont = LabelFont(fileSize_);
-    painter->setFont(fileFont);
-    painter->drawText(
-        CentredBaseline(fileFont, fileName_, centre.x(), centre.y() + fileSize_ * 3 / 2),
-        fileName_);
+    DrawName(*painter, fileFont, fileName_,
+             CentredBaseline(fileFont, fileName_, centre.x(), centre.y() + fileSize_ * 3 / 2),
+             colour, drawn_);
 }
 
-void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan, const FabPanel* fab) {
+void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan, const FabPanel* fab,
+               std::shared_ptr<const TShownLayers> shown) {
     if (fab != nullptr)
         DrawFabPanel(scene, *fab);
     if (!plan.Panel.Empty()) {
@@ -130,8 +154,21 @@ void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan, const FabPanel* fab
         QGraphicsRectItem* panel = scene.addRect(SceneRect(plan.Panel), dashed);
         panel->setZValue(-1);
     }
+    if (!shown)
+        shown = std::make_shared<const TShownLayers>();
+    TArtCache arts;
+    std::vector<std::shared_ptr<const BoardDrawing>> drawings;
+    for (const PlannedBoard& board : plan.Boards)
+        drawings.push_back(board.Drawing);
+    arts.MakeAll(drawings);
     for (const PlannedBoard& board : plan.Boards) {
-        scene.addItem(new TBoardItem(board, fab == nullptr));
+        if (board.Drawing) {
+            auto* art = new TBoardArtItem(arts.Of(board.Drawing), shown);
+            art->setPos(ScenePoint(board.Offset));
+            art->setZValue(ArtZ);
+            scene.addItem(art);
+        }
+        scene.addItem(new TBoardItem(board, fab == nullptr, board.Drawing != nullptr));
     }
     // As in the picture: 24-mil lines, 30 mils apart, below the panel's bottom edge.
     const qreal bottom = plan.Panel.Empty() ? 0 : -SceneMils(plan.Panel.MinY);

@@ -1,11 +1,14 @@
 #include "PreviewWindow.h"
 
+#include <QCheckBox>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "FormStyle.h"
+#include "LayerBoxes.h"
 #include "PanelScene.h"
 #include "PanelView.h"
 #include "PushButton.h"
@@ -34,8 +37,11 @@ TPreviewWindow::TPreviewWindow(const PanelPlan& plan, const std::optional<FabPan
     setFont(FormFont());
     resize(760, 560);
 
+    Layers = new TLayerBoxes(this);
+    Layers->setEnabled(std::any_of(plan.Boards.begin(), plan.Boards.end(),
+                                   [](const PlannedBoard& board) { return board.Drawing; }));
     Scene = new QGraphicsScene(this);
-    DrawPanel(*Scene, plan, fab ? &*fab : nullptr);
+    DrawPanel(*Scene, plan, fab ? &*fab : nullptr, Layers->Shown());
     // An empty job still gets a drawing area to fit, a margin's width around the origin.
     Box outer = plan.Panel;
     if (fab)
@@ -57,16 +63,25 @@ TPreviewWindow::TPreviewWindow(const PanelPlan& plan, const std::optional<FabPan
     buttons->addWidget(SizeLabel, 1);
     buttons->addWidget(FitButton);
     buttons->addWidget(CloseButton);
+    auto* panes = new QHBoxLayout;
+    panes->addWidget(View, 1);
+    panes->addWidget(Layers);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(View, 1);
+    layout->addLayout(panes, 1);
     layout->addLayout(buttons);
 
-    setTabOrder(View, FitButton);
+    QWidget* previous = View;
+    for (QCheckBox* box : Layers->findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly)) {
+        setTabOrder(previous, box);
+        previous = box;
+    }
+    setTabOrder(previous, FitButton);
     setTabOrder(FitButton, CloseButton);
     CloseButton->setFocus();
 
     connect(FitButton, &QPushButton::clicked, View, &TPanelView::Fit);
     connect(CloseButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Layers, &TLayerBoxes::Changed, Scene, [this] { Scene->update(); });
 }
 
 }  // namespace zb::ui

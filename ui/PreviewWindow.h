@@ -12,11 +12,13 @@ class QLabel;
 namespace zb::ui {
 
 class TButton;
+class TLayerBoxes;
 class TPanelView;
 
 // The panel preview: the plan drawn as the command line's picture, its size in mils and mm,
 // "Fit" and "Close". Modal; it shows the plan and changes nothing. A fab panel around the plan is
-// drawn beneath its boards.
+// drawn beneath its boards. Boards with drawings show their layers, each hidden or shown by its
+// check box beside the view.
 class TPreviewWindow : public QDialog {
     Q_OBJECT
 
@@ -30,6 +32,7 @@ class TPreviewWindow : public QDialog {
 
     QGraphicsScene* Scene;
     TPanelView* View;
+    TLayerBoxes* Layers;  // enabled when a board has a drawing
     QLabel* SizeLabel;
     TButton* FitButton;
     TButton* CloseButton;

@@ -338,7 +338,7 @@ void TForm1::Button4Click() {
 void TForm1::Button5Click() {
     const std::optional<FabSettings> fab = panel_.Fab();
     const CombineSettings settings = RunSettings();
-    const PanelPlan plan = MakePanelPlan(job_, settings);
+    const PanelPlan plan = MakePanelPlan(job_, settings, {}, PlanDetail::Drawings);
     if (!plan.Completed) {
         ShowMessage(HeightNotice);
         return;

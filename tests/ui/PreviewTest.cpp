@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "BoardArtItem.h"
+#include "LayerBoxes.h"
 #include "PanelScene.h"
 #include "PanelView.h"
 #include "PreviewWindow.h"
@@ -65,6 +67,15 @@ QList<const TBoardItem*> BoardItems(const QGraphicsScene& scene) {
         }
     }
     return boards;
+}
+
+QList<const TBoardArtItem*> ArtItems(const QGraphicsScene& scene) {
+    QList<const TBoardArtItem*> arts;
+    for (const QGraphicsItem* item : scene.items(Qt::AscendingOrder)) {
+        if (item->type() == TBoardArtItem::Type)
+            arts << static_cast<const TBoardArtItem*>(item);
+    }
+    return arts;
 }
 
 void Wheel(TPanelView& view, QPoint at, int angle) {
@@ -191,7 +202,18 @@ void TPreviewTest::showsThePlanAndChangesNothing() {
         // Y points up: the quarter-turned b stands above the second a, in the second column.
         QCOMPARE(boards[2]->Box(), QRectF(825, -850, 200, 300));
         QCOMPARE(boards[1]->Box(), QRectF(825, -500, 800, 500));
-        QCOMPARE(window.Scene->items().size(), 4);  // and the panel's dashed box
+        // Each copy drawn beneath its names, the two copies of a with one turn from one art.
+        const QList<const TBoardArtItem*> arts = ArtItems(*window.Scene);
+        QCOMPARE(arts.size(), 3);
+        for (int i = 0; i < arts.size(); ++i) {
+            QVERIFY(boards[i]->Drawn() && !boards[i]->Filled());
+            QVERIFY(arts[i]->zValue() < boards[i]->zValue());
+            QCOMPARE(arts[i]->pos(), ScenePoint(plan.Boards[static_cast<std::size_t>(i)].Offset));
+        }
+        QCOMPARE(arts[0]->Art(), arts[1]->Art());
+        QVERIFY(arts[2]->Art() != arts[0]->Art());
+        QVERIFY(window.Layers->isEnabled());
+        QCOMPARE(window.Scene->items().size(), 7);  // and the panel's dashed box
         window.CloseButton->click();
         QVERIFY(!window.isVisible());
     };
