@@ -8,7 +8,9 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "drawing/BoardDrawing.h"
@@ -65,19 +67,23 @@ struct TArtTile {
     QRectF Bounds;
 };
 
-// The board drawn once at a scale with a set of layers, which every copy of it then shows.
+// The board drawn at one scale with one set of layers, in square pieces made as they come into
+// view and shown by every copy: each copy stands on whole device pixels, so that the pieces fit.
 struct TArtRaster {
-    QImage Image;  // the art's bounds from (Margin, Margin)
+    static constexpr int Piece = 256;  // pixels to a side
+    static constexpr int Margin = 2;   // pixels: the cosmetic outline reaches past the bounds
+
     qreal ScaleX = 0;
     qreal ScaleY = 0;
     std::uint32_t Layers = 0;
-    static constexpr int Margin = 2;  // pixels: the cosmetic outline reaches past the bounds
+    // By column and row from the art's top left corner less the margin.
+    std::map<std::pair<int, int>, QImage> Pieces;
 
-    // A view at another scale shows the picture scaled until its scale has held a while.
+    // A view at another scale shows the pieces it has, scaled, until its scale has held a while.
     qreal WantedX = 0;
     qreal WantedY = 0;
     QElapsedTimer Wanted;    // since the view last changed its scale
-    bool Scheduled = false;  // a repaint of the view to come, to remake the picture
+    bool Scheduled = false;  // a repaint of the view to come, to make the pieces anew
 };
 
 // A board's drawing as Qt paths in scene units (mils, y down), about the copy's own origin: made

@@ -16,31 +16,48 @@ namespace zb::ui {
 
 namespace {
 
-// How long a view's scale must hold before the boards' pictures are drawn anew at it: wheel
-// notches come faster than a dense board draws.
+using TPieceKey = std::pair<int, int>;
+constexpr int Piece = TArtRaster::Piece;
+constexpr int Margin = TArtRaster::Margin;
+// How long a view's scale must hold before the boards' pieces are made anew at it: wheel notches
+// come faster than a dense board draws.
 constexpr int SettleMilliseconds = 150;
+// Pieces an art keeps beyond those in view, for views dragged back and forth (16 MB).
+constexpr std::size_t KeptPieces = 64;
 
-void MakeRaster(const TBoardArt& art, const TShownLayers& shown, qreal scaleX, qreal scaleY,
-                QPainter::RenderHints hints) {
-    TArtRaster& raster = art.Raster;
-    constexpr int Margin = TArtRaster::Margin;
-    raster.Image = QImage(static_cast<int>(std::ceil(art.Bounds.width() * scaleX)) + 2 * Margin,
-                          static_cast<int>(std::ceil(art.Bounds.height() * scaleY)) + 2 * Margin,
-                          QImage::Format_ARGB32_Premultiplied);
-    raster.Image.fill(Qt::transparent);
-    QPainter painter(&raster.Image);
-    painter.setRenderHints(hints);
-    painter.translate(Margin, Margin);
-    painter.scale(scaleX, scaleY);
-    painter.translate(-art.Bounds.topLeft());
-    PaintArt(painter, art, shown, QRectF(), true);
-    raster.ScaleX = scaleX;
-    raster.ScaleY = scaleY;
-    raster.Layers = shown.Mask();
+int PieceOf(int pixel) {
+    return pixel >= 0 ? pixel / Piece : -((Piece - 1 - pixel) / Piece);
 }
 
-// While a view zooms, the picture it has is the one to show; a repaint once the scale has held
-// draws it anew.
+// One picture pixel to one device pixel at `at`, so that it is copied rather than resampled: the
+// world transform that, followed by what lies between world and device (the pixel ratio, the
+// view's place in its window), moves the picture there and no more.
+void DrawUnscaled(QPainter& painter, const QTransform& device, QPoint at, const QImage& image) {
+    const QTransform beyondWorld = painter.worldTransform().inverted() * device;
+    painter.save();
+    painter.setWorldTransform(QTransform::fromTranslate(at.x(), at.y()) * beyondWorld.inverted());
+    painter.drawImage(QPointF(0, 0), image);
+    painter.restore();
+}
+
+QImage MakePiece(const TBoardArt& art, const TShownLayers& shown, TPieceKey key,
+                 QPainter::RenderHints hints) {
+    QImage image(Piece, Piece, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHints(hints);
+    painter.translate(Margin - key.first * Piece, Margin - key.second * Piece);
+    painter.scale(art.Raster.ScaleX, art.Raster.ScaleY);
+    painter.translate(-art.Bounds.topLeft());
+    // The piece's part of the art, a pixel more for the edges' smoothing: its tiles only.
+    const QRectF area =
+        painter.transform().inverted().mapRect(QRectF(image.rect()).adjusted(-1, -1, 1, 1));
+    PaintArt(painter, art, shown, area, true);
+    return image;
+}
+
+// While a view zooms, the pieces it has are the ones to show; a repaint once the scale has held
+// makes them anew.
 bool ShowScaledFirst(const std::shared_ptr<const TBoardArt>& art, qreal scaleX, qreal scaleY,
                      QWidget* view) {
     TArtRaster& raster = art->Raster;
@@ -61,12 +78,27 @@ bool ShowScaledFirst(const std::shared_ptr<const TBoardArt>& art, qreal scaleX, 
     return true;
 }
 
+// The pieces made at the last scale, scaled to where the painter's scale puts them.
+void DrawScaled(QPainter& painter, const TBoardArt& art) {
+    const TArtRaster& raster = art.Raster;
+    const QPointF origin =
+        art.Bounds.topLeft() - QPointF(Margin / raster.ScaleX, Margin / raster.ScaleY);
+    const QSizeF size(Piece / raster.ScaleX, Piece / raster.ScaleY);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const auto& [key, image] : raster.Pieces) {
+        const QPointF at(key.first * size.width(), key.second * size.height());
+        painter.drawImage(QRectF(origin + at, size), image);
+    }
+    painter.restore();
+}
+
 }  // namespace
 
 TBoardArtItem::TBoardArtItem(std::shared_ptr<const TBoardArt> art,
                              std::shared_ptr<const TShownLayers> shown)
     : art_(std::move(art)), shown_(std::move(shown)) {
-    // The exposed rectangle, for painting only the tiles in view.
+    // The exposed rectangle, for making and painting only what is in view.
     setFlag(ItemUsesExtendedStyleOption);
 }
 
@@ -76,52 +108,67 @@ void TBoardArtItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
     const QRectF& bounds = art_->Bounds;
     const qreal pixels = std::max(bounds.width(), bounds.height()) *
                          QStyleOptionGraphicsItem::levelOfDetailFromTransform(device);
+    // A scene drawn into a picture exposes every item whole, but clips to the picture.
+    QRectF exposed = option->exposedRect.isNull() ? bounds : option->exposedRect;
+    if (painter->hasClipping())
+        exposed &= painter->clipBoundingRect();
     if (pixels < DetailPixels) {
-        PaintArt(*painter, *art_, *shown_, option->exposedRect, false);
+        PaintArt(*painter, *art_, *shown_, exposed, false);
         return;
     }
     // Only moved and scaled, as the preview's view and its pictures draw the scene.
-    const bool upright =
-        device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0;
-    if (upright && bounds.width() * device.m11() * bounds.height() * device.m22() <= RasterPixels) {
-        PaintRaster(*painter, device, widget);
+    if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0) {
+        PaintPieces(*painter, device, exposed, widget);
         return;
     }
-    PaintArt(*painter, *art_, *shown_, option->exposedRect, true);
+    PaintArt(*painter, *art_, *shown_, exposed, true);
 }
 
-void TBoardArtItem::PaintRaster(QPainter& painter, const QTransform& device, QWidget* view) const {
-    const TArtRaster& raster = art_->Raster;
+void TBoardArtItem::PaintPieces(QPainter& painter, const QTransform& device, const QRectF& exposed,
+                                QWidget* view) const {
+    TArtRaster& raster = art_->Raster;
     const qreal scaleX = device.m11(), scaleY = device.m22();
-    const bool current = !raster.Image.isNull() && raster.Layers == shown_->Mask();
-    if (current && (raster.ScaleX != scaleX || raster.ScaleY != scaleY)) {
-        // A picture for a file, not a view, is drawn at once at its scale.
-        if (view != nullptr && ShowScaledFirst(art_, scaleX, scaleY, view)) {
-            const QPointF margin(TArtRaster::Margin / raster.ScaleX,
-                                 TArtRaster::Margin / raster.ScaleY);
-            const QSizeF size(raster.Image.width() / raster.ScaleX,
-                              raster.Image.height() / raster.ScaleY);
-            painter.save();
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(QRectF(art_->Bounds.topLeft() - margin, size), raster.Image);
-            painter.restore();
-            return;
-        }
-        MakeRaster(*art_, *shown_, scaleX, scaleY, painter.renderHints());
-    } else if (!current) {
-        MakeRaster(*art_, *shown_, scaleX, scaleY, painter.renderHints());
+    const bool sameLayers = raster.Layers == shown_->Mask();
+    const bool sameScale = raster.ScaleX == scaleX && raster.ScaleY == scaleY;
+    // A picture for a file, not a view, is made at once at its scale.
+    if (sameLayers && !sameScale && !raster.Pieces.empty() && view != nullptr &&
+        ShowScaledFirst(art_, scaleX, scaleY, view)) {
+        DrawScaled(painter, *art_);
+        return;
+    }
+    if (!sameLayers || !sameScale) {
+        raster.Pieces.clear();
+        raster.ScaleX = scaleX;
+        raster.ScaleY = scaleY;
+        raster.Layers = shown_->Mask();
     }
     const QPointF corner = device.map(art_->Bounds.topLeft());
-    const QPoint at(static_cast<int>(std::lround(corner.x())) - TArtRaster::Margin,
-                    static_cast<int>(std::lround(corner.y())) - TArtRaster::Margin);
-    // One picture pixel to one device pixel, so that it is copied rather than resampled: the world
-    // transform that, followed by what lies between world and device (the pixel ratio, the
-    // view's place in its window), moves the picture to `at` and no more.
-    const QTransform beyondWorld = painter.worldTransform().inverted() * device;
-    painter.save();
-    painter.setWorldTransform(QTransform::fromTranslate(at.x(), at.y()) * beyondWorld.inverted());
-    painter.drawImage(QPointF(0, 0), raster.Image);
-    painter.restore();
+    const QPoint origin(static_cast<int>(std::lround(corner.x())) - Margin,
+                        static_cast<int>(std::lround(corner.y())) - Margin);
+    const int width = static_cast<int>(std::ceil(art_->Bounds.width() * scaleX)) + 2 * Margin;
+    const int height = static_cast<int>(std::ceil(art_->Bounds.height() * scaleY)) + 2 * Margin;
+    const QRect seen = device.mapRect(exposed).toAlignedRect().translated(-origin);
+    std::vector<TPieceKey> inView;
+    for (int row = std::max(0, PieceOf(seen.top()));
+         row <= std::min((height - 1) / Piece, PieceOf(seen.bottom())); ++row) {
+        for (int column = std::max(0, PieceOf(seen.left()));
+             column <= std::min((width - 1) / Piece, PieceOf(seen.right())); ++column)
+            inView.emplace_back(column, row);
+    }
+    if (raster.Pieces.size() + inView.size() > KeptPieces) {
+        std::erase_if(raster.Pieces, [&](const auto& piece) {
+            return std::find(inView.begin(), inView.end(), piece.first) == inView.end();
+        });
+    }
+    for (const TPieceKey& key : inView) {
+        auto found = raster.Pieces.find(key);
+        if (found == raster.Pieces.end())
+            found =
+                raster.Pieces.emplace(key, MakePiece(*art_, *shown_, key, painter.renderHints()))
+                    .first;
+        DrawUnscaled(painter, device, origin + QPoint(key.first * Piece, key.second * Piece),
+                     found->second);
+    }
 }
 
 void TArtCache::MakeAll(const std::vector<std::shared_ptr<const BoardDrawing>>& drawings) {

@@ -11,16 +11,13 @@ namespace zb::ui {
 
 // One copy's drawing: the art its project and turn share with the other copies, moved to the
 // copy's offset by the item's position. A board only a few pixels across on the screen is its
-// outline only; one that fits a picture of moderate size is that picture, drawn once for all
-// copies at the view's scale; a larger one, so zoomed in that few copies show, is painted from
-// its paths, the tiles in view only.
+// outline only; otherwise the copy shows the pieces of the art's picture at the view's scale that
+// are in view, made once for all copies (see TArtRaster).
 class TBoardArtItem : public QGraphicsItem {
   public:
     static constexpr int Type = UserType + 2;
     // Below this many pixels across, a board is drawn as its outline.
     static constexpr qreal DetailPixels = 6;
-    // The largest shared picture of a board, in pixels.
-    static constexpr qreal RasterPixels = 1e6;
 
     TBoardArtItem(std::shared_ptr<const TBoardArt> art, std::shared_ptr<const TShownLayers> shown);
 
@@ -31,9 +28,11 @@ class TBoardArtItem : public QGraphicsItem {
     const std::shared_ptr<const TBoardArt>& Art() const { return art_; }
 
   private:
-    // Draws the shared picture where the painter puts the item, to the nearest device pixel.
-    // In a view, after a change of scale, the picture it has is shown scaled for a moment.
-    void PaintRaster(QPainter& painter, const QTransform& device, QWidget* view) const;
+    // Draws the pieces of the shared picture in `exposed` where the painter puts the item, to the
+    // nearest device pixel. In a view, after a change of scale, the pieces it has are shown
+    // scaled for a moment.
+    void PaintPieces(QPainter& painter, const QTransform& device, const QRectF& exposed,
+                     QWidget* view) const;
 
     std::shared_ptr<const TBoardArt> art_;
     std::shared_ptr<const TShownLayers> shown_;
