@@ -66,7 +66,7 @@ class TBoardArtTest : public QObject {
 void TBoardArtTest::padShapes_data() {
     QTest::addColumn<int>("shape");
     QTest::addColumn<double>("angle");
-    QTest::addColumn<bool>("large");  // a board too large on the screen for a shared picture
+    QTest::addColumn<bool>("large");  // a picture of many pieces, the pad far from the first
     for (const bool large : {false, true}) {
         for (const int shape : {1, 2, 3, 4, 5, 6}) {
             for (const double angle : {0.0, 90.0, 210.0}) {
