@@ -58,6 +58,22 @@ TEST_P(ValidProjectTest, DrawsEveryLineAndSomethingOfEachKind) {
 INSTANTIATE_TEST_SUITE_P(Files, ValidProjectTest, ::testing::ValuesIn(ValidProjects()),
                          [](const auto& info) { return FileTestName(info.param); });
 
+// What an example draws stands on its board: a text turned the wrong way round would hang off
+// it (angles turn clockwise, so a text reading upwards stands at 270).
+TEST(ExampleDrawingTest, StaysOnItsBoard) {
+    for (const std::string& name : ExampleNames()) {
+        SCOPED_TRACE(name);
+        const BoardDrawing drawing = Draw(ProjectLines(ExampleFile(name)));
+        Box board;
+        for (const Contour& outline : drawing.Outlines)
+            board.Include(outline.Bounds());
+        EXPECT_GE(drawing.Bounds.MinX, board.MinX);
+        EXPECT_GE(drawing.Bounds.MinY, board.MinY);
+        EXPECT_LE(drawing.Bounds.MaxX, board.MaxX);
+        EXPECT_LE(drawing.Bounds.MaxY, board.MaxY);
+    }
+}
+
 // The damaged sketch of the newer-version tests: its pin, vertex and polyline lines are cut
 // short.
 TEST(DamagedProjectTest, CountsTheLinesItCannotDraw) {
