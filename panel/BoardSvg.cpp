@@ -112,8 +112,7 @@ std::string TextElement(const DrawnText& t) {
 }
 
 // One layer of a drawing: what it fills, strokes and writes there.
-std::string LayerContent(const BoardDrawing& drawing, DrawLayer layer) {
-    std::string svg;
+void AppendLayer(std::string& svg, const BoardDrawing& drawing, DrawLayer layer) {
     for (const DrawnArea& area : drawing.Areas)
         if (area.Layer == layer)
             svg += "<path d=\"" + RingPath(area.Ring) + "\" stroke=\"none\"/>";
@@ -131,7 +130,6 @@ std::string LayerContent(const BoardDrawing& drawing, DrawLayer layer) {
             svg += "<circle cx=\"" + X(hole.At.X) + "\" cy=\"" + Y(hole.At.Y) + "\" r=\"" +
                    ShortMilsText(hole.Diameter / 2) + "\" stroke=\"none\"/>";
     }
-    return svg;
 }
 
 std::string OutlineContent(const BoardDrawing& drawing) {
@@ -169,27 +167,29 @@ std::optional<SvgLayers> SvgLayersNamed(std::string_view names) {
     return layers;
 }
 
-SvgBoardLayers BoardLayersSvg(const PanelPlan& plan, const SvgLayers& layers, Length left,
-                              Length top) {
-    SvgBoardLayers out;
+void AppendBoardLayers(std::string& svg, const PanelPlan& plan, const SvgLayers& layers,
+                       Length left, Length top) {
+    svg += "<defs>\n";
     std::map<const BoardDrawing*, std::size_t> symbols;
     for (const PlannedBoard& board : plan.Boards) {
         if (!board.Drawing || symbols.contains(board.Drawing.get()))
             continue;
         const std::size_t n = symbols.size();
         symbols[board.Drawing.get()] = n;
-        out.Definitions += "<g id=\"board" + std::to_string(n) + "-outline\">" +
-                           OutlineContent(*board.Drawing) + "</g>\n";
+        svg += "<g id=\"board" + std::to_string(n) + "-outline\">";
+        svg += OutlineContent(*board.Drawing);
+        svg += "</g>\n";
         for (const LayerStyle& style : Styles) {
-            if (layers.*style.Shown)
-                out.Definitions += "<g id=\"board" + std::to_string(n) + "-" +
-                                   std::string(style.Class) + "\">" +
-                                   LayerContent(*board.Drawing, style.Layer) + "</g>\n";
+            if (!(layers.*style.Shown))
+                continue;
+            svg += "<g id=\"board" + std::to_string(n) + "-" + std::string(style.Class) + "\">";
+            AppendLayer(svg, *board.Drawing, style.Layer);
+            svg += "</g>\n";
         }
     }
+    svg += "</defs>\n";
     const auto group = [&](std::string_view kind, std::string_view paint) {
-        std::string svg = "<g class=\"layer " + std::string(kind) + "\" " + std::string(paint) +
-                          ">\n";
+        svg += "<g class=\"layer " + std::string(kind) + "\" " + std::string(paint) + ">\n";
         for (const PlannedBoard& board : plan.Boards) {
             if (!board.Drawing)
                 continue;
@@ -198,19 +198,18 @@ SvgBoardLayers BoardLayersSvg(const PanelPlan& plan, const SvgLayers& layers, Le
                    ShortMilsText(board.Offset.X - left) + " " + ShortMilsText(top - board.Offset.Y) +
                    ")\"/>\n";
         }
-        return svg + "</g>\n";
+        svg += "</g>\n";
     };
     if (layers.Outline)
-        out.Groups += group("outline", "fill=\"#1f4d2b\"");
+        group("outline", "fill=\"#1f4d2b\"");
     for (const LayerStyle& style : Styles) {
         if (!(layers.*style.Shown))
             continue;
         const std::string colour(style.Colour);
-        out.Groups += group(style.Class, "fill=\"" + colour + "\" stroke=\"" + colour +
+        group(style.Class, "fill=\"" + colour + "\" stroke=\"" + colour +
                                              "\" color=\"" + colour +
                                              "\" stroke-linecap=\"round\" font-family=\"sans-serif\"");
     }
-    return out;
 }
 
 }  // namespace zb

@@ -26,14 +26,11 @@ struct SvgLayers {
 // "all"); nullopt for a name that is none of them or an empty list.
 std::optional<SvgLayers> SvgLayersNamed(std::string_view names);
 
-// Every distinct drawing of the plan once per layer, as symbols; and for each layer one group in
-// which every board uses its drawing's symbol where the copy stands, so that a viewer can hide
-// a layer. `x` and `y` map layout coordinates to the picture's.
-struct SvgBoardLayers {
-    std::string Definitions;  // inside <defs>
-    std::string Groups;       // the layer groups, bottom first
-};
-SvgBoardLayers BoardLayersSvg(const PanelPlan& plan, const SvgLayers& layers, Length left,
-                              Length top);
+// Appends every distinct drawing of the plan once per layer, as symbols in <defs>; then for
+// each layer one group in which every board uses its drawing's symbol where the copy stands, so
+// that a viewer can hide a layer. `left` and `top` are the layout coordinates of the picture's
+// corner. Appended in place: a picture of dense boards runs to megabytes.
+void AppendBoardLayers(std::string& svg, const PanelPlan& plan, const SvgLayers& layers,
+                       Length left, Length top);
 
 }  // namespace zb

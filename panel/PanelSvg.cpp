@@ -72,10 +72,8 @@ std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers
     const SvgMapping map{x, y, [](Length length) { return ShortMilsText(length); }};
     if (fab)
         svg += FabEdgeSvg(*fab, map);
-    if (layers) {
-        const SvgBoardLayers drawn = BoardLayersSvg(plan, *layers, left, top);
-        svg += "<defs>\n" + drawn.Definitions + "</defs>\n" + drawn.Groups;
-    }
+    if (layers)
+        AppendBoardLayers(svg, plan, *layers, left, top);
     for (const PlannedBoard& board : plan.Boards) {
         // Extra copies in blue, so that the job's own stand out.
         // On a fab panel the edge beneath shows the board's own shape.
