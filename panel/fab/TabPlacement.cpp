@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "panel/fab/TabSides.h"
+
 namespace zb::detail {
 
 namespace {
@@ -12,117 +14,6 @@ constexpr Length SampleStep = Millimetres(1) / 4;
 constexpr Length CornerClearance = Millimetres(1) / 2;
 // A tab reaches this far into what it joins, so that the union closes over the seam.
 constexpr Length TabOverlap = 10000;
-
-enum class SideOf { Left, Right, Bottom, Top };
-constexpr SideOf AllSides[] = {SideOf::Left, SideOf::Right, SideOf::Bottom, SideOf::Top};
-
-// A side seen from outside: the axis across it and the way out.
-struct SideGeometry {
-    bool AcrossX = true;
-    Length Out = 1;
-};
-
-SideGeometry GeometryOf(SideOf side) {
-    switch (side) {
-        case SideOf::Left:
-            return {true, -1};
-        case SideOf::Right:
-            return {true, 1};
-        case SideOf::Bottom:
-            return {false, -1};
-        case SideOf::Top:
-            break;
-    }
-    return {false, 1};
-}
-
-SideOf Opposite(SideOf side) {
-    switch (side) {
-        case SideOf::Left:
-            return SideOf::Right;
-        case SideOf::Right:
-            return SideOf::Left;
-        case SideOf::Bottom:
-            return SideOf::Top;
-        case SideOf::Top:
-            break;
-    }
-    return SideOf::Bottom;
-}
-
-Length Across(Point p, bool acrossX) {
-    return acrossX ? p.X : p.Y;
-}
-Length Along(Point p, bool acrossX) {
-    return acrossX ? p.Y : p.X;
-}
-Point PointAt(Length across, Length along, bool acrossX) {
-    return acrossX ? Point{across, along} : Point{along, across};
-}
-
-Length Face(const Box& box, SideOf side) {
-    switch (side) {
-        case SideOf::Left:
-            return box.MinX;
-        case SideOf::Right:
-            return box.MaxX;
-        case SideOf::Bottom:
-            return box.MinY;
-        case SideOf::Top:
-            break;
-    }
-    return box.MaxY;
-}
-
-std::pair<Length, Length> AlongRange(const Box& box, bool acrossX) {
-    return acrossX ? std::pair{box.MinY, box.MaxY} : std::pair{box.MinX, box.MaxX};
-}
-
-bool Overlap(const Box& a, const Box& b) {
-    return a.MinX < b.MaxX && b.MinX < a.MaxX && a.MinY < b.MaxY && b.MinY < a.MaxY;
-}
-
-// What a tab joins: a board, with the rings of its outline, or a frame piece.
-struct Target {
-    const Box* Bounds = nullptr;
-    const std::vector<Ring>* Rings = nullptr;  // none: the straight edge of a frame piece
-    std::optional<std::size_t> Board;
-};
-
-// How deep below the side's face the target's edge lies on the line `along` = t, looking in
-// from the gap; none when it is out of reach.
-std::optional<Length> Depth(const Target& target, SideOf side, Length t) {
-    const SideGeometry g = GeometryOf(side);
-    const auto [lo, hi] = AlongRange(*target.Bounds, g.AcrossX);
-    if (t < lo || t > hi)
-        return std::nullopt;
-    if (!target.Rings)
-        return 0;
-    std::optional<Length> nearest;
-    for (const Ring& ring : *target.Rings) {
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            const Point p = ring[i];
-            const Point q = ring[(i + 1) % ring.size()];
-            const Length ap = Along(p, g.AcrossX);
-            const Length aq = Along(q, g.AcrossX);
-            // Half-open, so that a line through a corner meets one of its two sides.
-            if (!((ap <= t && t < aq) || (aq <= t && t < ap)))
-                continue;
-            const double share = static_cast<double>(t - ap) / static_cast<double>(aq - ap);
-            const Length across =
-                Across(p, g.AcrossX) +
-                std::llround(share * static_cast<double>(Across(q, g.AcrossX) - Across(p, g.AcrossX)));
-            if (!nearest || (g.Out > 0 ? across > *nearest : across < *nearest))
-                nearest = across;
-        }
-    }
-    if (!nearest)
-        return std::nullopt;
-    const Length depth = g.Out * (Face(*target.Bounds, side) - *nearest);
-    if (depth > MaxTabReach)
-        return std::nullopt;
-    return std::max<Length>(depth, 0);
-}
 
 // A board's side facing a target across a gap, and the stretch along it where tabs may stand.
 struct Facing {
@@ -223,8 +114,8 @@ class Placer {
     bool Fits(const Facing& facing, Length centre) const {
         const Length half = settings_.TabWidth / 2;
         for (const Length t : {centre - half, centre, centre + half}) {
-            if (!Depth(facing.Own, facing.Side, t) ||
-                !Depth(facing.Other, Opposite(facing.Side), t))
+            if (!Depth(facing.Own, facing.Side, t, MaxTabReach) ||
+                !Depth(facing.Other, Opposite(facing.Side), t, MaxTabReach))
                 return false;
         }
         const Box gap = GapPart(facing, centre);
@@ -369,8 +260,8 @@ class Placer {
         Length own = 0;
         Length other = 0;
         for (Length t = centre - half;; t = std::min(t + SampleStep, centre + half)) {
-            own = std::max(own, Depth(facing.Own, facing.Side, t).value_or(0));
-            other = std::max(other, Depth(facing.Other, otherSide, t).value_or(0));
+            own = std::max(own, Depth(facing.Own, facing.Side, t, MaxTabReach).value_or(0));
+            other = std::max(other, Depth(facing.Other, otherSide, t, MaxTabReach).value_or(0));
             if (t == centre + half)
                 break;
         }
@@ -397,7 +288,7 @@ class Placer {
         const Length holes = (settings_.TabWidth - bites.Drill) / bites.Pitch + 1;
         for (Length k = 0; k < holes; ++k) {
             const Length t = centre + (2 * k - (holes - 1)) * bites.Pitch / 2;
-            if (const auto depth = Depth(board, side, t)) {
+            if (const auto depth = Depth(board, side, t, MaxTabReach)) {
                 placed.Bites.push_back(
                     {PointAt(face - g.Out * *depth, t, g.AcrossX), bites.Drill, board.Board, tab});
             }
