@@ -1,9 +1,11 @@
 #include "combine/PackWalk.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "base/Errors.h"
+#include "combine/CopyRange.h"
 #include "combine/JobCopies.h"
 #include "combine/Prefixes.h"
 #include "io/ProjectBytes.h"
@@ -34,10 +36,35 @@ PackSettings PackSettingsOf(const CombineSettings& settings) {
     return out;
 }
 
+// A copy's letters follow from its index: kept for every copy they would grow with the square of
+// the copies.
 struct MeasuredCopy {
-    std::string Prefix;
+    std::size_t Index = 0;
     std::int64_t Turns = 0;  // as the walk reports them: none for a negative rotation
 };
+
+// Every placed copy's box against the project file's range, in the order the copies are handed
+// on, before the first is: no consumer merges or draws a panel that cannot be written.
+void CheckPlacesInRange(const JobRows& rows, const CombineSettings& settings,
+                        const std::vector<PackItem>& items, const std::vector<MeasuredCopy>& copies,
+                        const PackResult& packed, std::string letters) {
+    const Size border = settings.Pack->Border;
+    for (std::size_t k = 0; k < packed.Copies.size(); ++k) {
+        const PackedCopy& placed = packed.Copies[k];
+        if (!placed.Placed)
+            continue;
+        const PackItem& item = items[placed.Item];
+        const Box box = Box::Of(placed.At + Point{border.Width, border.Height},
+                                placed.Turned ? item.Board.Turned() : item.Board);
+        if (!InProjectRange(box)) {
+            const std::string prefix =
+                placed.Extra ? letters + "_" : PrefixOf(copies[placed.Item].Index);
+            CheckCopyInRange(box, prefix, k, rows.Cell(JobRows::PathColumn, item.Row), settings);
+        }
+        if (placed.Extra)
+            NextPrefix(letters);
+    }
+}
 
 }  // namespace
 
@@ -48,13 +75,22 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     std::vector<PackItem> items;
     std::vector<MeasuredCopy> copies;
     std::string letters = "A";
+    JobAreaCheck area(packSettings, settings.Pack->Border);
+    std::optional<std::size_t> lastRow;
     // Nothing merges in this pass, so the turn's errors are raised here for every consumer.
-    ForEachCopy(rows, progress, letters, [&](std::size_t row, std::size_t, std::string prefix) {
+    ForEachCopy(rows, progress, letters, [&](std::size_t row, std::size_t index, std::string) {
         JobCopy copy = ReadJobCopy(rows, row, bytes);
         copy.Turned.RaiseTurnError();
         const TBoardExtents& e = copy.Extents;
-        items.push_back({{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY}, row});
-        copies.push_back({std::move(prefix), copy.Turned.Turns()});
+        const Size board{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY};
+        // A row's count is known at its first copy: a job that cannot be held stops there.
+        if (lastRow != row) {
+            area.AddRow(board,
+                        static_cast<std::size_t>(StrToInt(rows.Cell(JobRows::CountColumn, row))));
+            lastRow = row;
+        }
+        items.push_back({board, row});
+        copies.push_back({index, copy.Turned.Turns()});
         return true;
     });
 
@@ -70,11 +106,13 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!packed.Copies[i].Placed) {
             const Size board = packed.Copies[i].Turned ? items[i].Board.Turned() : items[i].Board;
-            outcome.Left.push_back({i, items[i].Row, copies[i].Prefix, copies[i].Turns, board});
+            outcome.Left.push_back(
+                {i, items[i].Row, PrefixOf(copies[i].Index), copies[i].Turns, board});
         }
     }
     if (!outcome.Left.empty() && visitorMerges)
         return outcome;
+    CheckPlacesInRange(rows, settings, items, copies, packed, letters);
 
     OptionsSurvey survey;
     for (std::size_t k = 0; k < packed.Copies.size(); ++k) {
@@ -91,7 +129,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
             instance.Prefix = letters + "_";
             NextPrefix(letters);
         } else {
-            instance.Prefix = copies[placed.Item].Prefix;
+            instance.Prefix = PrefixOf(copies[placed.Item].Index);
         }
         JobCopy copy = ReadJobCopy(rows, row, bytes, placed.Turned);
         instance.Extents = copy.Extents;

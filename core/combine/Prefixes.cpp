@@ -14,4 +14,10 @@ void NextPrefix(std::string& letters) {
     ++letters.back();
 }
 
+std::string PrefixOf(std::size_t index) {
+    std::string prefix(index / 26, 'A');
+    prefix += static_cast<char>('A' + index % 26);
+    return prefix + "_";
+}
+
 }  // namespace zb

@@ -190,8 +190,11 @@ TEST_F(CombineJobTest, UsesSixtyFourBitPositionsAndRefusesUnwritableCoordinates)
     const std::string board = Project("b.zbd", BoardProject(0, 0, 100, 100));
     RowTable rows;
     rows.rows = {{board, "0", "2"}};
-    const auto placed = Walk(rows, {100000, 100000, 150});
-    EXPECT_EQ(placed[1].Position.At.X, 2540000000LL + 100 * Mil);
+    ColumnPlacement columns(100000, 100000, 150);
+    columns.Place({100 * Mil, 100 * Mil});
+    EXPECT_EQ(columns.Place({100 * Mil, 100 * Mil})->At.X, 2540000000LL + 100 * Mil);
+    // The walk stops at the copy that leaves the range, before any consumer sees it.
+    EXPECT_THROW(Walk(rows, {100000, 100000, 150}), ProjectError);
     TCombinedProject project;
     EXPECT_THROW(CombineJob(rows, 100000, 100000, 150, project), ProjectError);
     EXPECT_THROW(CombineJob(rows, 100000, 0, 0, project), ProjectError);

@@ -217,9 +217,16 @@ TEST(KeptSectionsTest, KeptOutlinesStayWithinThe32BitRange) {
     rows.rows = {{tall, "0", "2"}};
     TCombinedProject project;
     project.KeepOutlines = true;
-    EXPECT_EQ(test::ErrorOf([&] { CombineJob(rows, 100, 100, 0, project); }),
-              "Coordinate 3002540000 is outside the 32-bit range of project files");
+    // The second copy's box leaves the range, kept or not: the run stops there as the plan does.
+    const std::string beyond =
+        "Copy B_ (tall.zbd) would stand at 3002.540 mm, beyond the "
+        "2147.483 mm a project file can hold; set a maximum height or a "
+        "panel size";
+    EXPECT_EQ(test::ErrorOf([&] { CombineJob(rows, 100, 100, 0, project); }), beyond);
     project.KeepOutlines = false;
+    EXPECT_EQ(test::ErrorOf([&] { CombineJob(rows, 100, 100, 0, project); }), beyond);
+    // One copy stands within it.
+    rows.rows = {{tall, "0", "1"}};
     EXPECT_TRUE(CombineJob(rows, 100, 100, 0, project));
 }
 

@@ -188,11 +188,15 @@ TEST_F(PackWalkTest, RaisesTheErrorsOfEveryCopyBeforePacking) {
     PanelPacking huge;
     huge.Margin = INT64_MAX / 2;
     EXPECT_THROW(CombinePanel(rows, Packed(huge), project), ProjectError);
-    // The ceiling is the packer's own: at it the run goes on, one unit past it the run refuses.
+    // The ceiling is the packer's own: at it the packer takes the margin and the project file's
+    // range stops the run, one unit past it the packer refuses.
     huge.Margin = MaxPanelLength;
-    EXPECT_NO_THROW(MakePanelPlan(rows, Packed(huge)));
+    EXPECT_NE(
+        test::ErrorOf([&] { MakePanelPlan(rows, Packed(huge)); }).find("set a smaller margin"),
+        std::string::npos);
     huge.Margin = MaxPanelLength + 1;
-    EXPECT_THROW(MakePanelPlan(rows, Packed(huge)), ProjectError);
+    EXPECT_EQ(test::ErrorOf([&] { MakePanelPlan(rows, Packed(huge)); }),
+              "The panel's size, margin or gaps are out of range");
     CombineSettings negativeGap = Packed({});
     negativeGap.VerticalGap = -1;
     EXPECT_THROW(MakePanelPlan(rows, negativeGap), ProjectError);

@@ -9,6 +9,7 @@
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
 #include "format/ZBDFunctions.h"
+#include "geometry/LengthText.h"
 #include "io/ProjectBytes.h"
 
 namespace zb::test {
@@ -207,6 +208,21 @@ bool PlainCombine(const JobRows& rows, const CombineSettings& settings, TCombine
             std::int64_t y = 0;
             if (!columns.Place(std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY, x, y))
                 return false;
+            // The board's box must end where a project file's coordinates still reach.
+            const std::int64_t right = x + (std::int64_t{e.MaxX} - e.MinX);
+            const std::int64_t top = y + (std::int64_t{e.MaxY} - e.MinY);
+            if (right > std::numeric_limits<std::int32_t>::max() ||
+                top > std::numeric_limits<std::int32_t>::max()) {
+                const bool beyondTop = top > std::numeric_limits<std::int32_t>::max();
+                const std::string hint =
+                    settings.MaxBoardHeight <= 0 ? "set a maximum height or a panel size"
+                    : beyondTop                  ? "set a lower maximum height"
+                                                 : "set a higher maximum height or a panel size";
+                throw ProjectError("Copy " + Letters(index) + "_ (" +
+                                   path.substr(path.find_last_of('/') + 1) + ") would stand at " +
+                                   MillimetresText(beyondTop ? top : right) +
+                                   " mm, beyond the 2147.483 mm a project file can hold; " + hint);
+            }
             // The lower-left corner of the board's box goes to the place.
             ProcessProject(project, lines, Letters(index) + "_", x - e.MinX, y - e.MinY);
         }
