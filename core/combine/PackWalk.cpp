@@ -83,6 +83,11 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         copy.Turned.RaiseTurnError();
         const TBoardExtents& e = copy.Extents;
         const Size board{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY};
+        // A board of no area fits any space again and again: filling with it would never end.
+        if (packSettings.Fill && (board.Width == 0 || board.Height == 0))
+            throw ProjectError("File: " + rows.Cell(JobRows::PathColumn, row) +
+                               " has a board of no area, which cannot fill a panel; leave out "
+                               "the filling or give the board an outline with an area");
         // A row's count is known at its first copy: a job that cannot be held stops there.
         if (lastRow != row) {
             area.AddRow(board,

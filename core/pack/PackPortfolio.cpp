@@ -41,10 +41,34 @@ class Sequence {
     std::uint64_t state_ = SearchSeed;
 };
 
-// The portfolio's order: the most copies placed, then the smallest box, then the lowest.
-bool Better(const PackCandidate& a, const PackCandidate& b) {
+// Whether the box's longer side is at most twice its shorter one.
+bool Compact(Size box) {
+    const Length longer = std::max(box.Width, box.Height);
+    const Length shorter = std::min(box.Width, box.Height);
+    return __int128{longer} <= __int128{shorter} * 2;
+}
+
+// Whether a's box is nearer a square than b's: its sides' ratio the smaller.
+bool Squarer(Size a, Size b) {
+    const auto [aShort, aLong] = std::minmax(a.Width, a.Height);
+    const auto [bShort, bLong] = std::minmax(b.Width, b.Height);
+    return __int128{aLong} * bShort < __int128{bLong} * aShort;
+}
+
+// The portfolio's order: the most copies placed; where no panel side is given, a box at most
+// twice as long as it is wide, else the squarest, since a strip of boards is no panel anyone
+// can make; then the smallest box, then the lowest.
+bool Better(const PackCandidate& a, const PackCandidate& b, bool compact) {
     if (a.Placed != b.Placed)
         return a.Placed > b.Placed;
+    if (compact) {
+        const bool compactA = Compact(a.Extent);
+        const bool compactB = Compact(b.Extent);
+        if (compactA != compactB)
+            return compactA;
+        if (!compactA && Squarer(a.Extent, b.Extent) != Squarer(b.Extent, a.Extent))
+            return Squarer(a.Extent, b.Extent);
+    }
     const __int128 areaA = __int128{a.Extent.Width} * a.Extent.Height;
     const __int128 areaB = __int128{b.Extent.Width} * b.Extent.Height;
     if (areaA != areaB)
@@ -85,7 +109,9 @@ Setup Varied(Setup setup, const PackCandidate& result, const std::vector<FitRule
 class Packer {
   public:
     Packer(const std::vector<PackItem>& items, const PackSettings& settings)
-        : items_(items), settings_(settings) {
+        : items_(items),
+          settings_(settings),
+          compact_(!settings.PanelWidth && !settings.PanelHeight) {
         for (const PackItem& item : items)
             shapes_.push_back(GrownShape(item, settings));
     }
@@ -103,6 +129,7 @@ class Packer {
 
     const std::vector<PackItem>& items_;
     const PackSettings& settings_;
+    const bool compact_;  // no panel side given: the packer chooses the panel's shape
     std::vector<PackShape> shapes_;
     std::optional<PackCandidate> best_;
     // The best MaxRects run and its setup, where the search starts.
@@ -110,13 +137,13 @@ class Packer {
 };
 
 void Packer::Consider(PackCandidate&& candidate) {
-    if (!best_ || Better(candidate, *best_))
+    if (!best_ || Better(candidate, *best_, compact_))
         best_ = std::move(candidate);
 }
 
 void Packer::Consider(Setup setup) {
     PackCandidate candidate = RunMaxRects(setup);
-    if (!bestRun_ || Better(candidate, bestRun_->first))
+    if (!bestRun_ || Better(candidate, bestRun_->first, compact_))
         bestRun_.emplace(candidate, std::move(setup));
     Consider(std::move(candidate));
 }
@@ -157,7 +184,7 @@ void Packer::Search() {
     for (std::size_t trial = 0; trial < trials; ++trial) {
         Setup next = Varied(setup, current, rules, settings_.AllowTurns, random);
         PackCandidate candidate = RunMaxRects(next);
-        if (!Better(current, candidate)) {
+        if (!Better(current, candidate, compact_)) {
             current = candidate;
             setup = std::move(next);
         }

@@ -8,7 +8,8 @@
 namespace zb::detail {
 
 // The best placement of a portfolio of packing rules and orders, the column rule among them:
-// the most copies placed, then the smallest box, then the lowest.
+// the most copies placed; without a panel size a box at most twice as long as wide, else the
+// squarest; then the smallest box, then the lowest.
 PackCandidate BestPlacement(const std::vector<PackItem>& items, const PackSettings& settings);
 
 }  // namespace zb::detail

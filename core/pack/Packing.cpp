@@ -48,6 +48,12 @@ std::vector<PackedCopy> Fill(const std::vector<PackItem>& items, const PackSetti
                     copy.Turned ? shape.TurnedHeight : shape.Height});
     }
     std::vector<std::size_t> rows = FirstItemsOfRows(items);
+    // A shape of no area would fit the same space without end.
+    std::erase_if(rows, [&](std::size_t item) {
+        const PackShape& s = shapes[item];
+        return s.Width == 0 || s.Height == 0 ||
+               (s.MayTurn && (s.TurnedWidth == 0 || s.TurnedHeight == 0));
+    });
     const Point margin{settings.Margin, settings.Margin};
     std::vector<PackedCopy> extras;
     while (!rows.empty()) {
@@ -66,6 +72,28 @@ std::vector<PackedCopy> Fill(const std::vector<PackItem>& items, const PackSetti
     return extras;
 }
 
+// The job placed by the portfolio, with turns or not, then filled as the settings allow.
+PackResult PackOnce(const std::vector<PackItem>& items, const PackSettings& settings,
+                    bool turnJob) {
+    PackSettings placing = settings;
+    placing.AllowTurns = settings.AllowTurns && turnJob;
+    PackCandidate chosen = detail::BestPlacement(items, placing);
+    PackResult result;
+    result.AllFit = chosen.Placed == items.size();
+    if (settings.Fill && result.AllFit && settings.PanelWidth && settings.PanelHeight) {
+        // Copies as the job lies first; where turns are allowed, turned ones into what is left.
+        for (const PackSettings& filling : {placing, settings}) {
+            for (const PackedCopy& extra : Fill(items, filling, chosen))
+                chosen.Copies.push_back(extra);
+        }
+        detail::Measure(items, settings.Margin, chosen);
+    }
+    result.Copies = std::move(chosen.Copies);
+    result.PlacedCount = chosen.Placed;
+    result.Extent = chosen.Extent;
+    return result;
+}
+
 }  // namespace
 
 bool ValidLengths(const PackSettings& settings) {
@@ -81,17 +109,14 @@ PackResult Pack(const std::vector<PackItem>& items, const PackSettings& settings
         valid = valid && ValidLength(item.Board.Width) && ValidLength(item.Board.Height);
     if (!valid)
         throw std::invalid_argument("Pack: a length is negative or too large");
-    PackCandidate chosen = detail::BestPlacement(items, settings);
-    PackResult result;
-    result.AllFit = chosen.Placed == items.size();
-    if (settings.Fill && result.AllFit && settings.PanelWidth && settings.PanelHeight) {
-        for (const PackedCopy& extra : Fill(items, settings, chosen))
-            chosen.Copies.push_back(extra);
-        detail::Measure(items, settings.Margin, chosen);
+    PackResult result = PackOnce(items, settings, true);
+    if (settings.AllowTurns) {
+        // The heuristics with turns may miss a placement without them; allowing turns must
+        // never cost a board. The filling may turn either way.
+        PackResult plain = PackOnce(items, settings, false);
+        if (plain.PlacedCount > result.PlacedCount)
+            result = std::move(plain);
     }
-    result.Copies = std::move(chosen.Copies);
-    result.PlacedCount = chosen.Placed;
-    result.Extent = chosen.Extent;
     return result;
 }
 

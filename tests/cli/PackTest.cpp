@@ -95,7 +95,8 @@ TEST(PackTest, ExactGapsReachThePacker) {
     for (const std::vector<std::string>& gaps :
          {std::vector<std::string>{"--hgap=2mm", "--pack"}, {"--pack", "--hgap", "2mm"}}) {
         std::vector<std::string> args = gaps;
-        args.insert(args.end(), {"--plan", "board.zbd", "board.zbd"});
+        // A wide vertical gap leaves side by side the squarer of the two ways.
+        args.insert(args.end(), {"--vgap", "2000", "--plan", "board.zbd", "board.zbd"});
         const ToolResult run = RunTool(args, dir.Path());
         ASSERT_EQ(run.Status, 0) << run.Err;
         const std::vector<std::string> lines = Lines(run.Out);

@@ -232,5 +232,14 @@ TEST(NextPrefixTest, RunsOnlyTheLastLetter) {
     EXPECT_EQ(seen[52], "AAA");
 }
 
+// The packed walk names its copies by index; it must name them as the walk's letters run.
+TEST(NextPrefixTest, PrefixOfAnIndexIsWhereTheLettersRunTo) {
+    std::string letters = "A";
+    for (std::size_t index = 0; index < 2000; ++index) {
+        ASSERT_EQ(PrefixOf(index), letters + "_") << index;
+        NextPrefix(letters);
+    }
+}
+
 }  // namespace
 }  // namespace zb

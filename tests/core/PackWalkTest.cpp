@@ -205,6 +205,27 @@ TEST_F(PackWalkTest, RaisesTheErrorsOfEveryCopyBeforePacking) {
     EXPECT_THROW(MakePanelPlan(rows, negativeGap), ProjectError);
 }
 
+// Filling with a board of no area would never end: the run refuses it, naming the file, in
+// every consumer; a board with an area beside it changes nothing, nor does not filling.
+TEST_F(PackWalkTest, RefusesToFillWithABoardOfNoArea) {
+    for (const auto& [w, h] : {std::pair{600, 0}, std::pair{0, 300}, std::pair{0, 0}}) {
+        const std::string flat = Project("flat.zbd", w, h);
+        RowTable rows;
+        rows.rows = {{Project("b.zbd", 600, 300), "0", "1"}, {flat, "0", "1"}};
+        PanelPacking packing = Panel(1300, 700);
+        packing.Fill = true;
+        const std::string expected = "File: " + flat +
+                                     " has a board of no area, which cannot fill a panel; leave "
+                                     "out the filling or give the board an outline with an area";
+        EXPECT_EQ(test::ErrorOf([&] { MakePanelPlan(rows, Packed(packing)); }), expected) << w;
+        TCombinedProject project;
+        EXPECT_EQ(test::ErrorOf([&] { CombinePanel(rows, Packed(packing), project); }), expected)
+            << w;
+        packing.Fill = false;
+        EXPECT_TRUE(MakePanelPlan(rows, Packed(packing)).AllFit()) << w;
+    }
+}
+
 TEST_F(PackWalkTest, DrawsTheFabPanelExtraCopiesAndWhatIsLeftOver) {
     RowTable rows;
     rows.rows = {{Project("b&.zbd", 600, 300), "0", "1"}};

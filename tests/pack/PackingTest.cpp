@@ -203,11 +203,11 @@ TEST(Packing, SaysWhichCopiesDoNotFit) {
 }
 
 TEST(Packing, WithoutPanelThePlacementIsTight) {
-    // Four squares: two by two is the smallest box; of equal boxes the lower wins, so without
-    // gaps they lie in a row, and a width limit stacks them.
+    // Four squares: without a panel size the box of two by two, not a row as long and as
+    // large; a width limit alike.
     PackSettings settings;
     const PackResult row = Pack(Copies(1000, 1000, 4), settings);
-    EXPECT_EQ(row.Extent, (Size{4000 * Mil, 1000 * Mil}));
+    EXPECT_EQ(row.Extent, (Size{2000 * Mil, 2000 * Mil}));
     settings.PanelWidth = 2500 * Mil;
     const PackResult square = Pack(Copies(1000, 1000, 4), settings);
     EXPECT_EQ(square.Extent, (Size{2000 * Mil, 2000 * Mil}));
@@ -242,6 +242,80 @@ TEST(Packing, FillingTakesTheRowsInTurnUntilNoneFits) {
     EXPECT_EQ(Pack(Copies(600, 600, 2), settings).Copies.size(), 2u);
     settings.PanelHeight.reset();
     EXPECT_EQ(Pack(Copies(250, 250, 2), settings).Copies.size(), 2u);
+}
+
+// Without a panel size the packer chooses the panel's shape: at most twice as long as wide
+// wherever the boards allow, else the squarest, and only then the smallest.
+TEST(Packing, WithoutPanelSizeThePanelIsCompact) {
+    struct CompactCase {
+        const char* Name;
+        std::vector<PackItem> Items;
+        std::int64_t GapMils = 0;
+        bool Turns = false;
+        double MostRatio = 2.0;  // of the longer side to the shorter
+    };
+    std::vector<PackItem> mixed = Copies(600, 100, 5, 0);
+    for (const PackItem& item : Copies(150, 400, 7, 1))
+        mixed.push_back(item);
+    const std::vector<CompactCase> cases = {
+        // 20 x 15 mm: a strip of one column was the smallest box.
+        {"ThirtySmallBoards", Copies(787, 591, 30), 100},
+        {"AHundredSmallBoards", Copies(787, 591, 100), 100},
+        {"AHundredTurning", Copies(787, 591, 100), 100, true},
+        // Stacked 5 : 1, the squarest they can be; side by side 20 : 1.
+        {"TwoLongBoards", Copies(1000, 100, 2), 0, false, 5.0},
+        {"MixedRows", mixed, 50, true},
+        // One board of 10 : 1 can only be its own box.
+        {"OneLongBoard", Copies(1000, 100, 1), 0, false, 10.0},
+    };
+    for (const CompactCase& c : cases) {
+        PackSettings settings;
+        settings.HorizontalGap = settings.VerticalGap = c.GapMils * Mil;
+        settings.AllowTurns = c.Turns;
+        const PackResult packed = Pack(c.Items, settings);
+        EXPECT_TRUE(packed.AllFit) << c.Name;
+        EXPECT_EQ(Faults(c.Items, settings, packed), std::vector<std::string>{}) << c.Name;
+        const auto [shorter, longer] = std::minmax(packed.Extent.Width, packed.Extent.Height);
+        EXPECT_LE(static_cast<double>(longer), c.MostRatio * static_cast<double>(shorter))
+            << c.Name << ": " << packed.Extent.Width / Mil << " x " << packed.Extent.Height / Mil;
+    }
+}
+
+// Allowing turns never places fewer boards: each case placed fewer with turns and filling.
+TEST(Packing, TurnsNeverCostABoard) {
+    struct TurnCase {
+        std::int64_t PanelWidth, PanelHeight, Gap;
+        std::vector<PackItem> Items;
+        std::size_t Placed;  // without turns
+    };
+    std::vector<PackItem> two = Copies(260, 182, 1, 0);
+    two.push_back({{181 * Mil, 132 * Mil}, 1});
+    const std::vector<TurnCase> cases = {
+        {1333, 1749, 0, Copies(661, 689, 1), 4},
+        {785, 1062, 100, Copies(300, 409, 1), 4},
+        {1488, 1489, 0, Copies(231, 211, 1), 42},
+        {853, 1152, 100, two, 13},
+    };
+    for (const TurnCase& c : cases) {
+        PackSettings settings = PanelOf(c.PanelWidth, c.PanelHeight, c.Gap);
+        settings.Fill = true;
+        EXPECT_EQ(Pack(c.Items, settings).PlacedCount, c.Placed) << c.PanelWidth;
+        settings.AllowTurns = true;
+        const PackResult turned = Pack(c.Items, settings);
+        EXPECT_GE(turned.PlacedCount, c.Placed) << c.PanelWidth;
+        EXPECT_EQ(Faults(c.Items, settings, turned), std::vector<std::string>{}) << c.PanelWidth;
+    }
+}
+
+// A board of no area fits the same space again and again: filling stops all the same.
+TEST(Packing, FillingSkipsABoardOfNoArea) {
+    PackSettings settings = PanelOf(1000, 1000);
+    settings.Fill = true;
+    std::vector<PackItem> items = {{{0, 300 * Mil}, 0}, {{400 * Mil, 400 * Mil}, 1}};
+    const PackResult filled = Pack(items, settings);
+    EXPECT_EQ(filled.PlacedCount, 5u);  // both, and three more of the square
+    for (std::size_t i = 2; i < filled.Copies.size(); ++i)
+        EXPECT_EQ(filled.Copies[i].Item, 1u);
 }
 
 TEST(Packing, RejectsLengthsOutOfRange) {
