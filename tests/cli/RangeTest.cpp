@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct RangeCase {
     std::vector<std::string> Mode;  // the options before each output
     std::string Message;            // the last line of standard error
 };
+
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 // The fixture's board is 20.32 x 12.7 mm; with the 100-mil gap a column of it passes 2147.483 mm
 // at its 142nd copy.

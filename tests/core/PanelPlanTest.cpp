@@ -132,6 +132,50 @@ TEST_F(PanelPlanTest, StopsLikeTheRun) {
     EXPECT_THROW(MakePanelPlan(rows, settings), FileOpenError);
 }
 
+// The plan with or without drawings (the picture, the window's preview) and the combine (the
+// window's Process) stop at the same copy with the same message, the first whose box leaves
+// the project file's range.
+TEST_F(PanelPlanTest, StopsAtTheFirstCopyBeyondTheRangeLikeTheRun) {
+    // Three boards of 1200 mm cover less than the range's square, yet no two fit side by side.
+    const std::string big = dir.Path("big.zbd");
+    test::WriteBytes(big,
+                     test::CrLf({"[options]", "[board]", "outline: 2", "  corner: 1 0 0 0 0",
+                                 "  corner: 2 1200000000 1200000000 0 1", "[solder_mask_cutouts]",
+                                 "[parts]", "[nets]", "[texts]", "[end]"}));
+    CombineSettings packed;
+    packed.Pack = PanelPacking{};
+    struct RangeCase {
+        const char* Name;
+        std::array<std::string, 3> Row;
+        CombineSettings Settings;
+        std::string Start;  // of the message
+    };
+    // 300 mils high with a 100-mil gap: the 212th copy's top passes 84546.7 mils.
+    const std::vector<RangeCase> cases = {
+        {"Column", {path, "0", "300000"}, {100, 100, 0}, "Copy AAAAAAAAD_ (l&<board>.zbd) would"},
+        // Turned, 600 mils high: the 121st, its top at 84600 mils.
+        {"TurnedColumn", {path, "90", "300000"}, {100, 100, 0}, "Copy AAAAQ_ (l&<board>.zbd) "},
+        // Columns of 2 copies, 700 mils apart: the 121st column's first copy, the 241st.
+        {"ColumnAfterColumn", {path, "0", "300000"}, {100, 100, 700}, "Copy AAAAAAAAAG_ (l&"},
+        {"Packed", {big, "0", "3"}, packed, "Copy B_ (big.zbd) would stand at 2402.540 mm"},
+    };
+    for (const RangeCase& c : cases) {
+        RowTable job;
+        job.rows = {c.Row};
+        const std::string planned = test::ErrorOf([&] { MakePanelPlan(job, c.Settings); });
+        EXPECT_TRUE(planned.starts_with(c.Start)) << c.Name << ": " << planned;
+        EXPECT_NE(planned.find(", beyond the 2147.483 mm a project file can hold; "),
+                  std::string::npos)
+            << c.Name;
+        EXPECT_EQ(test::ErrorOf([&] { MakePanelPlan(job, c.Settings, {}, PlanDetail::Drawings); }),
+                  planned)
+            << c.Name;
+        TCombinedProject project;
+        EXPECT_EQ(test::ErrorOf([&] { CombinePanel(job, c.Settings, project); }), planned)
+            << c.Name;
+    }
+}
+
 TEST_F(PanelPlanTest, DrawsThePlanAsWellFormedSvg) {
     const PanelPlan plan = MakePanelPlan(rows, settings);
     const std::string svg = PanelSvg(plan);
