@@ -20,36 +20,37 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
     ColumnPlacement placement(settings.VerticalGap, settings.HorizontalGap,
                               settings.MaxBoardHeight);
     std::string letters = "A";
-    return ForEachCopy(
-        rows, progress, letters, [&](std::size_t row, std::size_t index, std::string prefix) {
-            detail::JobCopy copy = detail::ReadJobCopy(rows, row, bytes);
-            PlacedInstance instance;
-            instance.Extents = copy.Extents;
-            const TBoardExtents& e = instance.Extents;
-            const Size board{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY};
-            const auto position = placement.Place(board);
-            const bool inRange = position && detail::InProjectRange(Box::Of(position->At, board));
-            if (!visitorMerges || !position || !inRange)
-                copy.Turned.RaiseTurnError();
-            if (!position)
-                return false;
-            if (!inRange)
-                detail::CheckCopyInRange(Box::Of(position->At, board), prefix, index,
-                                         rows.Cell(JobRows::PathColumn, row), settings);
+    return ForEachCopy(rows, progress, letters,
+                       [&](std::size_t row, std::size_t index, std::string prefix) {
+                           detail::JobCopy copy = detail::ReadJobCopy(rows, row, bytes);
+                           PlacedInstance instance;
+                           instance.Extents = copy.Extents;
+                           const TBoardExtents& e = instance.Extents;
+                           const Size board{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY};
+                           const auto position = placement.Place(board);
+                           const Box placed = position ? Box::Of(position->At, board) : Box{};
+                           const bool inRange = !position || detail::InProjectRange(placed);
+                           if (!visitorMerges || !position || !inRange)
+                               copy.Turned.RaiseTurnError();
+                           if (!position)
+                               return false;
+                           const std::string& path = rows.Cell(JobRows::PathColumn, row);
+                           if (!inRange)
+                               detail::CheckCopyInRange(placed, prefix, index, path, settings);
 
-            instance.Index = index;
-            instance.Row = row;
-            instance.Prefix = std::move(prefix);
-            instance.Turns = copy.Turned.Turns();
-            instance.Position = *position;
-            instance.Offset.X = position->At.X - e.MinX;
-            instance.Offset.Y = position->At.Y - e.MinY;
-            instance.Copy = &copy.Turned;
-            instance.Options = ReadCopyOptions(copy.Turned);
-            survey.Take(instance.Options, rows.Cell(JobRows::PathColumn, row));
-            visit(instance);
-            return true;
-        });
+                           instance.Index = index;
+                           instance.Row = row;
+                           instance.Prefix = std::move(prefix);
+                           instance.Turns = copy.Turned.Turns();
+                           instance.Position = *position;
+                           instance.Offset.X = position->At.X - e.MinX;
+                           instance.Offset.Y = position->At.Y - e.MinY;
+                           instance.Copy = &copy.Turned;
+                           instance.Options = ReadCopyOptions(copy.Turned);
+                           survey.Take(instance.Options, rows.Cell(JobRows::PathColumn, row));
+                           visit(instance);
+                           return true;
+                       });
 }
 
 WalkOutcome WalkAny(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
