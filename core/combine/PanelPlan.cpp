@@ -10,6 +10,7 @@
 #include "combine/PanelOptions.h"
 #include "combine/TurnedLines.h"
 #include "format/BoardLines.h"
+#include "format/FileVersions.h"
 #include "format/LineKinds.h"
 
 namespace zb {
@@ -72,6 +73,9 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
             board.Drawing = drawing;
         }
         plan.Newer = plan.Newer || IsNewerVersion(instance.Options.Version).value_or(false);
+        if (instance.Options.Has)
+            plan.ContourNumbers =
+                ReadsBy(VersionRule::ContourNumbers, instance.Options.Version).value_or(false);
         plan.Panel.Include(board.Bounds);
         plan.Boards.push_back(std::move(board));
     };
