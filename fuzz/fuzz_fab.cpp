@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FabPanelCheck.h"
+#include "ProjectReadCheck.h"
 #include "WorkFolder.h"
 #include "base/Errors.h"
 #include "combine/PanelPlan.h"
@@ -21,9 +23,12 @@ namespace {
 
 using zb::fuzz::WorkFolder;
 
-// A 30 x 20 mm board of one part and one trace: the neighbour the fuzzed board gets tabs to.
+// A 30 x 20 mm board of one part: the neighbour that the fuzzed board gets tabs to. It names no
+// file version, layer or contour (its outline gives way to the panel's edge), so that it goes
+// with a board of either version, and it comes first, so that the panel takes the fuzzed
+// board's options.
 constexpr std::string_view PlainBoard =
-    "[options]\r\n\r\nfile_version: 1.414\r\nunits: MIL\r\nn_copper_layers: 2\r\n\r\n"
+    "[options]\r\n\r\nunits: MIL\r\nn_copper_layers: 2\r\n\r\n"
     "[footprints]\r\n\r\nname: \"R0805\"\r\nunits: NM\r\n"
     "sel_rect: -1627000 -927000 1627000 927000\r\nn_pins: 2\r\n"
     "  pin: \"1\" 0 -1016000 0 0\r\n    top_pad: 3 1000000 650000 650000 0\r\n"
@@ -31,11 +36,7 @@ constexpr std::string_view PlainBoard =
     "[board]\r\n\r\noutline: 4 0\r\n  corner: 1 0 0 0 0\r\n  corner: 2 0 20000000 0 0\r\n"
     "  corner: 3 30000000 20000000 0 0\r\n  corner: 4 30000000 0 0 1\r\n\r\n"
     "[solder_mask_cutouts]\r\n\r\n[parts]\r\n\r\npart: R1\r\n  shape: \"R0805\"\r\n"
-    "  pos: 15000000 10000000 0 90 0\r\n\r\n[nets]\r\n\r\n"
-    "net: \"N\" 2 1 0 0 0 0\r\n  pin: 1 R1.1\r\n  pin: 2 R1.2\r\n"
-    "  connect: 1 0 1 1 0\r\n    vtx: 1 15000000 11016000 12 0 0 0\r\n"
-    "    seg: 1 12 254000 0 0\r\n    vtx: 2 15000000 8984000 12 0 0 0\r\n\r\n"
-    "[texts]\r\n\r\n[end]\r\n";
+    "  pos: 15000000 10000000 0 90 0\r\n\r\n[nets]\r\n\r\n[texts]\r\n\r\n[end]\r\n";
 
 double BoxArea(const zb::test::FabRing& ring) {
     if (ring.empty())
@@ -80,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zb::fuzz::WriteFile(boardPath, bytes);
 
     zb::TJobList job;
-    job.SetRow(0, zb::TJobRow{{boardPath, "0", "1"}});
-    job.SetRow(job.AppendRow(), zb::TJobRow{{plainPath, "0", "1"}});
+    job.SetRow(0, zb::TJobRow{{plainPath, "0", "1"}});
+    job.SetRow(job.AppendRow(), zb::TJobRow{{boardPath, "0", "1"}});
 
     const zb::FabSettings fab;
     std::string panelText;
@@ -116,7 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected.Outline = PlacedOutline(board.Path == boardPath ? bytes : PlainBoard, board);
         expect.Boards.push_back(expected);
     }
-    const std::vector<zb::test::ReadFault> faults = zb::test::CheckFabPanel(panelText, expect);
+    // The panel reads as cleanly as its boards do: a board's own faulty lines are its copy's in
+    // the panel, so with such a board only the panel's geometry and items are held to the rules.
+    std::vector<zb::test::ReadFault> faults = zb::test::CheckFabPanel(panelText, expect);
+    if (!zb::test::CheckProjectRead(bytes).empty()) {
+        const std::vector<zb::test::ReadFault> read = zb::test::CheckProjectRead(panelText);
+        std::erase_if(faults, [&](const zb::test::ReadFault& fault) {
+            return std::find(read.begin(), read.end(), fault) != read.end();
+        });
+    }
     if (!faults.empty()) {
         std::fputs(zb::test::FabFaultText(faults).c_str(), stderr);
         std::abort();
