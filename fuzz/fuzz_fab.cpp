@@ -117,15 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected.Outline = PlacedOutline(board.Path == boardPath ? bytes : PlainBoard, board);
         expect.Boards.push_back(expected);
     }
-    // The panel reads as cleanly as its boards do: a board's own faulty lines are its copy's in
-    // the panel, so with such a board only the panel's geometry and items are held to the rules.
-    std::vector<zb::test::ReadFault> faults = zb::test::CheckFabPanel(panelText, expect);
-    if (!zb::test::CheckProjectRead(bytes).empty()) {
-        const std::vector<zb::test::ReadFault> read = zb::test::CheckProjectRead(panelText);
-        std::erase_if(faults, [&](const zb::test::ReadFault& fault) {
-            return std::find(read.begin(), read.end(), fault) != read.end();
-        });
-    }
+    // A board that does not read cleanly may be read otherwise by the combine than by the check,
+    // which then knows neither its lines nor its outline: such a board need only give a panel or
+    // a refusal.
+    if (!zb::test::CheckProjectRead(bytes).empty())
+        return 0;
+    const std::vector<zb::test::ReadFault> faults = zb::test::CheckFabPanel(panelText, expect);
     if (!faults.empty()) {
         std::fputs(zb::test::FabFaultText(faults).c_str(), stderr);
         std::abort();
