@@ -67,8 +67,8 @@ const Keyword Keywords[] = {
     {P, "package:", "q", "q", nullptr, true},
     {P, "value:", "q*", "q*", nullptr, true},
     {P, "shape:", "q", "q", &R::PartShape, true},
-    {P, "pos:", "iiiii", "iiiii", &R::PartPosition, true, -1, -1, {2, 0, 1}},  // side: top or
-                                                                               // bottom
+    // x, y, side (top or bottom), angle.
+    {P, "pos:", "iiiii", "iiiii", &R::PartPosition, true, -1, -1, {2, 0, 1}},
     {P, "merge:", "-", "i", nullptr, true, -1, 0},
     {N, "net:", "qiii*", "qiii*", &R::Net, false, -1, -1, {}, true},
     {N, "pin:", "iw", "iw", &R::NetPin, true},
