@@ -10,18 +10,19 @@
 #include "combine/PanelOptions.h"
 #include "combine/TurnedLines.h"
 #include "format/BoardLines.h"
+#include "format/FileVersions.h"
 #include "format/LineKinds.h"
 
 namespace zb {
 
 namespace {
 
-// The copy's outlines where it stands on the panel; the newer version numbers their contours.
+// The copy's outlines where it stands on the panel; from 2.0 on their corners number contours.
 std::vector<Contour> BoardOutlines(detail::TurnedLines& copy, Point offset,
                                    const CopyOptions& options) {
-    const std::optional<bool> newer = IsNewerVersion(options.Version);
+    const std::optional<bool> numbered = ReadsBy(VersionRule::ContourNumbers, options.Version);
     std::vector<Contour> outlines = detail::BoardContours(
-        copy.LineCount(), [&](std::size_t i) { return copy.Line(i); }, newer.value_or(false));
+        copy.LineCount(), [&](std::size_t i) { return copy.Line(i); }, numbered.value_or(false));
     for (Contour& outline : outlines)
         outline = Placed(outline, 0, offset);
     return outlines;
@@ -72,6 +73,9 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
             board.Drawing = drawing;
         }
         plan.Newer = plan.Newer || IsNewerVersion(instance.Options.Version).value_or(false);
+        if (instance.Options.Has)
+            plan.ContourNumbers =
+                ReadsBy(VersionRule::ContourNumbers, instance.Options.Version).value_or(false);
         plan.Panel.Include(board.Bounds);
         plan.Boards.push_back(std::move(board));
     };

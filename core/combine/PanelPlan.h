@@ -51,6 +51,9 @@ struct PanelPlan {
     bool Packed = false;
     // The copies are of the layout program's newer version, which numbers layers differently.
     bool Newer = false;
+    // The panel's file version (the last copy's options', which it takes) numbers the contours
+    // of corners where older ones flag a contour's last corner.
+    bool ContourNumbers = false;
     std::size_t JobCopies = 0;        // packed: the copies the job asks for
     std::vector<LeftOverBoard> Left;  // packed: the job's copies that do not fit
 

@@ -65,6 +65,9 @@ Box BoundsOf(const BoardDrawing& drawing) {
         IncludeAround(box, stroke.To, (stroke.Width + 1) / 2);
     }
     for (const DrawnPad& pad : drawing.Pads) {
+        // A pad's lengths may leave its own place outside them (a negative back); the place is
+        // where the pad is drawn from, so it is always within.
+        box.Include(pad.At);
         const double half = static_cast<double>(pad.Width) / 2;
         if (pad.Shape == 1)
             IncludeAround(box, pad.At, (pad.Width + 1) / 2);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 
+#include "format/FileVersions.h"
 #include "panel/fab/FabPanel.h"
 
 namespace zb {
@@ -77,8 +78,8 @@ void AddPart(std::vector<std::string>& out, const std::string& name, const std::
     out.push_back("  pos: " + Num(at.X) + " " + Num(at.Y) + (bottom ? " 1" : " 0") + " 0 0");
 }
 
-// Each ring of the edge as a closed board outline, numbered on from 0.
-std::vector<std::string> BoardLines(const FabPanel& panel, bool newer) {
+// Each ring of the edge as a closed board outline of one contour, numbered on from 0.
+std::vector<std::string> BoardLines(const FabPanel& panel, bool newer, bool contourNumbers) {
     std::vector<std::string> lines{""};
     std::size_t index = 0;
     const auto add = [&](const Contour& ring) {
@@ -87,10 +88,9 @@ std::vector<std::string> BoardLines(const FabPanel& panel, bool newer) {
                         (newer ? " 0 0 -1" : ""));
         for (std::size_t i = 0; i < n; ++i) {
             const Point at = ring.Vertices[i].At;
-            // The older version ends a polygon on its last corner, the newer numbers contours.
-            const bool last = i + 1 == n && !newer;
             lines.push_back("  corner: " + std::to_string(i + 1) + " " + Num(at.X) + " " +
-                            Num(at.Y) + " 0 " + (last ? "1" : "0"));
+                            Num(at.Y) + " 0 " +
+                            std::to_string(CornerContourField(contourNumbers, 0, i + 1 == n)));
         }
     };
     for (const Region& region : panel.Edge) {
@@ -152,8 +152,8 @@ void AddFrameMarks(PanelAdditions& out, const FabPanel& panel) {
 std::string LabelLine(const PanelLabel& label, bool newer) {
     const int layer = OlderTopSilk + (newer ? NewerLayerShift : 0);
     return "text: \"" + label.Text + "\" " + Num(label.At.X) + " " + Num(label.At.Y) + " " +
-           std::to_string(layer) + " " + std::to_string(label.Angle) + " 0 " +
-           Num(label.Height) + " " + Num(label.Height / 8) + (newer ? " 0" : "");
+           std::to_string(layer) + " " + std::to_string(label.Angle) + " 0 " + Num(label.Height) +
+           " " + Num(label.Height / 8) + (newer ? " 0" : "");
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel) {
     PanelAdditions out;
     out.OptionValues = {
         {"cam_n_x:", "1"}, {"cam_n_y:", "1"}, {"cam_space_x:", "0"}, {"cam_space_y:", "0"}};
-    out.Board = BoardLines(panel, plan.Newer);
+    out.Board = BoardLines(panel, plan.Newer, plan.ContourNumbers);
     AddMouseBites(out, plan, panel);
     AddFrameMarks(out, panel);
     if (panel.Label)

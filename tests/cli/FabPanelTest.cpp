@@ -102,7 +102,7 @@ void ReadPlan(const std::string& plan, FabExpect& expect) {
 
 struct FabMode {
     const char* Name;
-    const char* Job;  // of examples/
+    const char* Job;  // of the source tree
     std::vector<std::string> Options;
 };
 
@@ -135,22 +135,25 @@ std::vector<std::string> Frameless(std::vector<std::string> more = {}) {
 }
 
 const FabMode FabModes[] = {
-    {"OlderDefault", "demo.zbq", {}},
-    {"OlderOrderedPanel", "demo.zbq", {"--panel", "250x200mm"}},
-    {"OlderRailsTopBottom", "demo.zbq", {"--frame", "rails-tb"}},
-    {"OlderPlainTabs", "demo.zbq", {"--mouse-bites", "none"}},
-    {"OlderFrameless", "demo.zbq", Frameless()},
-    {"OlderGivenGaps", "demo.zbq", {"--hgap", "120", "--vgap", "100"}},
-    {"OlderFramelessFilled", "demo.zbq", Frameless({"--panel", "140x120mm", "--fill"})},
-    {"NewerDefault", "newer.zbq", {}},
-    {"NewerOrderedPanel", "newer.zbq", {"--panel", "250x200mm", "--allow-turns"}},
-    {"NewerRailsTopBottom", "newer.zbq", {"--frame", "rails-tb"}},
-    {"NewerPlainTabs", "newer.zbq", {"--mouse-bites", "none"}},
-    {"NewerFrameless", "newer.zbq", Frameless()},
-    {"NewerGivenGaps", "newer.zbq", {"--hgap", "120", "--vgap", "100"}},
+    {"OlderDefault", "examples/demo.zbq", {}},
+    {"OlderOrderedPanel", "examples/demo.zbq", {"--panel", "250x200mm"}},
+    {"OlderRailsTopBottom", "examples/demo.zbq", {"--frame", "rails-tb"}},
+    {"OlderPlainTabs", "examples/demo.zbq", {"--mouse-bites", "none"}},
+    {"OlderFrameless", "examples/demo.zbq", Frameless()},
+    {"OlderGivenGaps", "examples/demo.zbq", {"--hgap", "120", "--vgap", "100"}},
+    {"OlderFramelessFilled", "examples/demo.zbq", Frameless({"--panel", "140x120mm", "--fill"})},
+    {"NewerDefault", "examples/newer.zbq", {}},
+    {"NewerOrderedPanel", "examples/newer.zbq", {"--panel", "250x200mm", "--allow-turns"}},
+    {"NewerRailsTopBottom", "examples/newer.zbq", {"--frame", "rails-tb"}},
+    {"NewerPlainTabs", "examples/newer.zbq", {"--mouse-bites", "none"}},
+    {"NewerFrameless", "examples/newer.zbq", Frameless()},
+    {"NewerGivenGaps", "examples/newer.zbq", {"--hgap", "120", "--vgap", "100"}},
     {"NewerRailsLeftRightFilled",
-     "newer.zbq",
+     "examples/newer.zbq",
      {"--frame", "rails-lr", "--panel", "160x160mm", "--fill", "--allow-turns"}},
+    // A board whose top side lies 2 mm below its box where its tab goes: the tab reaches down
+    // to the edge, and its mouse bites stand on the edge, not on the box.
+    {"NotchedBoard", "tests/cli/fixtures/notched.zbq", {}},
 };
 
 class FabPanelTest : public ::testing::TestWithParam<FabMode> {};
@@ -160,8 +163,8 @@ TEST_P(FabPanelTest, MeetsTheRulesOfBoardHouseAndAssembly) {
     const FixtureFolder dir;
     std::vector<std::string> args = {"--fab"};
     args.insert(args.end(), mode.Options.begin(), mode.Options.end());
-    args.insert(args.end(), {"--plan", "-o", "panel.zbd",
-                             std::string(ZB_SOURCE_DIR) + "/examples/" + mode.Job});
+    args.insert(args.end(),
+                {"--plan", "-o", "panel.zbd", std::string(ZB_SOURCE_DIR) + "/" + mode.Job});
     const ToolResult run = RunTool(args, dir.Path());
     ASSERT_EQ(run.Status, 0) << run.Err;
 
@@ -174,6 +177,30 @@ TEST_P(FabPanelTest, MeetsTheRulesOfBoardHouseAndAssembly) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FabPanelTest, ::testing::ValuesIn(FabModes),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A board whose options repeat it at export: the panel holds each copy once already, so its
+// options repeat nothing, whatever the board that it takes them from asked.
+TEST(FabPanelRepeatTest, ThePanelIsNotRepeatedAsItsBoardWas) {
+    const FixtureFolder dir;
+    std::string board = ReadFile(std::string(ZB_SOURCE_DIR) + "/examples/led-blinker.zbd");
+    const std::string once = "cam_n_x: 1\r\ncam_n_y: 1\r\n";
+    ASSERT_NE(board.find(once), std::string::npos);
+    board.replace(board.find(once), once.size(),
+                  "cam_n_x: 3\r\ncam_n_y: 2\r\ncam_space_x: 1000000\r\ncam_space_y: 500000\r\n");
+    WriteFile(dir / "repeated.zbd", board);
+    const std::string path = dir / "repeated.zbd";
+    const ToolResult run = RunTool({"--fab", "--plan", "-o", "panel.zbd", path, path}, dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+
+    FabExpect expect = Due(FabMode{"Repeated", "", {}});
+    ReadPlan(run.Out, expect);
+    ASSERT_EQ(expect.Boards.size(), 2u) << run.Out;
+    const std::string panel = ReadFile(dir / "panel.zbd");
+    EXPECT_EQ(FabFaultText(CheckFabPanel(panel, expect)), "") << run.Out;
+    for (const char* line :
+         {"\ncam_n_x: 1\r\n", "\ncam_n_y: 1\r\n", "\ncam_space_x: 0\r\n", "\ncam_space_y: 0\r\n"})
+        EXPECT_NE(panel.find(line), std::string::npos) << line;
+}
 
 // The frame and its gap take room: a panel too small for them and the boards is refused, and
 // nothing is written.

@@ -88,8 +88,9 @@ TEST_F(PanelPlanTest, KeepsEveryOutlineAsAContour) {
 }
 
 // A corner's style shapes its side to the next corner: 1 a quarter arc clockwise, 2
-// counter-clockwise; a turn keeps it. In the newer version a corner's fifth number is its
-// contour's, and a new number starts a contour; in the older one it ends a contour.
+// counter-clockwise; a turn keeps it. From version 2.0 on a corner's fifth number is its
+// contour's, and a new number starts a contour; before, it ends a contour. The panel numbers
+// contours as the version of the last copy, whose options it takes.
 TEST(PanelPlanOutlineTest, KeepsArcsAndContours) {
     test::TempDir dir;
     const auto board = [&](const std::string& version, const std::string& name) {
@@ -115,13 +116,23 @@ TEST(PanelPlanOutlineTest, KeepsArcsAndContours) {
     EXPECT_EQ(older.Outlines[0].Vertices[2].Arc, 90);
     EXPECT_EQ(older.Outlines[0].Vertices[3].Arc, 0);
 
-    rows.rows = {{board("2.032", "newer.zbd"), "0", "1"}};
-    plan = MakePanelPlan(rows, {});
-    const PlannedBoard& newer = plan.Boards[0];
-    ASSERT_EQ(newer.Outlines.size(), 2u);
-    EXPECT_EQ(newer.Outlines[0].Vertices.size(), 3u);
-    EXPECT_EQ(newer.Outlines[1].Vertices.size(), 3u);
-    EXPECT_EQ(newer.Outlines[1].Vertices[0].At, (Point{newer.Offset.X, 1000 + newer.Offset.Y}));
+    // Contour numbers begin with 2.0, before the layers are renumbered.
+    for (const char* version : {"2.0", "2.012", "2.032"}) {
+        SCOPED_TRACE(version);
+        rows.rows = {{board(version, "numbered.zbd"), "0", "1"}};
+        plan = MakePanelPlan(rows, {});
+        const PlannedBoard& newer = plan.Boards[0];
+        ASSERT_EQ(newer.Outlines.size(), 2u);
+        EXPECT_EQ(newer.Outlines[0].Vertices.size(), 3u);
+        EXPECT_EQ(newer.Outlines[1].Vertices.size(), 3u);
+        EXPECT_EQ(newer.Outlines[1].Vertices[0].At, (Point{newer.Offset.X, 1000 + newer.Offset.Y}));
+    }
+
+    const std::string before = board("1.414", "before.zbd"), from = board("2.012", "from.zbd");
+    rows.rows = {{from, "0", "1"}, {before, "0", "1"}};
+    EXPECT_FALSE(MakePanelPlan(rows, {}).ContourNumbers);
+    rows.rows = {{before, "0", "1"}, {from, "0", "1"}};
+    EXPECT_TRUE(MakePanelPlan(rows, {}).ContourNumbers);
 }
 
 TEST_F(PanelPlanTest, StopsLikeTheRun) {

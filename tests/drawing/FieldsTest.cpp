@@ -185,6 +185,18 @@ const BoundsCase BoundsCases[] = {
      {{Pos, {"  pos: 5000000 5000000 0 270 0"}},
       {"    top_pad: 1 800000 400000 400000 0", {"    top_pad: 3 400000 6000000 100000 0"}}},
      {0, 0, 10000000, 11000000}},
+    // A negative back leaves the pad's own place out of its lengths; the place still counts.
+    // The pin has no hole and the footprint's outline is moved beside the pad, so that nothing
+    // else stands at the pad's place.
+    {"PadBehindItsBack",
+     {{Pos, {"  pos: -3000000 5000000 0 0 0"}},
+      {"  pin: \"1\" 500000 0 0 0", {"  pin: \"1\" 0 0 0 0"}},
+      {"    top_pad: 1 800000 400000 400000 0", {"    top_pad: 3 400000 20000000 -15000000 0"}},
+      {"outline_polygon: 100000 -1000000 -1000000 0",
+       {"outline_polygon: 100000 15000000 -1000000 0"}},
+      {"  next_corner: -1000000 1000000 0", {"  next_corner: 15000000 1000000 0"}},
+      {"  next_corner: 1000000 1000000 0", {"  next_corner: 16000000 1000000 0"}}},
+     {-3000000, 0, 17000000, 10000000}},
     {"ViaPad",
      {{Via, {"    vtx: 2 9900000 5000000 15 1 600000 300000"}}},
      {0, 0, 10200000, 10000000}},

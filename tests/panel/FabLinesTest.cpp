@@ -15,7 +15,7 @@ namespace {
 constexpr Length mm = Millimetres(1);
 
 // One 40 x 30 mm board in a full frame, as a fab run plans it.
-PanelPlan OneBoard(bool newer, std::size_t parts) {
+PanelPlan OneBoard(bool newer, std::size_t parts, bool contourNumbers) {
     PlannedBoard board;
     board.Prefix = "A_";
     board.Path = "one.zbd";
@@ -30,6 +30,7 @@ PanelPlan OneBoard(bool newer, std::size_t parts) {
     plan.Panel = {0, 0, 54 * mm, 44 * mm};
     plan.Packed = true;
     plan.Newer = newer;
+    plan.ContourNumbers = contourNumbers;
     return plan;
 }
 
@@ -47,6 +48,7 @@ std::size_t CountStarting(const std::vector<std::string>& lines, const std::stri
 struct VersionCase {
     std::string Name;
     bool Newer = false;
+    bool ContourNumbers = false;
     std::string FirstOutline;  // the line that opens the edge's outer ring
     std::string LastCorner;    // the ring's last corner
     std::string Label;
@@ -60,7 +62,7 @@ class FabLinesTest : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(FabLinesTest, WritesThePanelInTheVersionsOwnForm) {
     const VersionCase& c = GetParam();
-    const PanelPlan plan = OneBoard(c.Newer, 10);
+    const PanelPlan plan = OneBoard(c.Newer, 10, c.ContourNumbers);
     const FabPanel panel = PanelOf(plan, "P1");
     const PanelAdditions lines = FabAdditions(plan, panel);
 
@@ -72,6 +74,19 @@ TEST_P(FabLinesTest, WritesThePanelInTheVersionsOwnForm) {
     EXPECT_EQ(board[5], c.LastCorner);
     // The outer ring and the routed gap between the tabs: one ring for each side's stretch.
     EXPECT_EQ(CountStarting(board, "outline: "), 1 + panel.Tabs.size());
+    // Every ring is one contour: numbered 0 throughout, or flagged on its last corner alone.
+    for (std::size_t i = 1, left = 0; i < board.size(); ++i) {
+        if (board[i].starts_with("outline: ")) {
+            EXPECT_EQ(left, 0u) << i;
+            left = std::stoul(board[i].substr(9));
+            continue;
+        }
+        ASSERT_TRUE(board[i].starts_with("  corner: ") && left > 0) << board[i];
+        --left;
+        const bool flagged = board[i].ends_with(" 0 1");
+        EXPECT_TRUE(flagged || board[i].ends_with(" 0 0")) << board[i];
+        EXPECT_EQ(flagged, !c.ContourNumbers && left == 0) << board[i];
+    }
 
     // Three tooling holes, one part of mouse bites, three fiducials on each side.
     EXPECT_EQ(CountStarting(lines.Parts, "part: PNL-TH"), 3u);
@@ -83,10 +98,9 @@ TEST_P(FabLinesTest, WritesThePanelInTheVersionsOwnForm) {
         std::find(lines.Footprints.begin(), lines.Footprints.end(), "name: \"PNL-FIDUCIAL\"");
     ASSERT_NE(fiducial, lines.Footprints.end());
     EXPECT_EQ(std::vector<std::string>(fiducial + 4, fiducial + 8),
-              (std::vector<std::string>{"  pin: \"1\" 0 0 0 0",
-                                        "    top_pad: 1 1000000 500000 500000 500000",
-                                        "    top_mask: 1 2000000 1000000 1000000 1000000",
-                                        "    top_paste: 0 0 0 0 0"}));
+              (std::vector<std::string>{
+                  "  pin: \"1\" 0 0 0 0", "    top_pad: 1 1000000 500000 500000 500000",
+                  "    top_mask: 1 2000000 1000000 1000000 1000000", "    top_paste: 0 0 0 0 0"}));
     const auto tooling =
         std::find(lines.Footprints.begin(), lines.Footprints.end(), "name: \"PNL-NPTH-79MIL\"");
     ASSERT_NE(tooling, lines.Footprints.end());
@@ -99,20 +113,24 @@ TEST_P(FabLinesTest, WritesThePanelInTheVersionsOwnForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, FabLinesTest,
-    testing::Values(VersionCase{"Older", false, "outline: 4 0", "  corner: 4 54000000 0 0 1",
+    testing::Values(VersionCase{"Older", false, false, "outline: 4 0", "  corner: 4 54000000 0 0 1",
                                 "text: \"P1\" 16500000 1500000 7 0 0 2000000 250000"},
-                    VersionCase{"Newer", true, "outline: 4 0 0 0 -1",
+                    // From 2.0 the corners number their contours, before the layers change.
+                    VersionCase{"OlderWithContourNumbers", false, true, "outline: 4 0",
+                                "  corner: 4 54000000 0 0 0",
+                                "text: \"P1\" 16500000 1500000 7 0 0 2000000 250000"},
+                    VersionCase{"Newer", true, true, "outline: 4 0 0 0 -1",
                                 "  corner: 4 54000000 0 0 0",
                                 "text: \"P1\" 16500000 1500000 10 0 0 2000000 250000 0"}),
     [](const testing::TestParamInfo<VersionCase>& info) { return info.param.Name; });
 
 TEST(FabLinesLimitTest, RefusesMorePartsThanTheOlderVersionReads) {
     // 4990 of the board's and the frame's ten: one too many.
-    const PanelPlan older = OneBoard(false, 4991);
+    const PanelPlan older = OneBoard(false, 4991, false);
     EXPECT_EQ(test::ErrorOf([&] { FabAdditions(older, PanelOf(older, "")); }),
               "The panel would hold 5001 parts (10 of them the frame's and the tabs'); the "
               "layout program reads at most 5000 from a file of its older version");
-    const PanelPlan newer = OneBoard(true, 4991);
+    const PanelPlan newer = OneBoard(true, 4991, true);
     EXPECT_EQ(test::ErrorOf([&] { FabAdditions(newer, PanelOf(newer, "")); }), "(no error)");
 }
 

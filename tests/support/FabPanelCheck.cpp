@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace zb::test {
 namespace {
@@ -328,6 +329,7 @@ void Checker::Bites() {
 // Tooling holes and fiducials stand on the frame, clear of the boards and the routed edges.
 void Checker::FrameItems() {
     std::size_t holes = 0, top = 0, bottom = 0;
+    std::vector<FabPoint> tooling;
     for (const Part& part : p_.Parts) {
         const Kind kind = KindOf(part.Name);
         const std::vector<Pin>* pins = PinsOf(part);
@@ -337,6 +339,8 @@ void Checker::FrameItems() {
         ++(fiducial ? (part.Side == 1 ? bottom : top) : holes);
         for (const Pin& pin : *pins) {
             const FabPoint p = Place(part, pin);
+            if (!fiducial)
+                tooling.push_back(p);
             const double r =
                 double(fiducial ? std::max(pin.Width("top_mask:"), pin.Width("bottom_mask:"))
                                 : pin.Hole) /
@@ -352,6 +356,20 @@ void Checker::FrameItems() {
                 Fault(part.Line,
                       Cat(item, " is ", Mm(edge), " mm from a routed edge, within its radius of ",
                           Mm(r), " mm"));
+        }
+    }
+    // Three corners, the upper right left free, so that the panel goes onto the pins one way.
+    if (e_.ToolingHoles && tooling.size() == 3) {
+        std::set<std::string> corners;
+        for (const FabPoint& p : tooling)
+            corners.insert(Cat(2 * p.Y < e_.Height ? "lower " : "upper ",
+                               2 * p.X < e_.Width ? "left" : "right"));
+        if (corners != std::set<std::string>{"lower left", "lower right", "upper left"}) {
+            std::string found;
+            for (const std::string& corner : corners)
+                found += (found.empty() ? "" : ", ") + corner;
+            Fault(0, Cat("the tooling holes stand at the ", found,
+                         " where the lower left, lower right and upper left are due"));
         }
     }
     const auto count = [&](std::size_t found, bool due, std::string_view what) {

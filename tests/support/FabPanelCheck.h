@@ -48,9 +48,9 @@ struct FabExpect {
 // in it; a board outside it, not all material, held by fewer than two tabs, or closer than the
 // gap to another; a routed hole narrower than the gap; a mouse bite off its board's edge or
 // outside a tab, a tab without one; a tooling hole or fiducial off the frame or too near an
-// edge; options that repeat the panel; panel names on copies' items and the other way round;
-// more parts than the older version reads. Each fault names its line where it has one (0 for
-// one of the whole panel).
+// edge, tooling holes at other corners than the lower left, lower right and upper left; options
+// that repeat the panel; panel names on copies' items and the other way round; more parts than the
+// older version reads. Each fault names its line where it has one (0 for one of the whole panel).
 std::vector<ReadFault> CheckFabPanel(std::string_view panel, const FabExpect& expect);
 
 // The faults one a line, "line N: what", or "what" alone for those of the whole panel.
@@ -155,11 +155,11 @@ void EachLine(std::string_view text, Visit visit) {
     }
 }
 
-// Board outlines as rings: the older version ends a ring with its last corner, the newer one
-// numbers the contours of an outline.
+// Board outlines as rings: a file before contour numbers ends a ring with its last corner, a
+// later one numbers the contours of an outline.
 struct RingReader {
     std::vector<Ring>& Rings;
-    bool Newer = false;
+    bool Contours = false;
     std::size_t OutlineLine = 0;
     bool Fresh = true;
     std::int64_t Contour = 0;
@@ -170,9 +170,9 @@ struct RingReader {
             Fresh = true;
         } else if (t[0] == "corner:") {
             const std::int64_t last = Nm(t, 5);
-            if (Fresh || (Newer && last != Contour))
+            if (Fresh || (Contours && last != Contour))
                 Rings.push_back({OutlineLine, {}});
-            Fresh = !Newer && last == 1;
+            Fresh = !Contours && last == 1;
             Contour = last;
             Rings.back().Corners.push_back({Nm(t, 2), Nm(t, 3)});
         }
@@ -199,9 +199,10 @@ class PanelReader {
 
   private:
     void Option(const Tokens& t, std::size_t number) {
-        if (t[0] == "file_version:")
-            rings_.Newer = panel_.Newer = Number(t, 1) >= read_check::NewerFrom - 1e-9;
-        else if (t[0].starts_with("cam_"))
+        if (t[0] == "file_version:") {
+            panel_.Newer = Number(t, 1) >= read_check::NewerFrom - 1e-9;
+            rings_.Contours = Number(t, 1) >= read_check::ContoursFrom - 1e-9;
+        } else if (t[0].starts_with("cam_"))
             panel_.Options.push_back({std::string(t[0]), Nm(t, 1), number});
     }
 

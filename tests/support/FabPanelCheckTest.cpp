@@ -319,6 +319,8 @@ const FabCase BrokenCases[] = {
      "tooling hole PNL-TH1 at (0.900, 2.500) mm is 0.900 mm from a routed edge, within its radius of 1.003 mm"},
     {"ToolingHoleOffThePanel", false, [](Drawing& d) { PartOf(d, "PNL-TH1").X = -5; },
      "tooling hole PNL-TH1 at (-5.000, 2.500) mm is not on the panel's material"},
+    {"ToolingHoleAtTheUpperRight", false, [](Drawing& d) { PartOf(d, "PNL-TH3").X = 57.5; },
+     "the tooling holes stand at the lower left, lower right, upper right where the lower left, lower right and upper left are due"},
     {"ToolingHoleMissing", false, [](Drawing& d) { Remove(d, "PNL-TH3"); },
      "2 tooling holes where 3 are due"},
     // Nearer than the mask opening's radius, clear of the copper's.

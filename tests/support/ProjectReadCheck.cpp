@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -37,6 +38,8 @@ const Keyword Keywords[] = {
     {O, "grid_spacing:", "d", "d"},
     {O, "cam_n_x:", "i", "i", nullptr, false, -1, -1, {0, 1, 1}},  // no step and repeat
     {O, "cam_n_y:", "i", "i", nullptr, false, -1, -1, {0, 1, 1}},
+    {O, "cam_space_x:", "i", "i"},
+    {O, "cam_space_y:", "i", "i"},
     {F, "name:", "q", "q", &R::Footprint, false, -1, -1, {}, true},
     {F, "units:", "u", "u", &R::FootprintUnits, true},
     {F, "sel_rect:", "nnnn", "nnnn", nullptr, true},
@@ -56,15 +59,16 @@ const Keyword Keywords[] = {
     {B, "corner:", "iiiii", "iiiii", nullptr, true},
     {C, "sm_cutout:", "iii", "iiiii", &R::Shape, false, -1, 4},
     {C, "corner:", "iiiii", "iiiii", nullptr, true},
-    {G, "polyline:", "-", "iiiii*", &R::Shape, false, -1, 4},
-    {G, "line:", "-", "iiiii", &R::Shape, false, -1, 4},
+    {G, "polyline:", "-", "iiiii*", &R::Stroke, false, -1, 4},
+    {G, "line:", "-", "iiiii", &R::Stroke, false, -1, 4},
     {G, "corner:", "-", "iiiii", nullptr, true},
     {P, "part:", "w", "w", &R::Part, false, -1, -1, {}, true},
     {P, "ref_text:", "i*", "i*", nullptr, true},
     {P, "package:", "q", "q", nullptr, true},
     {P, "value:", "q*", "q*", nullptr, true},
     {P, "shape:", "q", "q", &R::PartShape, true},
-    {P, "pos:", "iiiii", "iiiii", nullptr, true, -1, -1, {2, 0, 1}},  // side: top or bottom
+    // x, y, side (top or bottom), angle.
+    {P, "pos:", "iiiii", "iiiii", &R::PartPosition, true, -1, -1, {2, 0, 1}},
     {P, "merge:", "-", "i", nullptr, true, -1, 0},
     {N, "net:", "qiii*", "qiii*", &R::Net, false, -1, -1, {}, true},
     {N, "pin:", "iw", "iw", &R::NetPin, true},
@@ -109,6 +113,27 @@ std::optional<double> Decimal(std::string_view text) {
 
 std::int64_t NanometresPer(std::string_view units) {
     return units == "NM" ? 1 : units == "MIL" ? 25400 : units == "MM" ? 1000000 : 0;
+}
+
+Spot Placement::Place(Spot pin) const {
+    const double x = Bottom ? -pin.X : pin.X, y = pin.Y;
+    // Quarter turns exactly, so that a pin's place is a whole number again.
+    const long long degrees = std::llround(Angle);
+    double c = 0, s = 0;
+    if (double(degrees) == Angle && degrees % 90 == 0) {
+        const int quarter = int(((degrees / 90) % 4 + 4) % 4);
+        c = quarter == 0 ? 1 : quarter == 2 ? -1 : 0;
+        s = quarter == 1 ? 1 : quarter == 3 ? -1 : 0;
+    } else {
+        const double radians = Angle * 3.14159265358979323846 / 180;
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
+    return {At.X + x * c + y * s, At.Y - x * s + y * c};
+}
+
+bool Reader::IsInteger(std::string_view text) {
+    return Integer(text).has_value();
 }
 
 std::int64_t Reader::Int(const Line& l, std::size_t k) {
@@ -317,9 +342,11 @@ void Reader::FollowAny(std::initializer_list<std::string_view> kinds) {
         Read(lines_[at_++]);
 }
 
-// The corners of a shape; the last one, and only that one, ends it.
-void Reader::Corners(const Line& owner, std::int64_t count) {
+// The corners of a shape. Before the contour numbers the last one, and only that one, ends it.
+void Reader::Corners(const Line& owner, std::int64_t count, std::size_t least) {
     const std::vector<const Line*> corners = Follow(owner, count, "corners", "corner:", "corner:");
+    if (contours_)
+        return Contours(corners, least);
     for (std::size_t k = 0; k < corners.size(); ++k) {
         const bool last = k + 1 == corners.size();
         Check(corners[k]->Params.size() != 5 || Int(*corners[k], 4) == (last ? 1 : 0), *corners[k],
@@ -328,17 +355,60 @@ void Reader::Corners(const Line& owner, std::int64_t count) {
     }
 }
 
-// The corners of a board outline of the newer version: each gives its contour's number, from 0,
-// the same as the corner before or the next one.
-void Reader::Contours(const Line& owner, std::int64_t count) {
-    const std::vector<const Line*> corners = Follow(owner, count, "corners", "corner:", "corner:");
+// Corners that number their contours: each gives its contour's number, from 0, the same as the
+// corner before or the next one, and a contour has at least `least` corners. A shape ended the
+// older way reads as a contour of its last corner alone. One fault for a shape: the first number
+// out of turn, else the last contour too small.
+void Reader::Contours(const std::vector<const Line*>& corners, std::size_t least) {
     std::int64_t contour = 0;
+    std::size_t inContour = 0;
+    const Line* first = nullptr;  // of the contour
+    std::optional<ReadFault> small;
+    const auto close = [&] {
+        if (first && inContour < least)
+            small = ReadFault{first->Number, Cat("contour ", contour, " has ", inContour,
+                                                 " corners where ", least, " make one")};
+    };
     for (const Line* corner : corners) {
         const std::int64_t number = corner->Params.size() == 5 ? Int(*corner, 4) : contour;
-        Check(number == contour || number == contour + 1, *corner,
-              Cat("contour ", number, " where ", contour, " or ", contour + 1, " is due"));
+        if (number != contour && number != contour + 1)
+            return Fault(*corner, Cat("contour ", number, " where ", contour, " or ", contour + 1,
+                                      " is due"));
+        if (!first || number != contour) {
+            close();
+            first = corner;
+            inContour = 0;
+        }
+        ++inContour;
         contour = number;
     }
+    close();
+    if (small)
+        faults_.push_back(*small);
+}
+
+// A connection's end on the pin of its net that it names, as the part places it.
+void Reader::OnPin(const Line& vertex, std::int64_t pin, std::string_view which) {
+    if (pin < 0 || std::size_t(pin) >= netPins_.size() || vertex.Params.size() < 3)
+        return;
+    const std::string_view name = netPins_[std::size_t(pin)];
+    const std::size_t dot = name.find('.');
+    const auto part = parts_.find(name.substr(0, dot));
+    const auto placement = placements_.find(name.substr(0, dot));
+    if (dot == name.npos || part == parts_.end() || placement == placements_.end())
+        return;
+    const auto footprint = footprints_.find(part->second);
+    if (footprint == footprints_.end())
+        return;
+    const auto local = footprint->second.find(name.substr(dot + 1));
+    if (local == footprint->second.end() || !local->second)
+        return;
+    const Spot at = placement->second.Place(*local->second);
+    const std::int64_t x = Int(vertex, 1), y = Int(vertex, 2);
+    // The file holds whole nanometres; a pin turned by another angle than a quarter rounds.
+    Check(std::abs(double(x) - at.X) <= 1 && std::abs(double(y) - at.Y) <= 1, vertex,
+          Cat("the connection's ", which, " vertex (", x, ", ", y, ") is not on pin ", name,
+              " at (", std::llround(at.X), ", ", std::llround(at.Y), ")"));
 }
 
 }  // namespace zb::test::read_check

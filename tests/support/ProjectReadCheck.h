@@ -26,7 +26,8 @@ void PrintTo(const ReadFault& fault, std::ostream* out);
 
 // Reads a project's text as the layout program reads it: the sections in their order, every
 // line a keyword of its section with its parameters, the counts that lines declare against the
-// lines that follow, and the names and numbers that point elsewhere in the file. Lists the
+// lines that follow, the names and numbers that point elsewhere in the file, the contours that
+// corners end or number, and each connection's ends on the pins that it names. Lists the
 // faults in the order of the lines; empty when the project reads cleanly. Line ends may be CR LF
 // or LF.
 std::vector<ReadFault> CheckProjectRead(std::string_view text);
@@ -56,6 +57,23 @@ struct Line {
 };
 
 inline constexpr double NewerFrom = 2.0199;
+// From this version on the fifth field of a corner numbers its contour instead of ending it.
+inline constexpr double ContoursFrom = 2.0;
+
+// A place in nanometres, as a pin of a footprint or of a placed part.
+struct Spot {
+    double X = 0, Y = 0;
+};
+
+// Where a part stands: its position, side and angle in degrees, turned clockwise.
+struct Placement {
+    Spot At;
+    bool Bottom = false;
+    double Angle = 0;
+
+    // A pin at `pin` of the part's footprint, on the board: x negated first on the bottom.
+    Spot Place(Spot pin) const;
+};
 
 template <typename... Parts>
 std::string Cat(const Parts&... parts) {
@@ -101,7 +119,9 @@ class Reader {
     // The handlers of the table.
     void Version(const Line& l) {
         hasVersion_ = true;
-        newer_ = Decimal(l.Text(0)).value_or(0) >= NewerFrom - 1e-9;
+        const double version = Decimal(l.Text(0)).value_or(0);
+        newer_ = version >= NewerFrom - 1e-9;
+        contours_ = version >= ContoursFrom - 1e-9;
     }
 
     void LayerCount(const Line& l) { copperLayers_ = int(Int(l, 0)); }
@@ -128,8 +148,12 @@ class Reader {
     void PinCount(const Line& l) { Follow(l, Int(l, 0), "pins", "pin:", "pin:"); }
 
     void FootprintPin(const Line& l) {
-        Check(pins_->insert(l.Text(0)).second, l,
-              Cat("a second pin \"", l.Text(0), "\" in footprint \"", footprint_, "\""));
+        const Spot at{Decimal(l.Text(2)).value_or(0) * double(unitNm_),
+                      Decimal(l.Text(3)).value_or(0) * double(unitNm_)};
+        const auto [pin, added] = pins_->try_emplace(l.Text(0), at);
+        if (!added)
+            pin->second.reset();  // which of the two a net means is not known
+        Check(added, l, Cat("a second pin \"", l.Text(0), "\" in footprint \"", footprint_, "\""));
         FollowAny({"top_pad:", "inner_pad:", "bottom_pad:", "top_mask:", "top_paste:",
                    "bottom_mask:", "bottom_paste:"});
     }
@@ -138,14 +162,13 @@ class Reader {
         Check(Int(l, 1) == outlines_, l,
               Cat("outline index ", Int(l, 1), " where ", outlines_, " is due"));
         ++outlines_;
-        // The newer version numbers a board outline's contours where the older one ends them.
-        if (newer_)
-            Contours(l, Int(l, 0));
-        else
-            Shape(l);
+        Shape(l);
     }
 
     void Shape(const Line& l) { Corners(l, Int(l, 0)); }
+
+    // A graphic's corners need not close: two make a contour.
+    void Stroke(const Line& l) { Corners(l, Int(l, 0), 2); }
 
     void Part(const Line& l) {
         part_ = l.Text(0);
@@ -163,9 +186,19 @@ class Reader {
             parts_[part_] = l.Text(0);
     }
 
+    void PartPosition(const Line& l) {
+        // A position that does not read places no pin.
+        for (std::size_t k = 0; k < 4; ++k)
+            if (!IsInteger(l.Text(k)))
+                return (void)placements_.erase(part_);
+        placements_[part_] = {
+            {double(Int(l, 0)), double(Int(l, 1))}, Int(l, 2) == 1, double(Int(l, 3))};
+    }
+
     void Net(const Line& l) {
         netLine_ = l.Number;
         netPinCount_ = Int(l, 1);
+        netPins_.clear();
         Follow(l, Int(l, 1), "pins", "pin:", "pin:");
         Follow(l, Int(l, 2), "connections", "connect:", "connect:");
         Follow(l, Int(l, 3), "areas", "area:", "area:");
@@ -173,6 +206,7 @@ class Reader {
 
     void NetPin(const Line& l) {
         const std::string_view name = l.Text(1);
+        netPins_.push_back(name);
         const std::size_t dot = name.find('.');
         const auto part = parts_.find(name.substr(0, dot));
         if (dot == name.npos || part == parts_.end())
@@ -180,7 +214,7 @@ class Reader {
         const auto footprint = footprints_.find(part->second);
         Check(footprint == footprints_.end() || footprint->second.contains(name.substr(dot + 1)), l,
               Cat("pin ", name, ": footprint \"", part->second, "\" has no such pin"));
-        const auto [seen, added] = netPins_.try_emplace(std::string(name), netLine_);
+        const auto [seen, added] = pinNets_.try_emplace(std::string(name), netLine_);
         Check(added, l, Cat("pin ", name, " is in the net of line ", seen->second, " already"));
     }
 
@@ -189,8 +223,16 @@ class Reader {
         Check(start >= 0 && start < netPinCount_ && end >= -1 && end < netPinCount_, l,
               Cat("connect: from pin ", start, " to ", end, " of a net of ", netPinCount_,
                   " pins (from 0; -1 for none)"));
-        Follow(l, segments < 0 ? segments : 2 * segments + 1,
-               Cat("vtx: and seg: lines (", segments, " segments)"), "vtx:", "seg:");
+        const std::int64_t due = segments < 0 ? segments : 2 * segments + 1;
+        const std::size_t faults = faults_.size();
+        const std::vector<const Line*> read =
+            Follow(l, due, Cat("vtx: and seg: lines (", segments, " segments)"), "vtx:", "seg:");
+        // Where the lines themselves are wrong, their ends say nothing more.
+        if (due <= 0 || std::int64_t(read.size()) != due || faults_.size() != faults)
+            return;
+        OnPin(*read.front(), start, "first");
+        if (end >= 0)
+            OnPin(*read.back(), end, "last");
     }
 
     void Area(const Line& l) { Corners(l, Int(l, 1)); }
@@ -218,8 +260,9 @@ class Reader {
     std::vector<const Line*> Follow(const Line& owner, std::int64_t count, std::string_view what,
                                     std::string_view even, std::string_view odd);
     void FollowAny(std::initializer_list<std::string_view> kinds);
-    void Corners(const Line& owner, std::int64_t count);
-    void Contours(const Line& owner, std::int64_t count);
+    void Corners(const Line& owner, std::int64_t count, std::size_t least = 3);
+    void Contours(const std::vector<const Line*>& corners, std::size_t least);
+    void OnPin(const Line& vertex, std::int64_t pin, std::string_view which);
     void Fault(const Line& line, std::string what) {
         faults_.push_back({line.Number, std::move(what)});
     }
@@ -229,22 +272,28 @@ class Reader {
     }
 
     static std::int64_t Int(const Line& l, std::size_t k);
+    static bool IsInteger(std::string_view text);
 
     std::vector<Line> lines_;
     std::size_t at_ = 0;            // the next line to read
     std::optional<Sec> in_;         // none before the first header and in a section not read
     std::size_t sectionsSeen_ = 0;  // the known headers passed, in their order
     bool started_ = false, ended_ = false, newer_ = false, hasVersion_ = false;
+    bool contours_ = false;  // corners number their contours
     int copperLayers_ = 2;
     std::int64_t unitNm_ = 0;  // of the footprint being read; 0 before its units line
     bool unitsMissed_ = false, shaped_ = false;
     std::string_view footprint_, part_;
-    std::set<std::string_view>* pins_ = nullptr;  // of the footprint being read
-    std::set<std::string_view> spare_;
-    std::map<std::string_view, std::set<std::string_view>> footprints_;  // with their pins
-    std::map<std::string_view, std::string_view> parts_;                 // with their footprint
-    std::map<std::string_view, std::set<std::string_view>> names_;       // by keyword
-    std::map<std::string, std::size_t> netPins_;  // REF.PIN and the line of its net
+    // By name, in nanometres; none for a name given twice.
+    using Pins = std::map<std::string_view, std::optional<Spot>>;
+    Pins* pins_ = nullptr;  // of the footprint being read
+    Pins spare_;
+    std::map<std::string_view, Pins> footprints_;
+    std::map<std::string_view, std::string_view> parts_;  // with their footprint
+    std::map<std::string_view, Placement> placements_;
+    std::map<std::string_view, std::set<std::string_view>> names_;  // by keyword
+    std::map<std::string, std::size_t> pinNets_;  // REF.PIN and the line of its net
+    std::vector<std::string_view> netPins_;       // of the net being read, in order
     std::size_t netLine_ = 0;
     std::int64_t outlines_ = 0, netPinCount_ = 0, merges_ = 0;
     std::vector<std::pair<std::size_t, std::int64_t>> mergeRefs_;  // line, group

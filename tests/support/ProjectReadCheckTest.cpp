@@ -55,7 +55,7 @@ const std::string Older = CrLf({
     "  pos: 5000000 5000000 0 0 0",
     "part: R2",
     "  shape: \"R0805\"",
-    "  pos: 12000000 5000000 0 90 0",
+    "  pos: 12000000 5000000 0 270 0",
     "",
     "[nets]",
     "net: \"VCC\" 2 1 0 0 0 0",
@@ -112,16 +112,16 @@ const std::string Newer = CrLf({
     "sm_cutout: 3 0 12 0 -1",
     "  corner: 1 1000000 1000000 0 0",
     "  corner: 2 1000000 2000000 0 0",
-    "  corner: 3 2000000 2000000 0 1",
+    "  corner: 3 2000000 2000000 0 0",
     "",
     "[graphics]",
     "polyline: 3 0 10 200000 0 -1",
     "  corner: 1 3000000 1000000 0 0",
     "  corner: 2 3000000 2000000 0 0",
-    "  corner: 3 4000000 2000000 0 1",
+    "  corner: 3 4000000 2000000 0 0",
     "line: 2 0 10 200000 -1",
     "  corner: 1 500000 9000000 0 0",
-    "  corner: 2 19500000 9000000 0 1",
+    "  corner: 2 19500000 9000000 0 0",
     "",
     "[parts]",
     "part: R1",
@@ -133,7 +133,7 @@ const std::string Newer = CrLf({
     "  merge: 0",
     "part: R2",
     "  shape: \"R0805\"",
-    "  pos: 12000000 5000000 0 90 0",
+    "  pos: 12000000 5000000 0 270 0",
     "  merge: -1",
     "",
     "[nets]",
@@ -154,7 +154,7 @@ const std::string Newer = CrLf({
     "    corner: 1 500000 500000 0 0",
     "    corner: 2 500000 9500000 0 0",
     "    corner: 3 19500000 9500000 0 0",
-    "    corner: 4 19500000 500000 0 1",
+    "    corner: 4 19500000 500000 0 0",
     "",
     "[texts]",
     "text: \"R\" 1000000 8000000 10 0 0 1000000 150000 0 1 0",
@@ -194,6 +194,28 @@ TEST(ProjectReadCheckTest, TheVersionDecidesWhichLinesAreRead) {
     EXPECT_NE(FaultText(older).find("[graphics] is read only from file version 2.0199 on"),
               std::string::npos)
         << FaultText(older);
+}
+
+// From 2.0 on a corner's fifth field numbers its contour; before, 1 ends the shape. A shape ended
+// the older way reads there as a contour of one corner.
+TEST(ProjectReadCheckTest, TheVersionDecidesHowCornersEndTheirShapes) {
+    const auto withVersion = [](std::string text, const std::string& version, bool numbered) {
+        text.replace(text.find("1.414"), 5, version);
+        for (std::size_t at; numbered && (at = text.find(" 0 1\r\n")) != std::string::npos;)
+            text.replace(at, 6, " 0 0\r\n");
+        return CheckProjectRead(text);
+    };
+    EXPECT_EQ(withVersion(Older, "1.9999", false), std::vector<ReadFault>{});
+    EXPECT_EQ(withVersion(Older, "2.0", true), std::vector<ReadFault>{});
+    EXPECT_EQ(withVersion(Older, "2.012", true), std::vector<ReadFault>{});
+    const std::vector<ReadFault> ended = withVersion(Older, "2.012", false);
+    EXPECT_EQ(ended, (std::vector<ReadFault>{{25, "contour 1 has 1 corners where 3 make one"},
+                                             {54, "contour 1 has 1 corners where 3 make one"}}))
+        << FaultText(ended);
+    const std::vector<ReadFault> numbered = withVersion(Older, "1.414", true);
+    EXPECT_EQ(numbered, (std::vector<ReadFault>{{25, "the last corner does not end the shape (1)"},
+                                                {54, "the last corner does not end the shape (1)"}}))
+        << FaultText(numbered);
 }
 
 struct BadProject {
@@ -272,7 +294,7 @@ const BadProject BadProjects[] = {
      "parameter 2 of pos: (5000000.5) is not an integer"},
     {"WiderThan32Bits", Older, "    vtx: 1 6016000", "    vtx: 1 3000000000", "    vtx: 1",
      "parameter 2 of vtx: (3000000000) does not fit 32 bits"},
-    {"TooFewParameters", Older, "  pos: 12000000 5000000 0 90 0", "  pos: 12000000 5000000 0",
+    {"TooFewParameters", Older, "  pos: 12000000 5000000 0 270 0", "  pos: 12000000 5000000 0",
      "  pos: 12000000", "pos: has 3 parameters where 5 are read"},
     {"NewerParametersInOlderFile", Older, "outline: 4 0", "outline: 4 0 0 0 -1",
      "outline:", "outline: has 5 parameters where 2 are read"},
@@ -291,6 +313,19 @@ const BadProject BadProjects[] = {
     {"OutlineMoreCorners", Newer, "  corner: 4 20000000 0 0 0",
      "  corner: 4 20000000 0 0 0\r\n  corner: 5 10000000 0 0 0", "  corner: 5",
      "more corners than the 4 that line 23 declares"},
+    // From 2.0 on: each corner's contour, from 0, every contour a shape of its own.
+    {"CutoutEndedTheOlderWay", Newer, "  corner: 3 2000000 2000000 0 0",
+     "  corner: 3 2000000 2000000 0 1", "  corner: 3 2000000 2000000",
+     "contour 1 has 1 corners where 3 make one"},
+    {"PolylineEndedTheOlderWay", Newer, "  corner: 3 4000000 2000000 0 0",
+     "  corner: 3 4000000 2000000 0 1", "  corner: 3 4000000",
+     "contour 1 has 1 corners where 2 make one"},
+    {"AreaEndedTheOlderWay", Newer, "    corner: 4 19500000 500000 0 0",
+     "    corner: 4 19500000 500000 0 1", "    corner: 4 19500000",
+     "contour 1 has 1 corners where 3 make one"},
+    {"AreaEndedEarlyInOlderFile", Older, "    corner: 4 19500000 500000 0 1",
+     "    corner: 4 19500000 500000 0 0", "    corner: 4 19500000",
+     "the last corner does not end the shape"},
     {"LastCornerDoesNotEnd", Older, "  corner: 4 20000000 0 0 1", "  corner: 4 20000000 0 0 0",
      "  corner: 4", "the last corner does not end the shape"},
     {"CornerEndsEarly", Older, "  corner: 2 0 10000000 0 0", "  corner: 2 0 10000000 0 1",
@@ -318,6 +353,18 @@ const BadProject BadProjects[] = {
      "  connect:", "connect: declares 9 vtx: and seg: lines (4 segments), 7 follow"},
     {"ConnectionOneSegmentLess", Newer, Vcc, "  connect: 1 0 1 2 0 0", "    seg: 3",
      "more vtx: and seg: lines (2 segments) than the 5 that line 61 declares"},
+    // A connection's ends stand on the pins it names, placed as the part turns them clockwise
+    // (pin (x, y) at angle a: (x cos a + y sin a, -x sin a + y cos a)), x negated on the bottom.
+    {"ConnectionStartsOnTheOtherPin", Newer, "    vtx: 1 6016000 5000000",
+     "    vtx: 1 3984000 5000000", "    vtx: 1",
+     "the connection's first vertex (3984000, 5000000) is not on pin R1.2 at (6016000, 5000000)"},
+    {"ConnectionEndsOnAPinTurnedTheOtherWay", Newer, "  pos: 12000000 5000000 0 270 0",
+     "  pos: 12000000 5000000 0 90 0", "    vtx: 4",
+     "the connection's last vertex (12000000, 3984000) is not on pin R2.1 at (12000000, "
+     "6016000)"},
+    {"ConnectionEndsOnABottomPartUnmirrored", Older, "  pos: 12000000 5000000 0 270 0",
+     "  pos: 12000000 5000000 1 270 0", "    vtx: 2",
+     "is not on pin R2.1 at (12000000, 6016000)"},
     {"ConnectionPinOutOfTheNet", Newer, Vcc, "  connect: 1 0 2 3 0 0",
      "  connect:", "connect: from pin 0 to 2 of a net of 2 pins"},
     {"AreaFewerCorners", Newer, "  area: 1 4", "  area: 1 5",

@@ -1,0 +1,131 @@
+// A fab panel around a board of any bytes: in a small fixed job beside a plain board, the run
+// makes the panel or refuses with a message, and every panel it makes passes the independent fab
+// check (edge, tabs, bites, holes, marks and the reading check).
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FabPanelCheck.h"
+#include "ProjectReadCheck.h"
+#include "WorkFolder.h"
+#include "base/Errors.h"
+#include "combine/PanelPlan.h"
+#include "combine/StreamedCombine.h"
+#include "job/JobList.h"
+#include "panel/fab/FabPanel.h"
+
+namespace {
+
+using zb::fuzz::WorkFolder;
+
+// A 30 x 20 mm board of one part: the neighbour that the fuzzed board gets tabs to. It names no
+// file version, layer or contour (its outline gives way to the panel's edge), so that it goes
+// with a board of either version, and it comes first, so that the panel takes the fuzzed
+// board's options.
+constexpr std::string_view PlainBoard =
+    "[options]\r\n\r\nunits: MIL\r\nn_copper_layers: 2\r\n\r\n"
+    "[footprints]\r\n\r\nname: \"R0805\"\r\nunits: NM\r\n"
+    "sel_rect: -1627000 -927000 1627000 927000\r\nn_pins: 2\r\n"
+    "  pin: \"1\" 0 -1016000 0 0\r\n    top_pad: 3 1000000 650000 650000 0\r\n"
+    "  pin: \"2\" 0 1016000 0 0\r\n    top_pad: 3 1000000 650000 650000 0\r\n\r\n"
+    "[board]\r\n\r\noutline: 4 0\r\n  corner: 1 0 0 0 0\r\n  corner: 2 0 20000000 0 0\r\n"
+    "  corner: 3 30000000 20000000 0 0\r\n  corner: 4 30000000 0 0 1\r\n\r\n"
+    "[solder_mask_cutouts]\r\n\r\n[parts]\r\n\r\npart: R1\r\n  shape: \"R0805\"\r\n"
+    "  pos: 15000000 10000000 0 90 0\r\n\r\n[nets]\r\n\r\n[texts]\r\n\r\n[end]\r\n";
+
+double BoxArea(const zb::test::FabRing& ring) {
+    if (ring.empty())
+        return 0;
+    auto [x0, x1] =
+        std::minmax_element(ring.begin(), ring.end(), [](auto a, auto b) { return a.X < b.X; });
+    auto [y0, y1] =
+        std::minmax_element(ring.begin(), ring.end(), [](auto a, auto b) { return a.Y < b.Y; });
+    return double(x1->X - x0->X) * double(y1->Y - y0->Y);
+}
+
+// The board's outer ring where it is not its box, moved where the plan puts the board.
+zb::test::FabRing PlacedOutline(std::string_view project, const zb::PlannedBoard& board) {
+    const std::vector<zb::test::FabRing> rings = zb::test::BoardOutlines(project);
+    if (rings.empty())
+        return {};
+    zb::test::FabRing outer =
+        *std::max_element(rings.begin(), rings.end(),
+                          [](const auto& a, const auto& b) { return BoxArea(a) < BoxArea(b); });
+    for (zb::test::FabPoint& p : outer)
+        p = {p.X + board.Offset.X, p.Y + board.Offset.Y};
+    const bool rectangle = outer.size() == 4 && [&] {
+        for (std::size_t k = 0; k < 4; ++k)
+            if (outer[k].X != outer[(k + 1) % 4].X && outer[k].Y != outer[(k + 1) % 4].Y)
+                return false;
+        return true;
+    }();
+    return rectangle ? zb::test::FabRing{} : outer;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const WorkFolder folder;
+    static const std::string boardPath = folder.Path("board.zbd");
+    static const std::string plainPath = [] {
+        const std::string path = folder.Path("plain.zbd");
+        zb::fuzz::WriteFile(path, PlainBoard);
+        return path;
+    }();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    zb::fuzz::WriteFile(boardPath, bytes);
+
+    zb::TJobList job;
+    job.SetRow(0, zb::TJobRow{{plainPath, "0", "1"}});
+    job.SetRow(job.AppendRow(), zb::TJobRow{{boardPath, "0", "1"}});
+
+    const zb::FabSettings fab;
+    std::string panelText;
+    zb::PanelPlan plan;
+    zb::FabPanel panel;
+    try {
+        const zb::CombineSettings settings = zb::FabCombineSettings({}, fab);
+        plan = zb::MakePanelPlan(job, settings);
+        if (!plan.AllFit())
+            return 0;
+        panel = zb::MakeFabPanel(plan, settings, fab);
+        zb::StreamedCombine output([&](std::string_view piece) { panelText.append(piece); },
+                                   folder.Path(""));
+        output.AddToPanel(zb::FabAdditions(plan, panel));
+        if (!output.Run(job, settings, false).Completed)
+            std::abort();  // the plan placed every copy
+        output.Commit();
+    } catch (const zb::Error& refusal) {
+        if (std::string_view(refusal.what()).empty())
+            std::abort();
+        return 0;
+    }
+
+    zb::test::FabExpect expect;
+    expect.Width = panel.Outer.Width();
+    expect.Height = panel.Outer.Height();
+    expect.HorizontalGap = panel.HorizontalGap;
+    expect.VerticalGap = panel.VerticalGap;
+    for (const zb::PlannedBoard& board : plan.Boards) {
+        zb::test::FabBoard expected{board.Prefix, board.Bounds.MinX, board.Bounds.MinY,
+                                    board.Bounds.MaxX, board.Bounds.MaxY};
+        expected.Outline = PlacedOutline(board.Path == boardPath ? bytes : PlainBoard, board);
+        expect.Boards.push_back(expected);
+    }
+    // A board that does not read cleanly may be read otherwise by the combine than by the check,
+    // which then knows neither its lines nor its outline: such a board need only give a panel or
+    // a refusal.
+    if (!zb::test::CheckProjectRead(bytes).empty())
+        return 0;
+    const std::vector<zb::test::ReadFault> faults = zb::test::CheckFabPanel(panelText, expect);
+    if (!faults.empty()) {
+        std::fputs(zb::test::FabFaultText(faults).c_str(), stderr);
+        std::abort();
+    }
+    return 0;
+}
