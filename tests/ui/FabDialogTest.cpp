@@ -88,13 +88,17 @@ void TFabDialogTest::choicesRoundTripAndMakeTheirSettings_data() {
     rails.FiducialCopperMm = "1.5";
     rails.FiducialOpeningMm = "3";
     rails.Label = " Lot 7 rev B ";
+    rails.ToolingOffsetMm = "2";
+    rails.FiducialOffsetMm = "3.5";
     FabSettings railsFab{FrameKind::RailsTopBottom,
                          7'500'000,
                          3'250'000,
                          zb::MouseBites{Mils(20), 800'000},
                          Mils(125),
                          zb::FiducialSize{1'500'000, Millimetres(3)},
-                         "Lot 7 rev B"};
+                         "Lot 7 rev B",
+                         2'000'000,
+                         3'500'000};
     QTest::newRow("rails, every length its own, label trimmed")
         << rails << std::optional(railsFab) << Length{2'400'000};
 
@@ -276,7 +280,8 @@ void TFabDialogTest::choicesAreRememberedAndBadStoredOnesReadAsDefaults() {
                     "30",  "1.2",
                     true,  "100",
                     false, "0.8",
-                    "1.6", "Lot 9"};
+                    "1.6", "Lot 9",
+                    "2.5", "4"};
     s.Save();
     QCOMPARE(TPanelSettings::Load(), s);
 
