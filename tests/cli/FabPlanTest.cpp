@@ -66,20 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "zbcombine: The board A_ (led-blinker.zbd) cannot be held by two tabs: its "
                     "sides do not face a neighbour or the frame within 10 mm with room for two: "
                     "try a narrower --tab-width than 5.000 mm, or --frame full."},
-        // Filling 150 x 150 mm leaves one copy beside its neighbours with room for one tab.
-        RefusedCase{"FilledBoardWithRoomForOneTab",
-                    {"--fab", "--frame", "none", "--tooling-holes", "none", "--fiducials", "none",
-                     "--panel", "150x150mm", "--fill", Example("demo.zbq")},
-                    "zbcombine: The board O_ (usb-power.zbd) cannot be held by two tabs: its "
-                    "sides do not face a neighbour or the frame within 10 mm with room for two."},
-        RefusedCase{"FrameTooNarrowForToolingHoles",
-                    {"--fab", "--frame-width", "2mm", Example("led-blinker.zbd")},
-                    "zbcombine: The frame of 2.000 mm is too narrow for tooling holes of 2.007 "
-                    "mm."},
-        RefusedCase{
-            "LabelTooLong",
-            {"--fab", "--label", std::string(40, 'X'), Example("sensor-breakout.zbd")},
-            "zbcombine: The label \"" + std::string(40, 'X') + "\" does not fit on the frame."},
+        // At 0.8 of its height a character it was taken to fit, and ran over a fiducial.
+        RefusedCase{"LabelTooLong",
+                    {"--fab", "--label", std::string(40, 'X'), Example("sensor-breakout.zbd")},
+                    "zbcombine: The label \"" + std::string(40, 'X') +
+                        "\" does not fit on the frame: 82.400 mm long in the layout program's "
+                        "font, 2.307 mm free between the marks; give a shorter --label, or give a "
+                        "--panel at least 114.414 mm wide."},
         RefusedCase{"PanelSmallerThanItsFrame",
                     {"--fab", "--panel", "14x100mm", Example("led-blinker.zbd")},
                     "zbcombine: The panel leaves no room for boards inside its frame of 5.000 mm "
@@ -133,8 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--tab-width", "0.1mm", "--mouse-bites", "none"},
                     "Tabs of 0.100 mm are too narrow to hold a board: give --tab-width 2mm or "
                     "more"},
-        // A hole edge 0.3 mm from the panel's edge was accepted.
         RefusedCase{"FrameTooNarrowForToolingHoles",
+                    {"--frame-width", "2mm"},
+                    "The frame of 2.000 mm is too narrow for tooling holes of 2.007 mm 1.500 mm "
+                    "from its edge: give --frame-width 3.757mm or more"},
+        // A hole edge 0.3 mm from the panel's edge was accepted.
+        RefusedCase{"HoleEdgeAThirdOfAMillimetreFromTheEdge",
                     {"--frame-width", "2.6mm"},
                     "The frame of 2.600 mm is too narrow for tooling holes of 2.007 mm 1.500 mm "
                     "from its edge: give --frame-width 3.757mm or more"},
@@ -150,6 +147,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--label", "5 \xE2\x82\xAC"},
                     "The label holds a character that the project's Latin-1 text cannot write: "
                     "give a --label of Latin-1 characters"},
+        // A board filled in beside its neighbours had room for one tab: the frame fills now.
+        RefusedCase{"FilledWithoutAFrame",
+                    {"--frame", "none", "--tooling-holes", "none", "--fiducials", "none", "--panel",
+                     "150x150mm", "--fill"},
+                    "Without a frame the panel is the boards' own box: give a --frame or no "
+                    "--panel"},
         // It silently made a panel of the boards' own box.
         RefusedCase{"NoFrameWithAPanel",
                     {"--frame", "none", "--panel", "300x300mm"},

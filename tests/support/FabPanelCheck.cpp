@@ -126,13 +126,17 @@ double Checker::ToEdge(FabPoint p) const {
     return nearest;
 }
 
+// Clamps and fixtures hold the panel by its box's sides: the rails' outer edges.
 double Checker::ToOuterEdge(FabPoint p) const {
-    double nearest = 1e300;
-    if (outer_)
-        EachSide(region_[*outer_], [&](cl::IntPoint a, cl::IntPoint b) {
-            nearest = std::min(nearest, ToSegment(p, a, b));
-        });
-    return nearest;
+    if (!outer_)
+        return 1e300;
+    const cl::Path& ring = region_[*outer_];
+    cl::cInt x0 = ring[0].X, x1 = ring[0].X, y0 = ring[0].Y, y1 = ring[0].Y;
+    for (const cl::IntPoint& c : ring) {
+        x0 = std::min(x0, c.X), x1 = std::max(x1, c.X);
+        y0 = std::min(y0, c.Y), y1 = std::max(y1, c.Y);
+    }
+    return double(std::min({p.X - x0, x1 - p.X, p.Y - y0, y1 - p.Y}));
 }
 
 // Along a rail, the larger of the two distances to the corner is the one along it.

@@ -323,7 +323,7 @@ const FabCase BrokenCases[] = {
     {"ToolingHoleInTheCorner", false, [](Drawing& d) { PartOf(d, "PNL-TH3").X = 2.6; },
      "tooling hole PNL-TH3 at (2.600, 27.400) mm: its edge is 1.597 mm along the rail from the panel's corner; 5.000 mm is due"},
     {"ToolingHoleOffThePanel", false, [](Drawing& d) { PartOf(d, "PNL-TH1").X = -5; },
-     "tooling hole PNL-TH1 at (-5.000, 2.500) mm is not on the panel's material"},
+     "tooling hole PNL-TH1 at (-5.000, 2.600) mm is not on the panel's material"},
     {"ToolingHoleMissing", false, [](Drawing& d) { Remove(d, "PNL-TH3"); },
      "2 tooling holes where 3 are due"},
     // Nearer than the mask opening's radius, clear of the copper's.
