@@ -13,6 +13,7 @@
 #include "PanelSize.h"
 #include "base/IntegerSyntax.h"
 #include "geometry/LengthText.h"
+#include "panel/fab/FabChecks.h"
 
 namespace zb::cli {
 
@@ -146,6 +147,9 @@ constexpr ValueOption ValueOptions[] = {
     {"--tooling-holes", [](Parse& p, V n, V v) { p.Fab.ToolingHole = ToolingHoleValue(n, v); },
      true},
     {"--fiducials", [](Parse& p, V n, V v) { p.Fab.Fiducials = FiducialsValue(n, v); }, true},
+    {"--tooling-offset", [](Parse& p, V n, V v) { p.Fab.ToolingOffset = WidthValue(n, v); }, true},
+    {"--fiducial-offset", [](Parse& p, V n, V v) { p.Fab.FiducialOffset = WidthValue(n, v); },
+     true},
     {"--label", [](Parse& p, V n, V v) { p.Fab.Label = LabelValue(n, v); }, true},
 };
 
@@ -296,8 +300,14 @@ Options ParseOptions(const std::vector<std::string>& args) {
     SetGap(p, packs, "--vgap", p.VerticalGap, settings.VerticalGap, &PanelPacking::VerticalGap);
     SetGap(p, packs, "--hgap", p.HorizontalGap, settings.HorizontalGap,
            &PanelPacking::HorizontalGap);
-    if (p.Given.contains("--fab"))
+    if (p.Given.contains("--fab")) {
+        const PanelPacking& packing = Packing(p.Result);
+        if (const auto problem = FabSettingsProblem(
+                p.Fab, packing.HorizontalGap.value_or(FabGap), packing.VerticalGap.value_or(FabGap),
+                p.Given.contains("--panel"), FabWording::CommandLine))
+            throw UsageError(*problem);
         p.Result.Fab = p.Fab;
+    }
     if (p.Result.Layers && !p.Result.Svg)
         throw UsageError("--svg-layers needs --svg");
     const Options& o = p.Result;

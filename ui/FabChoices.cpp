@@ -7,6 +7,7 @@
 #include "PanelDialog.h"
 #include "TextCodec.h"
 #include "base/Errors.h"
+#include "panel/fab/FabChecks.h"
 
 namespace zb::ui {
 
@@ -22,7 +23,7 @@ struct LengthField {
     bool (*InUse)(const TFabChoices&);
 };
 
-const std::array<LengthField, 8> LengthFields{{
+const std::array<LengthField, 10> LengthFields{{
     {"FrameWidthMm", &TFabChoices::FrameWidthMm, true, "frame width",
      [](const TFabChoices& c) { return c.Frame != FrameKind::None; }},
     {"GapMm", &TFabChoices::GapMm, true, "routed gap", [](const TFabChoices&) { return true; }},
@@ -38,6 +39,10 @@ const std::array<LengthField, 8> LengthFields{{
      [](const TFabChoices& c) { return c.Fiducials; }},
     {"FiducialOpeningMm", &TFabChoices::FiducialOpeningMm, true, "fiducials' opening",
      [](const TFabChoices& c) { return c.Fiducials; }},
+    {"ToolingOffsetMm", &TFabChoices::ToolingOffsetMm, true, "tooling holes' offset",
+     [](const TFabChoices& c) { return c.ToolingHoles && c.Frame != FrameKind::None; }},
+    {"FiducialOffsetMm", &TFabChoices::FiducialOffsetMm, true, "fiducials' offset",
+     [](const TFabChoices& c) { return c.Fiducials && c.Frame != FrameKind::None; }},
 }};
 
 QString Key(const char* name) {
@@ -114,8 +119,27 @@ std::optional<FabSettings> TFabChoices::Settings() const {
     if (Fiducials)
         fab.Fiducials = FiducialSize{Used(*this, &TFabChoices::FiducialCopperMm),
                                      Used(*this, &TFabChoices::FiducialOpeningMm)};
-    fab.Label = ToBytes(Label.trimmed());
+    if (ToolingHoles && Frame != FrameKind::None)
+        fab.ToolingOffset = Used(*this, &TFabChoices::ToolingOffsetMm);
+    if (Fiducials && Frame != FrameKind::None)
+        fab.FiducialOffset = Used(*this, &TFabChoices::FiducialOffsetMm);
+    // UTF-8, as the command line takes it; the panel's file gets it in Latin-1.
+    const QByteArray label = Label.trimmed().toUtf8();
+    fab.Label.assign(label.constData(), static_cast<std::size_t>(label.size()));
     return fab;
+}
+
+QString TFabChoices::Problem(bool panelGiven) const {
+    if (!On)
+        return {};
+    try {
+        const Length gap = RoutedGap();
+        const auto problem =
+            FabSettingsProblem(*Settings(), gap, gap, panelGiven, FabWording::Window);
+        return problem ? QString::fromStdString(*problem + ".") : QString();
+    } catch (const Error& error) {
+        return QString::fromStdString(std::string(error.what()) + ".");
+    }
 }
 
 Length TFabChoices::RoutedGap() const {

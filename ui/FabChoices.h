@@ -28,6 +28,8 @@ struct TFabChoices {
     QString FiducialCopperMm = QStringLiteral("1");
     QString FiducialOpeningMm = QStringLiteral("2");
     QString Label;
+    QString ToolingOffsetMm = QStringLiteral("1.5");
+    QString FiducialOffsetMm = QStringLiteral("3");
 
     // Under "Panel/Fab/". A stored length that is not a number above zero reads as the default.
     static TFabChoices Load(const QSettings& store);
@@ -36,6 +38,9 @@ struct TFabChoices {
     // Off, or every length the choices use is a number above zero. Lengths left unused (the
     // frame's width without a frame, the drill of bites that are off) are not looked at.
     bool Valid() const;
+    // Why the panel cannot be made so, and what to set, as the command line says it (its
+    // fields named): empty when on and valid or off. A panel's size given or not.
+    QString Problem(bool panelGiven) const;
     // Nullopt when off. Raises Error naming a length in use that is not valid.
     std::optional<FabSettings> Settings() const;
     // The packer's gaps, both ways. Raises Error when not valid.

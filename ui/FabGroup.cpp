@@ -71,6 +71,8 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
     FiducialsBox = CheckBox(this, "FiducialsBox", "Fiducials", c.Fiducials);
     CopperEdit = LengthEdit(this, "CopperEdit", c.FiducialCopperMm, true);
     OpeningEdit = LengthEdit(this, "OpeningEdit", c.FiducialOpeningMm, true);
+    ToolingOffsetEdit = LengthEdit(this, "ToolingOffsetEdit", c.ToolingOffsetMm, true);
+    FiducialOffsetEdit = LengthEdit(this, "FiducialOffsetEdit", c.FiducialOffsetMm, true);
     LabelEdit = new QLineEdit(c.Label, this);
     LabelEdit->setObjectName(QStringLiteral("LabelEdit"));
     LabelEdit->setPlaceholderText(QStringLiteral("none"));
@@ -84,8 +86,9 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
     connect(FrameBox, &QComboBox::currentIndexChanged, this, &TFabGroup::UpdateControls);
     for (QCheckBox* box : {BitesBox, ToolingBox, FiducialsBox})
         connect(box, &QCheckBox::toggled, this, &TFabGroup::UpdateControls);
-    for (QLineEdit* edit : {FrameWidthEdit, GapEdit, TabWidthEdit, BiteDrillEdit, BitePitchEdit,
-                            ToolingDrillEdit, CopperEdit, OpeningEdit})
+    for (QLineEdit* edit :
+         {FrameWidthEdit, GapEdit, TabWidthEdit, BiteDrillEdit, BitePitchEdit, ToolingDrillEdit,
+          CopperEdit, OpeningEdit, ToolingOffsetEdit, FiducialOffsetEdit, LabelEdit})
         connect(edit, &QLineEdit::textChanged, this, &TFabGroup::Changed);
     UpdateControls();
 }
@@ -98,9 +101,11 @@ void TFabGroup::BuildLayout() {
     form->addRow(QStringLiteral("Tab width (mm)"), TabWidthEdit);
     form->addRow(BitesBox,
                  Fields(this, {{"drill", BiteDrillEdit, "mil"}, {"pitch", BitePitchEdit, "mm"}}));
-    form->addRow(ToolingBox, Fields(this, {{"drill", ToolingDrillEdit, "mil"}}));
+    form->addRow(ToolingBox, Fields(this, {{"drill", ToolingDrillEdit, "mil"},
+                                           {"offset", ToolingOffsetEdit, "mm"}}));
     form->addRow(FiducialsBox,
                  Fields(this, {{"copper", CopperEdit, "mm"}, {"opening", OpeningEdit, "mm"}}));
+    form->addRow(QString(), Fields(this, {{"offset", FiducialOffsetEdit, "mm"}}));
     form->addRow(QStringLiteral("Label"), LabelEdit);
 }
 
@@ -108,9 +113,12 @@ void TFabGroup::UpdateControls() {
     FrameWidthEdit->setEnabled(FrameBox->currentIndex() != static_cast<int>(FrameKind::None));
     BiteDrillEdit->setEnabled(BitesBox->isChecked());
     BitePitchEdit->setEnabled(BitesBox->isChecked());
+    const bool framed = FrameBox->currentIndex() != static_cast<int>(FrameKind::None);
     ToolingDrillEdit->setEnabled(ToolingBox->isChecked());
+    ToolingOffsetEdit->setEnabled(ToolingBox->isChecked() && framed);
     CopperEdit->setEnabled(FiducialsBox->isChecked());
     OpeningEdit->setEnabled(FiducialsBox->isChecked());
+    FiducialOffsetEdit->setEnabled(FiducialsBox->isChecked() && framed);
     emit Changed();
 }
 
@@ -129,6 +137,8 @@ TFabChoices TFabGroup::Choices() const {
     c.Fiducials = FiducialsBox->isChecked();
     c.FiducialCopperMm = CopperEdit->text();
     c.FiducialOpeningMm = OpeningEdit->text();
+    c.ToolingOffsetMm = ToolingOffsetEdit->text();
+    c.FiducialOffsetMm = FiducialOffsetEdit->text();
     c.Label = LabelEdit->text();
     return c;
 }

@@ -33,6 +33,8 @@ class TFabGroup : public QGroupBox {
     QCheckBox* FiducialsBox;
     QLineEdit* CopperEdit;
     QLineEdit* OpeningEdit;
+    QLineEdit* ToolingOffsetEdit;
+    QLineEdit* FiducialOffsetEdit;
     QLineEdit* LabelEdit;
 
   signals:

@@ -125,6 +125,9 @@ TPanelDialog::TPanelDialog(const TPanelSettings& settings, QWidget* parent)
     OutlinesBox = new QCheckBox(QStringLiteral("Keep board outlines"), this);
     OutlinesBox->setChecked(settings.KeepOutlines);
     FabGroup = new TFabGroup(settings.FabChoices, this);
+    FabProblem = new QLabel(this);
+    FabProblem->setObjectName(QStringLiteral("FabProblem"));
+    FabProblem->setWordWrap(true);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     BuildLayout();
 
@@ -162,6 +165,7 @@ void TPanelDialog::BuildLayout() {
     columns->addWidget(FabGroup, 0, Qt::AlignTop);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
+    layout->addWidget(FabProblem);
     layout->addWidget(Buttons);
 }
 
@@ -190,9 +194,16 @@ void TPanelDialog::UpdateControls() {
         return edit->text().isEmpty() || SideUnits(edit->text(), true).has_value();
     };
     OutlinesBox->setEnabled(!FabGroup->isChecked());
+    // The fab panel's settings are checked as the command line checks them, and the reason shown.
+    const TFabChoices fab = FabGroup->Choices();
+    const QString problem =
+        fab.Valid() ? fab.Problem(!WidthEdit->text().isEmpty() || !HeightEdit->text().isEmpty())
+                    : QString();
+    FabProblem->setText(problem);
+    FabProblem->setVisible(!problem.isEmpty());
     Buttons->button(QDialogButtonBox::Ok)
-        ->setEnabled((!pack || (valid(WidthEdit) && valid(HeightEdit))) &&
-                     FabGroup->Choices().Valid());
+        ->setEnabled((!pack || (valid(WidthEdit) && valid(HeightEdit))) && fab.Valid() &&
+                     problem.isEmpty());
 }
 
 TPanelSettings TPanelDialog::Settings() const {

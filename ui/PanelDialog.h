@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -52,7 +53,8 @@ QString NotAllFitNotice(std::size_t fitting, std::size_t total, std::int64_t wid
 
 // The "Panel..." dialog: placement, the panel's size and unit, quarter turns, filling, the
 // margin, the kept outlines and the fab panel. OK is refused while a side is given but not above
-// zero, or a length the fab panel uses is not above zero.
+// zero, a length the fab panel uses is not above zero, or the fab panel's settings make no sense
+// (the reason shown under the groups).
 class TPanelDialog : public QDialog {
     Q_OBJECT
 
@@ -71,6 +73,7 @@ class TPanelDialog : public QDialog {
     TSpinEdit* MarginEdit;
     QCheckBox* OutlinesBox;
     TFabGroup* FabGroup;
+    QLabel* FabProblem;  // why OK is refused for the fab panel's settings; hidden when none
     QDialogButtonBox* Buttons;
 
   private:

@@ -313,7 +313,7 @@ void TForm1::Button4Click() {
     if (fab) {
         const PanelPlan plan = MakePanelPlan(job_, settings);
         if (plan.AllFit())
-            additions = FabAdditions(plan, MakeFabPanel(plan, settings, *fab));
+            additions = FabAdditions(plan, MakeFabPanel(plan, settings, *fab, FabWording::Window));
     }
     // The fab panel's edge is the outline; the boards' own would be routed twice.
     project_.KeepOutlines = panel_.KeepOutlines && !fab;
@@ -350,7 +350,7 @@ void TForm1::Button5Click() {
     // As Process, the fab panel only around a plan that holds every copy.
     std::optional<FabPanel> panel;
     if (fab && plan.AllFit())
-        panel = MakeFabPanel(plan, settings, *fab);
+        panel = MakeFabPanel(plan, settings, *fab, FabWording::Window);
     TPreviewWindow window(plan, panel, this);
     if (ShowPreview) {
         ShowPreview(window);

@@ -32,6 +32,9 @@ struct PanelPacking {
     std::optional<std::int64_t> PanelHeight;
     bool AllowTurns = false;  // the packer may add one quarter turn to a copy
     bool Fill = false;        // more copies after the job's while any fits; needs both sides
+    // The spare room of a given panel side split evenly on both sides of the boards, not left
+    // beyond them: a fab panel's frame then fills it all round.
+    bool Centre = false;
 };
 
 struct CombineSettings {

@@ -36,6 +36,17 @@ PackSettings PackSettingsOf(const CombineSettings& settings) {
     return out;
 }
 
+// Half the room that the boards leave free of each given side, when asked to centre them.
+Point CentringShift(const PanelPacking& pack, const PackSettings& inside, const Size& extent) {
+    if (!pack.Centre)
+        return {};
+    const auto half = [](const std::optional<Length>& side, Length used) {
+        return side && *side > used ? (*side - used) / 2 : Length{0};
+    };
+    return {half(inside.PanelWidth, extent.Width + 2 * inside.Margin),
+            half(inside.PanelHeight, extent.Height + 2 * inside.Margin)};
+}
+
 // A copy's letters follow from its index: kept for every copy they would grow with the square of
 // the copies.
 struct MeasuredCopy {
@@ -118,6 +129,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     if (!outcome.Left.empty() && visitorMerges)
         return outcome;
     CheckPlacesInRange(rows, settings, items, copies, packed, letters);
+    const Point centring = CentringShift(*settings.Pack, packSettings, packed.Extent);
 
     OptionsSurvey survey;
     for (std::size_t k = 0; k < packed.Copies.size(); ++k) {
@@ -141,7 +153,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         if (!visitorMerges)
             copy.Turned.RaiseTurnError();
         instance.Turns = copy.Turned.Turns();
-        instance.Position = {placed.At + Point{border.Width, border.Height}, false};
+        instance.Position = {placed.At + Point{border.Width, border.Height} + centring, false};
         instance.Offset.X = instance.Position.At.X - instance.Extents.MinX;
         instance.Offset.Y = instance.Position.At.Y - instance.Extents.MinY;
         instance.Copy = &copy.Turned;

@@ -1,7 +1,10 @@
 #include <algorithm>
 
 #include "geometry/LengthText.h"
+#include "panel/fab/FabChecks.h"
 #include "panel/fab/FabPanel.h"
+#include "panel/fab/FrameMarks.h"
+#include "panel/fab/LabelText.h"
 #include "panel/fab/TabPlacement.h"
 
 namespace zb {
@@ -10,24 +13,41 @@ namespace {
 
 // Arcs of the boards' outlines become straight pieces this close to them.
 constexpr Length ArcTolerance = 5000;
-// Fiducials stand this far along the rail from the tooling hole of their corner.
-constexpr Length FiducialShift = Millimetres(10);
-// What a hole or a mark keeps free of the frame's edges.
-constexpr Length EdgeClearance = Millimetres(1) / 4;
+// The label keeps this much free between it and the marks of a corner.
+constexpr Length LabelClearance = Millimetres(2);
 
-std::vector<Box> FramePieces(const Box& outer, const FabSettings& fab) {
-    const Length w = fab.FrameWidth;
-    const Box bottom{outer.MinX, outer.MinY, outer.MaxX, outer.MinY + w};
-    const Box top{outer.MinX, outer.MaxY - w, outer.MaxX, outer.MaxY};
-    switch (fab.Frame) {
+// The frame's inner edge: the boards' box and the routed gap around it, so that a frame wider
+// than asked (a given panel larger than the boards) reaches the boards all round.
+Box FrameWindow(const PanelPlan& plan, const FabPanel& panel) {
+    const Length w = panel.Settings.FrameWidth;
+    if (plan.Boards.empty())
+        return {panel.Outer.MinX + w, panel.Outer.MinY + w, panel.Outer.MaxX - w,
+                panel.Outer.MaxY - w};
+    Box block = plan.Boards.front().Bounds;
+    for (const PlannedBoard& board : plan.Boards) {
+        block.MinX = std::min(block.MinX, board.Bounds.MinX);
+        block.MinY = std::min(block.MinY, board.Bounds.MinY);
+        block.MaxX = std::max(block.MaxX, board.Bounds.MaxX);
+        block.MaxY = std::max(block.MaxY, board.Bounds.MaxY);
+    }
+    return {block.MinX - panel.HorizontalGap, block.MinY - panel.VerticalGap,
+            block.MaxX + panel.HorizontalGap, block.MaxY + panel.VerticalGap};
+}
+
+std::vector<Box> FramePieces(const Box& outer, const Box& window, FrameKind frame) {
+    const Box bottom{outer.MinX, outer.MinY, outer.MaxX, window.MinY};
+    const Box top{outer.MinX, window.MaxY, outer.MaxX, outer.MaxY};
+    switch (frame) {
         case FrameKind::Full:
-            return {bottom, top, {outer.MinX, outer.MinY + w, outer.MinX + w, outer.MaxY - w},
-                    {outer.MaxX - w, outer.MinY + w, outer.MaxX, outer.MaxY - w}};
+            return {bottom,
+                    top,
+                    {outer.MinX, window.MinY, window.MinX, window.MaxY},
+                    {window.MaxX, window.MinY, outer.MaxX, window.MaxY}};
         case FrameKind::RailsTopBottom:
             return {bottom, top};
         case FrameKind::RailsLeftRight:
-            return {{outer.MinX, outer.MinY, outer.MinX + w, outer.MaxY},
-                    {outer.MaxX - w, outer.MinY, outer.MaxX, outer.MaxY}};
+            return {{outer.MinX, outer.MinY, window.MinX, outer.MaxY},
+                    {window.MaxX, outer.MinY, outer.MaxX, outer.MaxY}};
         case FrameKind::None:
             break;
     }
@@ -37,7 +57,8 @@ std::vector<Box> FramePieces(const Box& outer, const FabSettings& fab) {
 std::vector<detail::TabBoard> TabBoards(const PanelPlan& plan) {
     std::vector<detail::TabBoard> boards;
     for (const PlannedBoard& planned : plan.Boards) {
-        detail::TabBoard board{planned.Bounds, {}, planned.Prefix + " (" + FileNameOf(planned.Path) + ")"};
+        detail::TabBoard board{
+            planned.Bounds, {}, planned.Prefix + " (" + FileNameOf(planned.Path) + ")"};
         for (const Contour& outline : planned.Outlines)
             board.Rings.push_back(Flattened(outline, ArcTolerance));
         boards.push_back(std::move(board));
@@ -49,70 +70,90 @@ Ring RingOf(const Box& box) {
     return {{box.MinX, box.MinY}, {box.MaxX, box.MinY}, {box.MaxX, box.MaxY}, {box.MinX, box.MaxY}};
 }
 
+bool Upright(FrameKind frame) {
+    return frame == FrameKind::RailsLeftRight;
+}
+
 // Three corners, so that the panel cannot be laid in the fixture the wrong way round: the lower
-// two and the upper left, on the frame's middle line.
-std::vector<Point> CornerPlaces(const Box& outer, Length frame) {
-    const Length in = frame / 2;
-    return {{outer.MinX + in, outer.MinY + in},
-            {outer.MaxX - in, outer.MinY + in},
-            {outer.MinX + in, outer.MaxY - in}};
+// two and the upper left, each mark on the rail that runs along the panel's lower (or left) side
+// and the upper (or right) one.
+std::vector<Point> CornerPlaces(const Box& outer, FrameKind frame, MarkPlace place) {
+    if (Upright(frame))
+        return {{outer.MinX + place.Across, outer.MinY + place.Along},
+                {outer.MaxX - place.Across, outer.MinY + place.Along},
+                {outer.MinX + place.Across, outer.MaxY - place.Along}};
+    return {{outer.MinX + place.Along, outer.MinY + place.Across},
+            {outer.MaxX - place.Along, outer.MinY + place.Across},
+            {outer.MinX + place.Along, outer.MaxY - place.Across}};
 }
 
-void RequireRoom(Length frame, Length diameter, const std::string& what) {
-    if (diameter / 2 + EdgeClearance > frame / 2) {
-        throw FabError("The frame of " + MillimetresText(frame) + " mm is too narrow for " + what +
-                       " of " + MillimetresText(diameter) + " mm");
-    }
+Length RailLength(const FabPanel& panel) {
+    return Upright(panel.Settings.Frame) ? panel.Outer.Height() : panel.Outer.Width();
 }
 
-void PlaceFrameMarks(FabPanel& panel) {
+// "give a --panel at least 40 mm wide" / "choose a panel at least 40 mm wide".
+std::string LongerPanel(const FabPanel& panel, Length need, FabWording wording) {
+    const std::string side = Upright(panel.Settings.Frame) ? " high" : " wide";
+    constexpr Length um = LayoutUnitsPerMillimetre / 1000;
+    const std::string at = " at least " + MillimetresText((need + um - 1) / um * um) + " mm" + side;
+    return wording == FabWording::CommandLine ? "give a --panel" + at : "choose a panel" + at;
+}
+
+void PlaceFrameMarks(FabPanel& panel, FabWording wording) {
     const FabSettings& fab = panel.Settings;
-    if (fab.Frame == FrameKind::None)
+    if (fab.Frame == FrameKind::None || (!fab.ToolingHole && !fab.Fiducials))
         return;
-    const std::vector<Point> corners = CornerPlaces(panel.Outer, fab.FrameWidth);
-    if (fab.ToolingHole) {
-        RequireRoom(fab.FrameWidth, *fab.ToolingHole, "tooling holes");
-        for (const Point at : corners)
+    // The marks of the two lower corners must not meet.
+    const Length need = 2 * MarksEnd(fab) + Millimetres(1);
+    if (RailLength(panel) < need) {
+        const std::string what = fab.Fiducials ? "fiducials" : "tooling holes";
+        const bool commandLine = wording == FabWording::CommandLine;
+        throw FabError("The panel is too small for " + what +
+                       " on its frame: " + LongerPanel(panel, need, wording) + ", or " +
+                       (commandLine ? "--" + what + " none" : "turn the " + what + " off"));
+    }
+    if (fab.ToolingHole)
+        for (const Point at : CornerPlaces(panel.Outer, fab.Frame, ToolingPlace(fab)))
             panel.ToolingHoles.push_back({at, *fab.ToolingHole, std::nullopt, 0});
-    }
-    if (fab.Fiducials) {
-        if (fab.Fiducials->Opening <= fab.Fiducials->Copper)
-            throw FabError("A fiducial's mask opening must be larger than its copper");
-        RequireRoom(fab.FrameWidth, fab.Fiducials->Opening, "fiducials with a mask opening");
-        // Along the rails: upright ones for rails at the left and the right.
-        const bool upright = fab.Frame == FrameKind::RailsLeftRight;
-        const Point along = upright ? Point{0, FiducialShift} : Point{FiducialShift, 0};
-        const Length room = upright ? panel.Outer.Height() : panel.Outer.Width();
-        if (room < fab.FrameWidth + 2 * FiducialShift + fab.Fiducials->Opening)
-            throw FabError("The panel is too small for fiducials on its frame");
-        panel.Fiducials = {corners[0] + along, upright ? corners[1] + along : corners[1] - along,
-                           upright ? corners[2] - along : corners[2] + along};
-    }
+    if (fab.Fiducials)
+        panel.Fiducials = CornerPlaces(panel.Outer, fab.Frame, FiducialPlace(fab));
 }
 
-// On the lower rail after its corner's marks, or up the left rail.
-void PlaceLabel(FabPanel& panel) {
+// Whether a circle comes within the clearance of a box.
+bool Reaches(const Box& box, Point centre, Length radius) {
+    const Length dx = std::max({box.MinX - centre.X, Length{0}, centre.X - box.MaxX});
+    const Length dy = std::max({box.MinY - centre.Y, Length{0}, centre.Y - box.MaxY});
+    const double reach = static_cast<double>(radius + MarkInnerClearance);
+    return static_cast<double>(dx) * dx + static_cast<double>(dy) * dy < reach * reach;
+}
+
+bool ReachesAMark(const FabPanel& panel, const Box& bounds) {
+    for (const PanelHole& hole : panel.ToolingHoles)
+        if (Reaches(bounds, hole.At, hole.Drill / 2))
+            return true;
+    const FabSettings& fab = panel.Settings;
+    for (const Point at : panel.Fiducials)
+        if (Reaches(bounds, at, fab.Fiducials->Opening / 2))
+            return true;
+    return false;
+}
+
+// On the lower rail beyond its corner's marks, or up the left rail.
+void PlaceLabel(FabPanel& panel, FabWording wording) {
     const FabSettings& fab = panel.Settings;
     if (fab.Label.empty())
         return;
-    if (fab.Frame == FrameKind::None)
-        throw FabError("A label needs a frame to stand on");
+    const std::optional<std::string> latin1 = Latin1Of(fab.Label);
     // The text line quotes it: a quote would end it early, a control character break the line.
-    if (std::any_of(fab.Label.begin(), fab.Label.end(),
-                    [](char c) { return c == '"' || static_cast<unsigned char>(c) < 0x20; }))
-        throw FabError("A label cannot hold a double quote or a control character");
+    if (!latin1 || latin1->find('"') != std::string::npos)
+        throw FabError("A label cannot hold a double quote or a character beyond Latin-1");
     PanelLabel label;
     label.Text = fab.Label;
     label.Height = fab.FrameWidth * 2 / 5;
-    const Length start = fab.FrameWidth / 2 + FiducialShift + Millimetres(4);
-    // About as wide as the layout program's stroke font draws it.
-    const Length length = static_cast<Length>(fab.Label.size()) * label.Height * 4 / 5;
-    const bool upright = fab.Frame == FrameKind::RailsLeftRight;
-    const Length room = (upright ? panel.Outer.Height() : panel.Outer.Width()) - 2 * start;
-    if (length > room)
-        throw FabError("The label \"" + fab.Label + "\" does not fit on the frame");
+    const Length start = MarksEnd(fab) + LabelClearance;
+    const Length length = LabelLength(latin1->size(), label.Height);
     const Length middle = (fab.FrameWidth - label.Height) / 2;
-    if (upright) {
+    if (Upright(fab.Frame)) {
         // Read upwards: a quarter turn clockwise less than a full one.
         label.Angle = 270;
         label.At = {panel.Outer.MinX + middle + label.Height, panel.Outer.MinY + start};
@@ -121,6 +162,16 @@ void PlaceLabel(FabPanel& panel) {
         label.At = {panel.Outer.MinX + start, panel.Outer.MinY + middle};
         label.Bounds = {label.At.X, label.At.Y, label.At.X + length, label.At.Y + label.Height};
     }
+    const Length room = RailLength(panel) - 2 * start;
+    if (length > room || ReachesAMark(panel, label.Bounds)) {
+        const std::string shorter = wording == FabWording::CommandLine
+                                        ? "give a shorter --label, or "
+                                        : "shorten the label, or ";
+        throw FabError("The label \"" + fab.Label + "\" does not fit on the frame: " +
+                       MillimetresText(length) + " mm long in the layout program's font, " +
+                       MillimetresText(std::max(room, Length{0})) + " mm free between the marks; " +
+                       shorter + LongerPanel(panel, length + 2 * start, wording));
+    }
     panel.Label = label;
 }
 
@@ -128,10 +179,12 @@ void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards) {
     std::vector<RingArea> areas;
     // A full frame as one ring with its window, so that no seam of its pieces is left.
     if (panel.Settings.Frame == FrameKind::Full) {
-        const Length w = panel.Settings.FrameWidth;
+        // Its pieces around the window: the lower rail's top, the upper rail's bottom, the
+        // side pieces' inner edges.
         const Box& o = panel.Outer;
-        areas.push_back(
-            {{RingOf(o), RingOf({o.MinX + w, o.MinY + w, o.MaxX - w, o.MaxY - w})}});
+        const Box window{panel.Frame[2].MaxX, panel.Frame[0].MaxY, panel.Frame[3].MinX,
+                         panel.Frame[1].MinY};
+        areas.push_back({{RingOf(o), RingOf(window)}});
     } else {
         for (const Box& piece : panel.Frame)
             areas.push_back({{RingOf(piece)}});
@@ -147,24 +200,47 @@ void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards) {
     }
 }
 
+// A board that two tabs cannot hold: narrower tabs find room, a full frame faces every side.
+detail::PlacedTabs PlaceTabsOrSayHow(const std::vector<detail::TabBoard>& boards,
+                                     const FabPanel& panel, FabWording wording) {
+    const FabSettings& fab = panel.Settings;
+    try {
+        return detail::PlaceTabs(boards, panel.Frame, fab,
+                                 std::max(panel.HorizontalGap, panel.VerticalGap));
+    } catch (const FabError& error) {
+        const bool commandLine = wording == FabWording::CommandLine;
+        std::string way =
+            (commandLine ? "try a narrower --tab-width than " : "try a narrower tab width than ") +
+            MillimetresText(fab.TabWidth) + " mm";
+        if (fab.Frame != FrameKind::Full)
+            way += commandLine ? ", or --frame full" : ", or a full frame";
+        throw FabError(std::string(error.what()) + ": " + way);
+    }
+}
+
 }  // namespace
 
 FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
-                      const FabSettings& fab) {
+                      const FabSettings& fab, FabWording wording) {
     FabPanel panel;
     panel.Settings = fab;
     if (settings.Pack) {
         panel.HorizontalGap = settings.Pack->HorizontalGap.value_or(FabGap);
         panel.VerticalGap = settings.Pack->VerticalGap.value_or(FabGap);
     }
+    const bool panelGiven =
+        settings.Pack && (settings.Pack->PanelWidth || settings.Pack->PanelHeight);
+    if (const auto problem =
+            FabSettingsProblem(fab, panel.HorizontalGap, panel.VerticalGap, panelGiven, wording))
+        throw FabError(*problem);
     panel.Outer = plan.Panel;
-    panel.Frame = FramePieces(panel.Outer, fab);
+    panel.Frame = FramePieces(panel.Outer, FrameWindow(plan, panel), fab.Frame);
     const std::vector<detail::TabBoard> boards = TabBoards(plan);
-    detail::PlacedTabs tabs = detail::PlaceTabs(boards, panel.Frame, fab, std::max(panel.HorizontalGap, panel.VerticalGap));
+    detail::PlacedTabs tabs = PlaceTabsOrSayHow(boards, panel, wording);
     panel.Tabs = std::move(tabs.Tabs);
     panel.Bites = std::move(tabs.Bites);
-    PlaceFrameMarks(panel);
-    PlaceLabel(panel);
+    PlaceFrameMarks(panel, wording);
+    PlaceLabel(panel, wording);
     JoinEdge(panel, boards);
     // Without a frame the panel is what the boards and tabs make.
     if (fab.Frame == FrameKind::None)

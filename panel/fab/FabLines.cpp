@@ -3,6 +3,7 @@
 
 #include "format/FileVersions.h"
 #include "panel/fab/FabPanel.h"
+#include "panel/fab/LabelText.h"
 
 namespace zb {
 
@@ -151,9 +152,10 @@ void AddFrameMarks(PanelAdditions& out, const FabPanel& panel) {
 
 std::string LabelLine(const PanelLabel& label, bool newer) {
     const int layer = OlderTopSilk + (newer ? NewerLayerShift : 0);
-    return "text: \"" + label.Text + "\" " + Num(label.At.X) + " " + Num(label.At.Y) + " " +
-           std::to_string(layer) + " " + std::to_string(label.Angle) + " 0 " + Num(label.Height) +
-           " " + Num(label.Height / 8) + (newer ? " 0" : "");
+    // The project file is Latin-1; the label was checked to be.
+    return "text: \"" + Latin1Of(label.Text).value_or(label.Text) + "\" " + Num(label.At.X) + " " +
+           Num(label.At.Y) + " " + std::to_string(layer) + " " + std::to_string(label.Angle) +
+           " 0 " + Num(label.Height) + " " + Num(label.Height / 8) + (newer ? " 0" : "");
 }
 
 }  // namespace

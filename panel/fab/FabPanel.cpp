@@ -32,6 +32,8 @@ CombineSettings FabCombineSettings(const CombineSettings& settings, const FabSet
     const Length vgap = pack.VerticalGap.value_or(FabGap);
     pack.HorizontalGap = hgap;
     pack.VerticalGap = vgap;
+    // A frame wider than asked fills whatever room a given panel leaves around the boards.
+    pack.Centre = true;
     pack.Border = {FrameLeftRight(fab.Frame) ? fab.FrameWidth + hgap : 0,
                    FrameTopBottom(fab.Frame) ? fab.FrameWidth + vgap : 0};
     if ((pack.PanelWidth && *pack.PanelWidth <= 2 * pack.Border.Width) ||

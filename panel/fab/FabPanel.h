@@ -11,6 +11,7 @@
 #include "combine/PanelPlan.h"
 #include "geometry/Box.h"
 #include "geometry/Contour.h"
+#include "panel/fab/FabChecks.h"
 #include "panel/fab/FabSettings.h"
 
 namespace zb {
@@ -69,9 +70,10 @@ struct FabPanel {
 // keeps a given panel size, the outer size of the panel.
 CombineSettings FabCombineSettings(const CombineSettings& settings, const FabSettings& fab);
 
-// The fab panel around a plan made with FabCombineSettings. Raises FabError.
+// The fab panel around a plan made with FabCombineSettings. Raises FabError, worded for the
+// command line or the window, also for settings that FabSettingsProblem refuses.
 FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
-                      const FabSettings& fab);
+                      const FabSettings& fab, FabWording wording = FabWording::CommandLine);
 
 // The lines that make the fab panel in the combined project: its edge as board outlines, the
 // holes and fiducials as parts of footprints of their own, the label and the options that keep

@@ -39,7 +39,11 @@ struct FabSettings {
     std::optional<MouseBites> Bites = MouseBites{};  // none: plain tabs
     std::optional<Length> ToolingHole = Mils(79);    // the drill; none: no tooling holes
     std::optional<FiducialSize> Fiducials = FiducialSize{};
-    std::string Label;  // on the top silkscreen of a rail; empty: none
+    std::string Label;  // on the top silkscreen of a rail, UTF-8 as typed; empty: none
+    // From the panel's outer edge across its rail: the tooling holes' edge, and the fiducials'
+    // copper, clear of a conveyor's clamps.
+    Length ToolingOffset = Millimetres(3) / 2;
+    Length FiducialOffset = Millimetres(3);
 
     friend bool operator==(const FabSettings&, const FabSettings&) = default;
 };

@@ -178,11 +178,11 @@ const ValidCase ValidCases[] = {
      [](Options& o) { Fab(o).Frame = FrameKind::RailsLeftRight; }},
     {"FabWithoutExtras",
      {"--fab", "--frame", "none", "--mouse-bites", "none", "--tooling-holes", "none", "--fiducials",
-      "none", "--tab-width", "0.1mm"},
+      "none", "--tab-width", "2mm"},
      [](Options& o) {
          FabSettings& fab = Fab(o);
          fab.Frame = FrameKind::None;
-         fab.TabWidth = 100000;
+         fab.TabWidth = 2000000;  // the narrowest that holds
          fab.Bites.reset();
          fab.ToolingHole.reset();
          fab.Fiducials.reset();
@@ -204,19 +204,24 @@ const ValidCase ValidCases[] = {
          Pack(o).AllowTurns = Pack(o).Fill = true;
      }},
     {"FabAtEveryCeiling",
-     {"--fab", "--frame-width", "100mm", "--tab-width", "3937.0078", "--mouse-bites", "9.99mm@10mm",
+     {"--fab", "--frame-width", "100mm", "--tab-width", "3937.0078", "--mouse-bites", "3mm@10mm",
       "--tooling-holes", "10mm", "--fiducials", "0.001mm@10mm"},
      [](Options& o) {
          FabSettings& fab = Fab(o);
          fab.FrameWidth = 100000000;
          fab.TabWidth = 99999998;  // 3937.0078 mils, 2 nm short of 100 mm
-         fab.Bites = MouseBites{9990000, 10000000};
+         fab.Bites = MouseBites{3000000, 10000000};
          fab.ToolingHole = 10000000;
          fab.Fiducials = FiducialSize{1000, 10000000};
      }},
-    {"TabAsWideAsTheDrill",
-     {"--fab", "--tab-width", "24mil"},
-     [](Options& o) { Fab(o).TabWidth = 24 * 25400; }},
+    // Two holes of 0.5 mm and three webs of 0.2 mm fill it.
+    {"TabAtTheSmallestWidth",
+     {"--fab", "--tab-width", "2mm", "--mouse-bites", "0.5mm@0.7mm"},
+     [](Options& o) {
+         FabSettings& fab = Fab(o);
+         fab.TabWidth = 2000000;
+         fab.Bites = MouseBites{500000, 700000};
+     }},
 };
 
 class ValidOptionsTest : public ::testing::TestWithParam<ValidCase> {};
@@ -236,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ValidOptionsTest, ::testing::ValuesIn(ValidCases
 // What one option means by another is decided after the last argument.
 TEST(OptionsOrderTest, EveryOrderMakesTheSameSettings) {
     std::vector<std::vector<std::string>> groups = {
-        {"--vgap", "2mm"}, {"--pack"}, {"--hgap=0.5mm"}, {"--frame", "rails-lr"},
+        {"--vgap", "2mm"}, {"--pack"}, {"--hgap=1.5mm"}, {"--frame", "rails-lr"},
         {"--fab"},         {"b.zbd"},  {"--plan"}};
     std::sort(groups.begin(), groups.end());
     const auto line = [&] {
@@ -247,8 +252,8 @@ TEST(OptionsOrderTest, EveryOrderMakesTheSameSettings) {
     };
     Options expected = Baseline();
     Fab(expected).Frame = FrameKind::RailsLeftRight;
-    expected.Settings.HorizontalGap = 20;  // 19.69
-    Pack(expected).HorizontalGap = 500000;
+    expected.Settings.HorizontalGap = 59;  // 59.06
+    Pack(expected).HorizontalGap = 1500000;
     int orders = 0;
     do {
         const Options parsed = ParseOptions(line());

@@ -58,9 +58,10 @@ TEST_P(UsageDefaultTest, IsTheParsersDefault) {
 }
 
 const DefaultCase DefaultCases[] = {
-    {"--frame", "full"},          {"--frame-width", "5mm"},
-    {"--tab-width", "5mm"},       {"--mouse-bites", "24mil@1mm"},
-    {"--tooling-holes", "79mil"}, {"--fiducials", "1mm@2mm"},
+    {"--frame", "full"},           {"--frame-width", "5mm"},
+    {"--tab-width", "5mm"},        {"--mouse-bites", "24mil@1mm"},
+    {"--tooling-holes", "79mil"},  {"--fiducials", "1mm@2mm"},
+    {"--tooling-offset", "1.5mm"}, {"--fiducial-offset", "3mm"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Options, UsageDefaultTest, ::testing::ValuesIn(DefaultCases),

@@ -92,7 +92,8 @@ TEST_P(FabLinesTest, WritesThePanelInTheVersionsOwnForm) {
     EXPECT_EQ(CountStarting(lines.Parts, "part: PNL-TH"), 3u);
     EXPECT_EQ(CountStarting(lines.Parts, "part: PNL-MB"), 1u);
     EXPECT_EQ(CountStarting(lines.Parts, "part: PNL-FID"), 6u);
-    EXPECT_EQ(std::count(lines.Parts.begin(), lines.Parts.end(), "  pos: 2500000 2500000 0 0 0"),
+    // The lower left hole: its edge 1.5 mm from the lower edge, 5 mm from the left one.
+    EXPECT_EQ(std::count(lines.Parts.begin(), lines.Parts.end(), "  pos: 6003300 2503300 0 0 0"),
               1);
     const auto fiducial =
         std::find(lines.Footprints.begin(), lines.Footprints.end(), "name: \"PNL-FIDUCIAL\"");
@@ -114,14 +115,14 @@ TEST_P(FabLinesTest, WritesThePanelInTheVersionsOwnForm) {
 INSTANTIATE_TEST_SUITE_P(
     Versions, FabLinesTest,
     testing::Values(VersionCase{"Older", false, false, "outline: 4 0", "  corner: 4 54000000 0 0 1",
-                                "text: \"P1\" 16500000 1500000 7 0 0 2000000 250000"},
+                                "text: \"P1\" 16006600 1500000 7 0 0 2000000 250000"},
                     // From 2.0 the corners number their contours, before the layers change.
                     VersionCase{"OlderWithContourNumbers", false, true, "outline: 4 0",
                                 "  corner: 4 54000000 0 0 0",
-                                "text: \"P1\" 16500000 1500000 7 0 0 2000000 250000"},
+                                "text: \"P1\" 16006600 1500000 7 0 0 2000000 250000"},
                     VersionCase{"Newer", true, true, "outline: 4 0 0 0 -1",
                                 "  corner: 4 54000000 0 0 0",
-                                "text: \"P1\" 16500000 1500000 10 0 0 2000000 250000 0"}),
+                                "text: \"P1\" 16006600 1500000 10 0 0 2000000 250000 0"}),
     [](const testing::TestParamInfo<VersionCase>& info) { return info.param.Name; });
 
 TEST(FabLinesLimitTest, RefusesMorePartsThanTheOlderVersionReads) {

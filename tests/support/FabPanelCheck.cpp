@@ -127,6 +127,55 @@ double Checker::ToEdge(FabPoint p) const {
     return nearest;
 }
 
+// Clamps and fixtures hold the panel by its box's sides: the rails' outer edges.
+double Checker::ToOuterEdge(FabPoint p) const {
+    if (!outer_)
+        return 1e300;
+    const cl::Path& ring = region_[*outer_];
+    cl::cInt x0 = ring[0].X, x1 = ring[0].X, y0 = ring[0].Y, y1 = ring[0].Y;
+    for (const cl::IntPoint& c : ring) {
+        x0 = std::min(x0, c.X), x1 = std::max(x1, c.X);
+        y0 = std::min(y0, c.Y), y1 = std::max(y1, c.Y);
+    }
+    return double(std::min({p.X - x0, x1 - p.X, p.Y - y0, y1 - p.Y}));
+}
+
+// Along a rail, the larger of the two distances to the corner is the one along it.
+double Checker::AlongFromCorner(FabPoint p) const {
+    if (!outer_)
+        return 1e300;
+    const cl::Path& ring = region_[*outer_];
+    cl::cInt x0 = ring[0].X, x1 = ring[0].X, y0 = ring[0].Y, y1 = ring[0].Y;
+    for (const cl::IntPoint& c : ring) {
+        x0 = std::min(x0, c.X), x1 = std::max(x1, c.X);
+        y0 = std::min(y0, c.Y), y1 = std::max(y1, c.Y);
+    }
+    const double dx = double(std::min(p.X - x0, x1 - p.X));
+    const double dy = double(std::min(p.Y - y0, y1 - p.Y));
+    return std::max(dx, dy);
+}
+
+void Checker::MarkDistances(const Part& part, const Pin& pin, bool fiducial,
+                            const std::string& item) {
+    const FabPoint p = Place(part, pin);
+    if (fiducial) {
+        const double copper = double(std::max(pin.Width("top_pad:"), pin.Width("bottom_pad:"))) / 2;
+        if (const double edge = ToOuterEdge(p) - copper; edge < double(e_.FiducialFromEdge) - Slack)
+            Fault(part.Line, Cat(item, ": its copper is ", Mm(edge),
+                                 " mm from the panel's edge, under the clamps; ",
+                                 Mm(double(e_.FiducialFromEdge)), " mm is due"));
+        return;
+    }
+    const double r = double(pin.Hole) / 2;
+    if (const double edge = ToOuterEdge(p) - r; edge < double(e_.ToolingFromEdge) - Slack)
+        Fault(part.Line, Cat(item, ": its edge is ", Mm(edge), " mm from the panel's edge; ",
+                             Mm(double(e_.ToolingFromEdge)), " mm is due"));
+    if (const double along = AlongFromCorner(p) - r; along < double(e_.ToolingFromCorner) - Slack)
+        Fault(part.Line,
+              Cat(item, ": its edge is ", Mm(along), " mm along the rail from the panel's corner; ",
+                  Mm(double(e_.ToolingFromCorner)), " mm is due"));
+}
+
 void Checker::Options() {
     for (const Option& o : p_.Options) {
         const bool count = o.Key.starts_with("cam_n_"), space = o.Key.starts_with("cam_space_");
@@ -349,6 +398,7 @@ void Checker::FrameItems() {
                 Cat(fiducial ? "fiducial " : "tooling hole ", part.Name, " at ", At(p));
             if (InRegion(p) != 1)
                 Fault(part.Line, item + " is not on the panel's material");
+            MarkDistances(part, pin, fiducial, item);
             for (const FabBoard& b : e_.Boards)
                 if (ToBox(p, b) < r - Slack)
                     Fault(part.Line, Cat(item, " reaches onto board ", b.Prefix));

@@ -41,6 +41,9 @@ struct FabExpect {
     std::int64_t HorizontalGap = 0, VerticalGap = 0;
     std::vector<FabBoard> Boards;
     bool Bites = true, ToolingHoles = true, Fiducials = true;
+    // Where machines look for the marks: the fiducials' copper clear of the conveyor's clamps,
+    // the tooling holes' edges clear of the panel's edge and, along the rail, of its corners.
+    std::int64_t FiducialFromEdge = 3000000, ToolingFromEdge = 1500000, ToolingFromCorner = 5000000;
 };
 
 // Reads a fab panel's text and lists what a board house or an assembly line would refuse: the
@@ -48,9 +51,11 @@ struct FabExpect {
 // in it; a board outside it, not all material, held by fewer than two tabs, or closer than the
 // gap to another; a routed hole narrower than the gap; a mouse bite off its board's edge or
 // outside a tab, a tab without one; a tooling hole or fiducial off the frame or too near an
-// edge, tooling holes at other corners than the lower left, lower right and upper left; options
-// that repeat the panel; panel names on copies' items and the other way round; more parts than the
-// older version reads. Each fault names its line where it has one (0 for one of the whole panel).
+// edge, tooling holes at other corners than the lower left, lower right and upper left, a
+// fiducial's copper or a tooling hole nearer the panel's outer edge (or a hole its corner) than
+// machines allow; options that repeat the panel; panel names on copies' items and the other way
+// round; more parts than the older version reads. Each fault names its line where it has one (0
+// for one of the whole panel).
 std::vector<ReadFault> CheckFabPanel(std::string_view panel, const FabExpect& expect);
 
 // The faults one a line, "line N: what", or "what" alone for those of the whole panel.
@@ -320,6 +325,9 @@ class Checker {
 
     int InRegion(FabPoint p) const;   // 1 inside the material, 0 outside, -1 on an edge
     double ToEdge(FabPoint p) const;  // the nearest routed edge's distance
+    double ToOuterEdge(FabPoint p) const;
+    double AlongFromCorner(FabPoint p) const;  // from the nearest corner of the outer ring
+    void MarkDistances(const Part& part, const Pin& pin, bool fiducial, const std::string& item);
 
     const std::vector<Pin>* PinsOf(const Part& part) const {
         const auto at = p_.Footprints.find(part.Shape);

@@ -150,10 +150,10 @@ Drawing Base(bool newer) {
                {"PNL-MB2", "PNL-MB-24MIL-3", 27, 15},
                {"PNL-MB3", "PNL-MB-24MIL-3", 29, 15},
                {"PNL-MB4", "PNL-MB-24MIL-3R", 53, 14, 0, 270},
-               {"PNL-TH1", "PNL-NPTH-79MIL", 2.5, 2.5},
-               {"PNL-TH2", "PNL-NPTH-79MIL", 57.5, 2.5},
-               {"PNL-TH3", "PNL-NPTH-79MIL", 2.5, 27.5}};
-    const std::pair<double, double> marks[] = {{10, 2.5}, {50, 27.5}, {57.5, 20}};
+               {"PNL-TH1", "PNL-NPTH-79MIL", 6.1, 2.6},
+               {"PNL-TH2", "PNL-NPTH-79MIL", 53.9, 2.6},
+               {"PNL-TH3", "PNL-NPTH-79MIL", 6.1, 27.4}};
+    const std::pair<double, double> marks[] = {{10, 3.5}, {50, 26.5}, {56.5, 20}};
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k < 3; ++k)
             d.Parts.push_back({Cat("PNL-FID", k + 1, side ? "B" : ""), "PNL-FIDUCIAL",
@@ -316,9 +316,14 @@ const FabCase BrokenCases[] = {
     {"ToolingHoleOnABoard", false, [](Drawing& d) { PartOf(d, "PNL-TH1") = {"PNL-TH1", "PNL-NPTH-79MIL", 15, 15}; },
      "tooling hole PNL-TH1 at (15.000, 15.000) mm reaches onto board A_"},
     {"ToolingHoleNearTheEdge", false, [](Drawing& d) { PartOf(d, "PNL-TH1").X = 0.9; },
-     "tooling hole PNL-TH1 at (0.900, 2.500) mm is 0.900 mm from a routed edge, within its radius of 1.003 mm"},
+     "tooling hole PNL-TH1 at (0.900, 2.600) mm is 0.900 mm from a routed edge, within its radius of 1.003 mm"},
+    {"ToolingHoleUnderTheClamps", false, [](Drawing& d) { PartOf(d, "PNL-TH2").Y = 2.4; },
+     "tooling hole PNL-TH2 at (53.900, 2.400) mm: its edge is 1.397 mm from the panel's edge; 1.500 mm is due"},
+    // Where a frame of today put it: 2.5 mm from both sides of the corner.
+    {"ToolingHoleInTheCorner", false, [](Drawing& d) { PartOf(d, "PNL-TH3").X = 2.6; },
+     "tooling hole PNL-TH3 at (2.600, 27.400) mm: its edge is 1.597 mm along the rail from the panel's corner; 5.000 mm is due"},
     {"ToolingHoleOffThePanel", false, [](Drawing& d) { PartOf(d, "PNL-TH1").X = -5; },
-     "tooling hole PNL-TH1 at (-5.000, 2.500) mm is not on the panel's material"},
+     "tooling hole PNL-TH1 at (-5.000, 2.600) mm is not on the panel's material"},
     {"ToolingHoleAtTheUpperRight", false, [](Drawing& d) { PartOf(d, "PNL-TH3").X = 57.5; },
      "the tooling holes stand at the lower left, lower right, upper right where the lower left, lower right and upper left are due"},
     {"ToolingHoleMissing", false, [](Drawing& d) { Remove(d, "PNL-TH3"); },
@@ -326,6 +331,8 @@ const FabCase BrokenCases[] = {
     // Nearer than the mask opening's radius, clear of the copper's.
     {"FiducialNearTheEdge", false, [](Drawing& d) { PartOf(d, "PNL-FID3").X = 55.7; },
      "fiducial PNL-FID3 at (55.700, 20.000) mm is 0.700 mm from a routed edge, within its radius of 1.000 mm"},
+    {"FiducialUnderTheClamps", false, [](Drawing& d) { PartOf(d, "PNL-FID2B").Y = 27.5; },
+     "fiducial PNL-FID2B at (50.000, 27.500) mm: its copper is 2.000 mm from the panel's edge, under the clamps; 3.000 mm is due"},
     {"MaskOfNoShape", false, [](Drawing& d) { d.Edits = {{"top_mask: 1", "top_mask: 9"}}; },
      "parameter 1 of top_mask: is 9, not 0 to 6"},
     {"FiducialWithPaste", false, [](Drawing& d) { d.Edits = {{"top_paste: 0", "top_paste: 1"}}; },

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +43,8 @@ void Choose(TFabGroup& group, const TFabChoices& c) {
     group.CopperEdit->setText(c.FiducialCopperMm);
     group.OpeningEdit->setText(c.FiducialOpeningMm);
     group.LabelEdit->setText(c.Label);
+    group.ToolingOffsetEdit->setText(c.ToolingOffsetMm);
+    group.FiducialOffsetEdit->setText(c.FiducialOffsetMm);
 }
 
 TFabChoices On() {
@@ -66,6 +69,8 @@ class TFabDialogTest : public QObject {
     void refusesALengthInUseThatIsNotAboveZero_data();
     void refusesALengthInUseThatIsNotAboveZero();
     void choicesAreRememberedAndBadStoredOnesReadAsDefaults();
+    void refusesNonsenseWithTheCommandLinesReason_data();
+    void refusesNonsenseWithTheCommandLinesReason();
 };
 
 void TFabDialogTest::choicesRoundTripAndMakeTheirSettings_data() {
@@ -88,13 +93,17 @@ void TFabDialogTest::choicesRoundTripAndMakeTheirSettings_data() {
     rails.FiducialCopperMm = "1.5";
     rails.FiducialOpeningMm = "3";
     rails.Label = " Lot 7 rev B ";
+    rails.ToolingOffsetMm = "2";
+    rails.FiducialOffsetMm = "3.5";
     FabSettings railsFab{FrameKind::RailsTopBottom,
                          7'500'000,
                          3'250'000,
                          zb::MouseBites{Mils(20), 800'000},
                          Mils(125),
                          zb::FiducialSize{1'500'000, Millimetres(3)},
-                         "Lot 7 rev B"};
+                         "Lot 7 rev B",
+                         2'000'000,
+                         3'500'000};
     QTest::newRow("rails, every length its own, label trimmed")
         << rails << std::optional(railsFab) << Length{2'400'000};
 
@@ -276,7 +285,8 @@ void TFabDialogTest::choicesAreRememberedAndBadStoredOnesReadAsDefaults() {
                     "30",  "1.2",
                     true,  "100",
                     false, "0.8",
-                    "1.6", "Lot 9"};
+                    "1.6", "Lot 9",
+                    "2.5", "4"};
     s.Save();
     QCOMPARE(TPanelSettings::Load(), s);
 
@@ -300,4 +310,57 @@ void TFabDialogTest::choicesAreRememberedAndBadStoredOnesReadAsDefaults() {
 }
 
 QTEST_MAIN(TFabDialogTest)
+void TFabDialogTest::refusesNonsenseWithTheCommandLinesReason_data() {
+    QTest::addColumn<TFabChoices>("choices");
+    QTest::addColumn<QString>("width");  // of the panel
+    QTest::addColumn<QString>("reason");
+
+    TFabChoices tab = On();
+    tab.TabWidthMm = "0.5";
+    QTest::newRow("tab") << tab << QString()
+                         << "Tabs of 0.500 mm are too narrow to hold a board: set the tab width "
+                            "to 2 mm or more.";
+    TFabChoices gap = On();
+    gap.GapMm = "0.1";
+    QTest::newRow("gap") << gap << QString()
+                         << "The routed gap of 0.100 mm is narrower than the smallest router, 1 "
+                            "mm: set the routed gap to 1 mm or more.";
+    TFabChoices clamps = On();
+    clamps.FiducialOffsetMm = "2";
+    QTest::newRow("clamps") << clamps << QString()
+                            << "Fiducials 2.000 mm from the panel's edge lie under a conveyor's "
+                               "clamps; 3 mm is clear: set the fiducials' offset to 3 mm or more.";
+    TFabChoices none = On();
+    none.Frame = FrameKind::None;
+    none.ToolingHoles = none.Fiducials = false;
+    QTest::newRow("no frame with a panel")
+        << none << QStringLiteral("300")
+        << "Without a frame the panel is the boards' own box: choose a frame or leave the "
+           "panel's size empty.";
+    TFabChoices euro = On();
+    euro.Label = QStringLiteral("5 \u20AC");
+    QTest::newRow("label") << euro << QString()
+                           << "The label holds a character that the project's Latin-1 text "
+                              "cannot write: type the label in Latin-1 characters.";
+}
+
+// The check is the command line's, worded for the dialog's fields; fixed, OK is given back.
+void TFabDialogTest::refusesNonsenseWithTheCommandLinesReason() {
+    QFETCH(TFabChoices, choices);
+    QFETCH(QString, width);
+    QFETCH(QString, reason);
+    TPanelDialog dialog(TPanelSettings{});
+    QVERIFY(Ok(dialog)->isEnabled());
+    QVERIFY(dialog.FabProblem->text().isEmpty());
+    Choose(*dialog.FabGroup, choices);
+    dialog.WidthEdit->setText(width);
+    QVERIFY(!Ok(dialog)->isEnabled());
+    QCOMPARE(dialog.FabProblem->text(), reason);
+    QVERIFY(!dialog.FabProblem->isHidden());
+    Choose(*dialog.FabGroup, On());
+    dialog.WidthEdit->clear();
+    QVERIFY(Ok(dialog)->isEnabled());
+    QVERIFY(dialog.FabProblem->isHidden());
+}
+
 #include "FabDialogTest.moc"
