@@ -23,7 +23,8 @@ constexpr std::size_t SlotCount = 32;
 struct Slot {
     // 0 free, 1 being filled or emptied, 2 holds a name.
     std::atomic<int> State{0};
-    char Path[PATH_MAX] = {};
+    int Folder = -1;
+    char Name[NAME_MAX + 1] = {};
 };
 
 std::array<Slot, SlotCount> slots;
@@ -36,7 +37,7 @@ void RemoveAndEnd(int signal) {
     const int saved = errno;
     for (Slot& slot : slots)
         if (slot.State.load() == 2)
-            unlink(slot.Path);
+            unlinkat(slot.Folder, slot.Name, 0);
     errno = saved;
     // The handler was reset on entry; raised again, the signal ends the program as usual.
     raise(signal);
@@ -60,16 +61,17 @@ constexpr std::string_view Marker = ".tmp-";
 
 }  // namespace
 
-int RememberTemporary(const std::string& path) {
+int RememberTemporary(int folder, const std::string& name) {
     static std::once_flag installed;
     std::call_once(installed, InstallHandlers);
-    if (path.size() >= PATH_MAX)
+    if (name.size() > NAME_MAX)
         return -1;
     for (std::size_t index = 0; index < slots.size(); ++index) {
         int expected = 0;
         if (!slots[index].State.compare_exchange_strong(expected, 1))
             continue;
-        std::memcpy(slots[index].Path, path.c_str(), path.size() + 1);
+        slots[index].Folder = folder;
+        std::memcpy(slots[index].Name, name.c_str(), name.size() + 1);
         slots[index].State.store(2);
         return static_cast<int>(index);
     }
@@ -81,7 +83,7 @@ void ForgetTemporary(int ticket) noexcept {
         slots[static_cast<std::size_t>(ticket)].State.store(0);
 }
 
-std::string TemporaryNameFor(const std::string& folder, const std::string& name) {
+std::string TemporaryNameFor(const std::string& name) {
     static constexpr char Letters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
@@ -90,14 +92,14 @@ std::string TemporaryNameFor(const std::string& folder, const std::string& name)
         tail += Letters[random() % (sizeof Letters - 1)];
     // "." in front; a long but valid name is shortened rather than refused.
     const std::size_t room = NAME_MAX - 1 - tail.size();
-    return folder + "/." + name.substr(0, std::min(name.size(), room)) + tail;
+    return "." + name.substr(0, std::min(name.size(), room)) + tail;
 }
 
 void RemoveStaleTemporaries(const std::string& folder, const std::string& name) noexcept {
     try {
-        const std::string example = TemporaryNameFor(".", name);
+        const std::string example = TemporaryNameFor(name);
         // ".NAME.tmp-": the part every temporary of this name shares.
-        const std::string prefix = example.substr(2, example.rfind(Marker) - 2 + Marker.size());
+        const std::string prefix = example.substr(0, example.rfind(Marker) + Marker.size());
         DIR* const dir = opendir(folder.c_str());
         if (dir == nullptr)
             return;

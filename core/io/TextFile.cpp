@@ -168,34 +168,40 @@ void AtomicFile::OpenStream(int fd) {
 
 void AtomicFile::OpenTemporary(const struct stat* existing) {
     const std::filesystem::path target(target_);
-    const std::string name = target.filename().string();
-    if (name.size() > NAME_MAX)
+    name_ = target.filename().string();
+    if (name_.size() > NAME_MAX)
         throw InOutError(InOutError::InvalidFilename);
     folder_ = target.parent_path().string();
     if (folder_.empty())
         folder_ = ".";
-    detail::RemoveStaleTemporaries(folder_, name);
+    folderFd_ = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0 && errno == EACCES)  // a folder one may write in but not list
+        folderFd_ = open(folder_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0)
+        ThrowErrno(InOutError::Operation::Creating);
+    detail::RemoveStaleTemporaries(folder_, name_);
     if (unnamedAllowed)
-        fd_ = open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-    // Filesystems without unnamed files say so in several ways; a missing or closed folder
-    // fails the named file just as well.
-    if (fd_ < 0) {
-        for (int attempt = 0; fd_ < 0 && attempt < 16; ++attempt) {
-            temporary_ = detail::TemporaryNameFor(folder_, name);
-            ticket_ = detail::RememberTemporary(temporary_);
-            fd_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (fd_ < 0) {
-                detail::ForgetTemporary(ticket_);
-                ticket_ = -1;
-                if (errno != EEXIST)
-                    break;
-            }
-        }
+        fd_ = openat(folderFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // Filesystems without unnamed files say so in several ways; whatever else fails the unnamed
+    // file fails the named one just as well.
+    for (int attempt = 0; fd_ < 0 && attempt < 16; ++attempt) {
+        temporary_ = detail::TemporaryNameFor(name_);
+        ticket_ = detail::RememberTemporary(folderFd_, temporary_);
+        fd_ = openat(folderFd_, temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd_ < 0) {
             const int error = errno;
+            detail::ForgetTemporary(ticket_);
+            ticket_ = -1;
             temporary_.clear();
-            throw InOutError::FromErrno(error, InOutError::Operation::Creating);
+            if (error != EEXIST) {
+                Discard();
+                throw InOutError::FromErrno(error, InOutError::Operation::Creating);
+            }
         }
+    }
+    if (fd_ < 0) {
+        Discard();
+        throw InOutError::FromErrno(EEXIST, InOutError::Operation::Creating);
     }
     try {
         if (existing)
@@ -218,11 +224,15 @@ void AtomicFile::Discard() noexcept {
         fd_ = -1;
     }
     if (!temporary_.empty()) {
-        unlink(temporary_.c_str());
+        unlinkat(folderFd_, temporary_.c_str(), 0);
         temporary_.clear();
     }
     detail::ForgetTemporary(ticket_);
     ticket_ = -1;
+    if (folderFd_ >= 0) {
+        close(folderFd_);
+        folderFd_ = -1;
+    }
 }
 
 void AtomicFile::WriteOut(std::string_view bytes) {
@@ -352,14 +362,14 @@ namespace {
 
 // Links the unnamed file `fd` into `folder` under a fresh name, which is given. linkat cannot
 // replace a name, so the file is renamed over the target afterwards.
-std::string LinkUnnamed(int fd, const std::string& folder, const std::string& name, int& ticket) {
+std::string LinkUnnamed(int fd, int folder, const std::string& name, int& ticket) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::string linked = detail::TemporaryNameFor(folder, name);
-        ticket = detail::RememberTemporary(linked);
-        int done = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, linked.c_str(), AT_SYMLINK_FOLLOW);
+        const std::string linked = detail::TemporaryNameFor(name);
+        ticket = detail::RememberTemporary(folder, linked);
+        int done = linkat(AT_FDCWD, self.c_str(), folder, linked.c_str(), AT_SYMLINK_FOLLOW);
         if (done != 0 && errno == ENOENT)  // no /proc: the call that needs privilege
-            done = linkat(fd, "", AT_FDCWD, linked.c_str(), AT_EMPTY_PATH);
+            done = linkat(fd, "", folder, linked.c_str(), AT_EMPTY_PATH);
         if (done == 0)
             return linked;
         const int error = errno;
@@ -371,14 +381,14 @@ std::string LinkUnnamed(int fd, const std::string& folder, const std::string& na
     throw InOutError::FromErrno(EEXIST, InOutError::Operation::Creating);
 }
 
-void SyncFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;  // a folder that cannot be read is synced by the filesystem in its time
-    const int done = fsync(fd);
+// Syncs and closes the folder.
+void SyncFolder(int folder) {
+    const int synced = fsync(folder);
     const int error = errno;
-    close(fd);
-    if (done != 0 && error != EINVAL && error != EROFS)
+    close(folder);
+    // A folder open only as a path (one that may not be listed) is synced by the filesystem in
+    // its own time.
+    if (synced != 0 && error != EINVAL && error != EROFS && error != EBADF)
         throw InOutError::FromErrno(error, InOutError::Operation::Writing);
 }
 
@@ -398,8 +408,7 @@ void AtomicFile::Place() {
         return;
     }
     if (temporary_.empty())
-        temporary_ =
-            LinkUnnamed(fd_, folder_, std::filesystem::path(target_).filename().string(), ticket_);
+        temporary_ = LinkUnnamed(fd_, folderFd_, name_, ticket_);
     const int fd = fd_;
     fd_ = -1;
     if (close(fd) != 0) {
@@ -407,7 +416,7 @@ void AtomicFile::Place() {
         Discard();
         throw InOutError::FromErrno(error, InOutError::Operation::Writing);
     }
-    if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+    if (renameat(folderFd_, temporary_.c_str(), folderFd_, name_.c_str()) != 0) {
         const int error = errno;
         Discard();
         throw InOutError::FromErrno(error, InOutError::Operation::Creating);
@@ -415,7 +424,7 @@ void AtomicFile::Place() {
     temporary_.clear();
     detail::ForgetTemporary(ticket_);
     ticket_ = -1;
-    SyncFolder(folder_);
+    SyncFolder(std::exchange(folderFd_, -1));
 }
 
 void AtomicFile::Commit() {
@@ -429,6 +438,8 @@ void AtomicFile::Commit() {
 AtomicFile::AtomicFile(Handover, AtomicFile&& other) noexcept
     : target_(std::move(other.target_)),
       folder_(std::move(other.folder_)),
+      folderFd_(std::exchange(other.folderFd_, -1)),
+      name_(std::move(other.name_)),
       temporary_(std::exchange(other.temporary_, {})),
       ticket_(std::exchange(other.ticket_, -1)),
       stream_(other.stream_),

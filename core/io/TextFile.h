@@ -122,7 +122,11 @@ class AtomicFile {
 
     std::string target_;
     std::string folder_;
-    std::string temporary_;  // the named temporary file; empty for an unnamed one or a stream
+    // The target's folder, open: the file is made, linked and renamed in it even after the
+    // folder has moved.
+    int folderFd_ = -1;
+    std::string name_;       // of the target in its folder
+    std::string temporary_;  // the name of the temporary file; empty for an unnamed one
     int ticket_ = -1;        // of temporary_ with the signal handler
     bool stream_ = false;
     bool prepared_ = false;

@@ -309,6 +309,30 @@ TEST_F(NamedTemporaries, ASignalRemovesIt) {
     }
 }
 
+// A folder moved while its file is written: the file lands in it where it is now, whole, and
+// nothing is left beside it, with or without a name for the temporary file.
+TEST(TemporaryFilesTest, TheFolderMayMoveMeanwhile) {
+    for (const bool unnamed : {true, false}) {
+        test::TempDir dir;
+        ASSERT_EQ(mkdir(dir.Path("before").c_str(), 0755), 0);
+        detail::AllowUnnamedTemporaries(unnamed);
+        std::string error;
+        {
+            AtomicFile file(dir.Path("before/out.zbd"));
+            file.Write(std::string(100000, 'x'));
+            ASSERT_EQ(rename(dir.Path("before").c_str(), dir.Path("after").c_str()), 0);
+            error = ErrorOf([&] { file.Commit(); });
+        }
+        detail::AllowUnnamedTemporaries(true);
+        EXPECT_EQ(error, "") << unnamed;
+        EXPECT_EQ(test::ReadBytes(dir.Path("after/out.zbd")).size(), 100000u) << unnamed;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path("after")),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << unnamed;
+    }
+}
+
 // A temporary file of a run that has ended is removed by the next run; one of a running
 // program, or of another name, stays.
 TEST_F(NamedTemporaries, StaleOnesOfEndedRunsAreRemoved) {
