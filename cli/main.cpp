@@ -161,8 +161,7 @@ WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Opti
     // nets.
     Progress progress("combining", CountInstances(job));
     return output.Run(
-        job, RunSettings(options), options.Outlines,
-        [&](std::size_t index) { progress.Step(index); },
+        job, RunSettings(options), options.Outlines, [&](std::size_t index) { progress.Step(index); },
         [&](std::size_t index) {
             if (index == 0)
                 progress.Rename("writing");
