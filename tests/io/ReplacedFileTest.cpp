@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -290,12 +291,15 @@ class NamedTemporaries : public testing::Test {
 
 // Every signal that ends the program on its own removes the named temporary file on the way.
 TEST_F(NamedTemporaries, ASignalRemovesIt) {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1}) {
+    for (const int signal :
+         {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGABRT}) {
         test::TempDir dir;
         const std::string path = dir.Path("out.zbd");
         test::WriteBytes(path, "old");
         const pid_t child = fork();
         if (child == 0) {
+            const rlimit noCore{0, 0};  // SIGQUIT and SIGABRT would dump one
+            setrlimit(RLIMIT_CORE, &noCore);
             AtomicFile file(path);
             file.Write(std::string(200000, 'x'));
             raise(signal);
