@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -17,8 +18,10 @@
 #include "Progress.h"
 #include "base/Errors.h"
 #include "combine/CombineJob.h"
+#include "combine/JobInputs.h"
 #include "combine/PanelPlan.h"
 #include "combine/StreamedCombine.h"
+#include "io/SameFile.h"
 #include "io/TextFile.h"
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
@@ -69,9 +72,34 @@ PanelPlan PlanOf(const TJobList& job, const Options& options) {
         options.Layers ? PlanDetail::Drawings : PlanDetail::Outlines);
 }
 
+// Every file the run writes.
+std::vector<std::string> OutputsOf(const Options& options) {
+    std::vector<std::string> outputs;
+    for (const std::optional<std::string>* output :
+         {&options.Output, &options.SaveJob, &options.Svg})
+        if (*output)
+            outputs.push_back(**output);
+    return outputs;
+}
+
+// Every project and job file the run reads.
+std::vector<std::string> InputsOf(const TJobList& job, const Options& options) {
+    std::vector<std::string> inputs;
+    for (const std::string& input : options.Inputs)
+        if (IsJobFileName(input))
+            inputs.push_back(input);
+    for (std::string& project : ProjectPathsOf(job))
+        inputs.push_back(std::move(project));
+    return inputs;
+}
+
 void PrintPlan(const PanelPlan& plan, const Options& options, const FabPanel* fab = nullptr) {
-    // Standard output carries the project itself with "-o -".
-    std::FILE* stream = options.Output == "-" ? stderr : stdout;
+    // Standard output may carry a file itself ("-o -", "--svg -", ...).
+    const std::vector<std::string> outputs = OutputsOf(options);
+    const bool taken = std::find_if(outputs.begin(), outputs.end(), [](const std::string& path) {
+                           return path == "-" || path == "/dev/stdout";
+                       }) != outputs.end();
+    std::FILE* stream = taken ? stderr : stdout;
     const std::string table = FormatPlan(plan, fab);
     if (std::fwrite(table.data(), 1, table.size(), stream) != table.size() ||
         std::fflush(stream) != 0) {
@@ -153,8 +181,9 @@ bool Combine(const TJobList& job, const Options& options) {
 }
 
 // Pack mode: the placement decides whether anything is written, so every file waits until the
-// plan or the combined project shows that every copy fits.
-int RunPacked(const TJobList& job, const Options& options) {
+// plan or the combined project shows that every copy fits. The job file and the picture are
+// handed to `held`; OUT is put in place here.
+int RunPacked(const TJobList& job, const Options& options, HeldFiles& held) {
     std::optional<PanelPlan> plan;
     // A fab panel is made around the plan, and fails before anything is written.
     if (options.Plan || options.Svg || options.Fab)
@@ -186,10 +215,13 @@ int RunPacked(const TJobList& job, const Options& options) {
                         MillimetresText(height) + " mm panel; nothing written");
         return ExitDoesNotFit;
     }
-    if (options.SaveJob)
-        SaveGridToFile(job, *options.SaveJob);
-    if (plan)
-        WritePictures(*plan, options, fab ? &*fab : nullptr);
+    {
+        const auto collecting = held.Collect();
+        if (options.SaveJob)
+            SaveGridToFile(job, *options.SaveJob);
+        if (plan)
+            WritePictures(*plan, options, fab ? &*fab : nullptr);
+    }
     if (output) {
         output->Commit();
         PrintOptionNotices(combined.Options, options);
@@ -197,22 +229,38 @@ int RunPacked(const TJobList& job, const Options& options) {
     return ExitDone;
 }
 
-int Run(const Options& options) {
-    TJobList job;
-    AppendInputs(job, options.Inputs, PrintDiagnostic);
-    if (options.Settings.Pack)
-        return RunPacked(job, options);
-    if (options.SaveJob)
-        SaveGridToFile(job, *options.SaveJob);
-    if ((options.Plan || options.Svg) && !Preview(job, options)) {
-        PrintDiagnostic(TooTallMessage);
-        return ExitTooTall;
+// The job file and the picture are handed to `held`; OUT is put in place here.
+int RunInOrder(const TJobList& job, const Options& options, HeldFiles& held) {
+    {
+        const auto collecting = held.Collect();
+        if (options.SaveJob)
+            SaveGridToFile(job, *options.SaveJob);
+        if ((options.Plan || options.Svg) && !Preview(job, options)) {
+            PrintDiagnostic(TooTallMessage);
+            return ExitTooTall;
+        }
     }
     if (options.Output && !Combine(job, options)) {
         PrintDiagnostic(TooTallMessage);
         return ExitTooTall;
     }
     return ExitDone;
+}
+
+int Run(const Options& options) {
+    TJobList job;
+    AppendInputs(job, options.Inputs, PrintDiagnostic);
+    // Before anything is written.
+    RefuseOutputOverInput(OutputsOf(options), InputsOf(job, options));
+    RefuseJobWithoutCopies(job);
+    // All or nothing: the outputs other than OUT are prepared, and put in place only once OUT
+    // is; a run that fails or stops leaves every one as it was.
+    HeldFiles held;
+    const int status =
+        options.Settings.Pack ? RunPacked(job, options, held) : RunInOrder(job, options, held);
+    if (status == ExitDone)
+        held.PlaceAll();
+    return status;
 }
 
 }  // namespace
@@ -226,13 +274,16 @@ int main(int argc, char** argv) {
         std::fputs("Try 'zbcombine --help' for more information.\n", stderr);
         return ExitUsage;
     }
-    if (options.Help) {
-        std::fputs(UsageText().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? ExitDone : ExitError;
-    }
-    if (options.Version) {
-        std::printf("zbcombine %s\n", ZB_VERSION);
-        return std::fflush(stdout) == 0 ? ExitDone : ExitError;
+    if (options.Help || options.Version) {
+        const std::string text =
+            options.Help ? UsageText() : std::string("zbcombine ") + ZB_VERSION + "\n";
+        // A write that failed on the way may leave nothing for the last flush to fail on.
+        const bool written = std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 &&
+                             !std::ferror(stdout);
+        if (!written)
+            PrintDiagnostic(FailureReportText(
+                InOutError::FromErrno(errno, InOutError::Operation::Writing).what()));
+        return written ? ExitDone : ExitError;
     }
 
     try {

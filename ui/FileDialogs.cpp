@@ -38,6 +38,11 @@ class TOpenFilesDialog : public QFileDialog {
     }
 
     void accept() override {
+        // Qt's own asks before an existing file is replaced.
+        if (acceptMode() == QFileDialog::AcceptSave) {
+            QFileDialog::accept();
+            return;
+        }
         const QStringList files = selectedFiles();
         if (files.isEmpty()) {
             return;
@@ -67,7 +72,6 @@ QStringList TQtFileDialogs::Execute(const TFileDialogSettings& settings, const Q
     TOpenFilesDialog dialog(QApplication::activeWindow());
     // Qt's own dialog, so that the rules above hold on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     const bool open = settings.Kind == TFileDialogKind::Open;
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

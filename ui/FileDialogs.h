@@ -25,8 +25,8 @@ class TFileDialogs {
     virtual QStringList Execute(const TFileDialogSettings& settings, const QString& fileName) = 0;
 };
 
-// The Qt file dialog. It never asks before a file is replaced and never insists that a typed
-// name exists: a missing file is reported by the command that opens it.
+// The Qt file dialog. Saving, it asks before an existing file is replaced; opening, it never
+// insists that a typed name exists: a missing file is reported by the command that opens it.
 class TQtFileDialogs : public TFileDialogs {
   public:
     QStringList Execute(const TFileDialogSettings& settings, const QString& fileName) override;

@@ -23,7 +23,9 @@
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
 #include "combine/CombineJob.h"
+#include "combine/JobInputs.h"
 #include "combine/PanelPlan.h"
+#include "io/SameFile.h"
 #include "job/GridFunctions.h"
 #include "panel/fab/FabPanel.h"
 
@@ -305,6 +307,8 @@ CombineSettings TForm1::RunSettings() const {
 }
 
 void TForm1::Button4Click() {
+    // As the command line: an empty panel is never offered for saving.
+    RefuseJobWithoutCopies(job_);
     const std::optional<FabSettings> fab = panel_.Fab();
     const CombineSettings settings = RunSettings();
     // The fab panel's lines come first, so that a panel that cannot be made stops the run before
@@ -372,7 +376,9 @@ void TForm1::Button6Click() {
 void TForm1::Button2Click() {
     const QStringList names = SaveDialog1.Execute(dialogs_);
     if (!names.isEmpty()) {
-        WriteCombinedProject(project_, ToBytes(names.first()));
+        const std::string path = ToBytes(names.first());
+        RefuseOutputOverInput({path}, ProjectPathsOf(job_));
+        WriteCombinedProject(project_, path);
     }
 }
 

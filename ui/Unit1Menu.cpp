@@ -4,6 +4,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "base/IntegerSyntax.h"
+#include "combine/JobInputs.h"
+#include "io/SameFile.h"
 #include "job/GridFunctions.h"
 
 namespace zb::ui {
@@ -21,7 +23,9 @@ void TForm1::Down1Click() {
 void TForm1::SaveBuild1Click() {
     const QStringList names = SaveDialog2.Execute(dialogs_);
     if (!names.isEmpty()) {
-        SaveGridToFile(job_, ToBytes(names.first()));
+        const std::string path = ToBytes(names.first());
+        RefuseOutputOverInput({path}, ProjectPathsOf(job_));
+        SaveGridToFile(job_, path);
     }
 }
 

@@ -63,13 +63,18 @@ TEST(JobTest, SavedJobsLoadBackAndAppendInOrder) {
     ASSERT_EQ(RunTool({"--save-job", "second.zbq", "COPY.ZBQ"}, dir.Path()).Status, 0);
     EXPECT_EQ(ReadFile(dir / "second.zbq"), first);
 
-    // The job is saved before the run, so a run that stops still leaves it.
+    // The job is saved with the panel or not at all: a run that stops leaves neither.
     const ToolResult stopped = RunTool({"--save-job", "third.zbq", "--max-height", "10", "-o",
                                         "out.zbd", "first.zbq", "second.zbq"},
                                        dir.Path());
     EXPECT_EQ(stopped.Status, 3);
-    EXPECT_EQ(ReadFile(dir / "third.zbq"), first + first);
+    EXPECT_FALSE(fs::exists(dir.Path() / "third.zbq"));
     EXPECT_FALSE(fs::exists(dir.Path() / "out.zbd"));
+    ASSERT_EQ(
+        RunTool({"--save-job", "third.zbq", "-o", "out.zbd", "first.zbq", "second.zbq"}, dir.Path())
+            .Status,
+        0);
+    EXPECT_EQ(ReadFile(dir / "third.zbq"), first + first);
 }
 
 }  // namespace
