@@ -133,7 +133,8 @@ WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Opti
     // nets.
     Progress progress("combining", CountInstances(job));
     return output.Run(
-        job, RunSettings(options), options.Outlines, [&](std::size_t index) { progress.Step(index); },
+        job, RunSettings(options), options.Outlines,
+        [&](std::size_t index) { progress.Step(index); },
         [&](std::size_t index) {
             if (index == 0)
                 progress.Rename("writing");
@@ -240,7 +241,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         // Every error of core and job is a zb::Error; anything else (out of memory) is
         // reported the same way rather than aborting.
-        PrintDiagnostic(FailureReportText(error.what()));
+        PrintDiagnostic(PlacedReportText(error));
         return ExitError;
     }
 }

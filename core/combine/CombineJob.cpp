@@ -1,5 +1,7 @@
 #include "combine/CombineJob.h"
 
+#include "base/Errors.h"
+
 #include "combine/CopyMerge.h"
 #include "combine/JobCopies.h"
 #include "combine/PackWalk.h"
@@ -28,7 +30,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
                            const auto position =
                                placement.Place({Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY});
                            if (!visitorMerges || !position)
-                               copy.Turned.RaiseTurnError();
+                               copy.RaiseTurnError();
                            if (!position)
                                return false;
 
@@ -53,11 +55,15 @@ WalkOutcome WalkAny(const JobRows& rows, const CombineSettings& settings, bool v
     // One buffer for the whole run: reading copy after copy allocates nothing.
     detail::ProjectBytes own;
     detail::ProjectBytes& bytes = kept ? *kept : own;
+    // What a copy's merge raises of its content names the copy's file.
+    const InstanceVisitor placed = [&](const PlacedInstance& instance) {
+        InFile(rows.Cell(JobRows::PathColumn, instance.Row), [&] { visit(instance); });
+    };
     if (settings.Pack)
-        return detail::PackWalk(rows, settings, visitorMerges, visit, progress, bytes);
+        return detail::PackWalk(rows, settings, visitorMerges, placed, progress, bytes);
     WalkOutcome outcome;
     OptionsSurvey survey;
-    outcome.Completed = Walk(rows, settings, visitorMerges, visit, progress, bytes, survey);
+    outcome.Completed = Walk(rows, settings, visitorMerges, placed, progress, bytes, survey);
     outcome.Options = survey.Report();
     return outcome;
 }

@@ -51,7 +51,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     // Nothing merges in this pass, so the turn's errors are raised here for every consumer.
     ForEachCopy(rows, progress, letters, [&](std::size_t row, std::size_t, std::string prefix) {
         JobCopy copy = ReadJobCopy(rows, row, bytes);
-        copy.Turned.RaiseTurnError();
+        copy.RaiseTurnError();
         const TBoardExtents& e = copy.Extents;
         items.push_back({{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY}, row});
         copies.push_back({std::move(prefix), copy.Turned.Turns()});
@@ -96,7 +96,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         JobCopy copy = ReadJobCopy(rows, row, bytes, placed.Turned);
         instance.Extents = copy.Extents;
         if (!visitorMerges)
-            copy.Turned.RaiseTurnError();
+            copy.RaiseTurnError();
         instance.Turns = copy.Turned.Turns();
         instance.Position = {placed.At + Point{border.Width, border.Height}, false};
         instance.Offset.X = instance.Position.At.X - instance.Extents.MinX;
