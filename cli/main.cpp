@@ -124,7 +124,7 @@ void PrintOptionNotices(const PanelOptionsReport& report, const Options& options
     if (report.Repeats() && !options.Fab)
         PrintDiagnostic("the panel's options repeat it " + std::to_string(report.RepeatX) + " x " +
                         std::to_string(report.RepeatY) + " times at export (from " +
-                        report.RepeatFrom + ")");
+                        PrintedPath(report.RepeatFrom) + ")");
 }
 
 WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Options& options) {
