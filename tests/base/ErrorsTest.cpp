@@ -82,7 +82,7 @@ TEST(PrintedPathTest, ControlCharactersAreEscaped) {
 TEST(PrintedPathTest, LongPathsAreCutInTheMiddle) {
     EXPECT_EQ(PrintedPath(std::string(323, 'x')), std::string(323, 'x'));  // not cut yet
 
-    const std::string longPath = "/" + std::string(60 << 20, 'd') + "/board.zbd";
+    const std::string longPath = "/" + std::string(8 << 20, 'd') + "/board.zbd";
     const std::string printed = PrintedPath(longPath);
     EXPECT_LE(printed.size(), 400u);
     EXPECT_TRUE(printed.starts_with("/ddd")) << printed;
