@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "base/Errors.h"
 #include "geometry/LengthText.h"
 
 namespace zb::cli {
@@ -93,7 +94,7 @@ std::string FormatPlan(const PanelPlan& plan, const FabPanel* fab) {
              rotation, MilsText(b.Bounds.MinX), MilsText(b.Bounds.MinY), MilsText(b.Bounds.Width()),
              MilsText(b.Bounds.Height()), MillimetresText(b.Bounds.MinX),
              MillimetresText(b.Bounds.MinY), MillimetresText(b.Bounds.Width()),
-             MillimetresText(b.Bounds.Height()), b.Path});
+             MillimetresText(b.Bounds.Height()), PrintedPath(b.Path)});
     }
 
     std::array<std::size_t, ColumnCount> widths{};
@@ -116,7 +117,7 @@ std::string FormatPlan(const PanelPlan& plan, const FabPanel* fab) {
         text += "Does not fit: " + b.Prefix + "  " + std::to_string((b.Turns % 4) * 90) + "  " +
                 MilsText(b.Board.Width) + " x " + MilsText(b.Board.Height) + " mils (" +
                 MillimetresText(b.Board.Width) + " x " + MillimetresText(b.Board.Height) +
-                " mm)  " + b.Path + "\n";
+                " mm)  " + PrintedPath(b.Path) + "\n";
     }
     if (fab)
         text += FabText(plan, *fab);

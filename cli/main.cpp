@@ -152,7 +152,7 @@ void PrintOptionNotices(const PanelOptionsReport& report, const Options& options
     if (report.Repeats() && !options.Fab)
         PrintDiagnostic("the panel's options repeat it " + std::to_string(report.RepeatX) + " x " +
                         std::to_string(report.RepeatY) + " times at export (from " +
-                        report.RepeatFrom + ")");
+                        PrintedPath(report.RepeatFrom) + ")");
 }
 
 WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Options& options) {
@@ -161,7 +161,8 @@ WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Opti
     // nets.
     Progress progress("combining", CountInstances(job));
     return output.Run(
-        job, RunSettings(options), options.Outlines, [&](std::size_t index) { progress.Step(index); },
+        job, RunSettings(options), options.Outlines,
+        [&](std::size_t index) { progress.Step(index); },
         [&](std::size_t index) {
             if (index == 0)
                 progress.Rename("writing");
@@ -291,7 +292,7 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         // Every error of core and job is a zb::Error; anything else (out of memory) is
         // reported the same way rather than aborting.
-        PrintDiagnostic(FailureReportText(error.what()));
+        PrintDiagnostic(PlacedReportText(error));
         return ExitError;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/Errors.h"
 #include "format/ZBDFunctions.h"
 #include "io/ProjectBytes.h"
 
@@ -12,10 +13,10 @@ void AddProjectFiles(TJobList& job, const std::vector<std::string>& paths,
     for (const std::string& path : paths) {
         TBoardExtents extents;
         // The text is dropped at once: the job keeps nothing of a project but its path.
-        GetBoardExtents(ReadProjectFile(path), extents);
+        InFile(path, [&] { GetBoardExtents(ReadProjectFile(path), extents); });
         if (!extents.HasOutline()) {
             if (showMessage) {
-                showMessage("File: " + path +
+                showMessage("File: " + PrintedPath(path) +
                             " does not have a board outline.  It will not be added");
             }
             continue;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@
 #include "job/JobFile.h"
 
 namespace zb {
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -133,6 +136,40 @@ TJobRow RowFromLine(std::string_view line) {
     return cells;
 }
 
+// Where the path a line gives would differ from the path saved: a CR or NUL inside the path's
+// field with more of the field after it joins its two parts or cuts off the rest. The field is
+// taken from the line as read, CR and NUL counted as ordinary characters.
+bool PathHoldsBreak(std::string_view line) {
+    const auto isBreak = [](char c) { return c == '\r' || c == '\0'; };
+    const auto isBlank = [&](char c) { return IsBlank(c) && !isBreak(c); };
+    std::size_t pos = 0;
+    while (pos < line.size() && IsBlank(line[pos]))  // a CR before the path joins nothing
+        ++pos;
+    const bool quoted = pos < line.size() && line[pos] == Quote;
+    if (quoted)
+        ++pos;
+    bool broken = false;
+    for (; pos < line.size(); ++pos) {
+        const char c = line[pos];
+        if (quoted ? c == Quote && (pos + 1 == line.size() || line[pos + 1] != Quote)
+                   : isBlank(c) || c == Comma)
+            break;
+        if (quoted && c == Quote)
+            ++pos;  // a doubled quote
+        if (isBreak(c))
+            broken = true;
+        else if (broken)
+            return true;
+    }
+    return false;
+}
+
+ContentError PathBreakError(std::size_t row) {
+    return ContentError("The path of row " + std::to_string(row + 1) +
+                        " holds a line break or NUL, which a job file cannot keep; rename the "
+                        "project file");
+}
+
 // Free rows keep their empty or blank path cell, and absolute paths need no folder.
 bool IsRelativePath(std::string_view cell) {
     for (const char c : cell) {
@@ -161,7 +198,7 @@ std::string ReadJobText(const std::string& path) {
         const std::size_t end = std::min(piece.find(EndOfFile), piece.size());
         size += end;
         if (size > LargestJobFile)
-            throw Error("The job file \"" + path + "\" is larger than 64 MB");
+            throw Error("The job file \"" + PrintedPath(path) + "\" is larger than 64 MB");
         return end;
     });
 }
@@ -198,6 +235,10 @@ void SetRowLine(TJobList& job, std::size_t row, std::string_view line) {
 }
 
 void SaveGridToFile(const TJobList& job, const std::string& path) {
+    // Such a path would read back as another file's, or not at all: nothing is written.
+    for (std::size_t row = 0; row < job.RowCount(); ++row)
+        if (job.Cell(TJobList::PathColumn, row).find_first_of("\r\n"s + '\0') != std::string::npos)
+            throw PathBreakError(row);
     AtomicFile file(path);
     std::string line;
     for (std::size_t row = 0; row < job.RowCount(); ++row) {
@@ -214,14 +255,33 @@ void LoadGridFromFile(TJobList& job, const std::string& path) {
     // Read whole before any row is added, so that a refused file leaves the job as it was.
     const std::string bytes = ReadJobText(path);
     const std::string_view text = bytes;
+    const auto source = std::make_shared<const std::string>(path);
+
+    // Checked before any row is added too.
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < text.size(); ++lineNumber) {
+        std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view line = text.substr(start, end - start);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.find_first_of("\r"s + '\0') != std::string_view::npos && PathHoldsBreak(line)) {
+            // The file's rows are its lines.
+            ContentError error = PathBreakError(lineNumber);
+            error.PlaceIn(path, lineNumber + 1);
+            throw error;
+        }
+        start = end + 1;
+    }
 
     std::string stripped;
     std::size_t start = 0;
+    lineNumber = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             end = text.size();  // a last line without a line break
         }
+        ++lineNumber;
         std::string_view line = text.substr(start, end - start);
         // A NUL ends its line, as it ends a row line; the next line is read as usual.
         line = line.substr(0, line.find('\0'));
@@ -243,6 +303,7 @@ void LoadGridFromFile(TJobList& job, const std::string& path) {
             }
             projectPath = AbsolutePath(projectPath, *folder);
         }
+        cells.Source = {source, lineNumber};
         job.SetRow(job.AppendRow(), std::move(cells));
         start = end + 1;
     }

@@ -25,9 +25,15 @@ const std::string& TJobList::Cell(int column, std::size_t row) const {
 void TJobList::SetCell(int column, std::size_t row, std::string text) {
     Cell(column, row);  // bounds test
     rows_[row].Cells[static_cast<std::size_t>(column)] = std::move(text);
+    rows_[row].Source = {};
     if (observer_) {
         observer_->CellsChanged(row, row);
     }
+}
+
+const RowSource* TJobList::SourceOf(std::size_t row) const {
+    CheckRow(row);
+    return rows_[row].Source.File ? &rows_[row].Source : nullptr;
 }
 
 void TJobList::SetRow(std::size_t row, TJobRow cells) {

@@ -12,6 +12,7 @@ namespace zb {
 // One job row: project path, rotation in degrees, repeat count, all as text exactly as set.
 struct TJobRow {
     std::array<std::string, 3> Cells;
+    RowSource Source = {};  // the job file's line, while no cell has been changed since
 };
 
 // Told of every change, so that a view can show the list itself rather than a copy of it.
@@ -37,6 +38,7 @@ class TJobList : public JobRows {
     std::size_t RowCount() const override { return rows_.size(); }
     // Raises ListIndexError for a row or column outside the list.
     const std::string& Cell(int column, std::size_t row) const override;
+    const RowSource* SourceOf(std::size_t row) const override;
     void SetCell(int column, std::size_t row, std::string text);
     // All three cells at once, told as one change.
     void SetRow(std::size_t row, TJobRow cells);

@@ -278,7 +278,7 @@ void TForm1::RunCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& error) {
-        boxes_.ShowFailure(FromBytes(FailureReportText(error.what())));
+        boxes_.ShowFailure(FromBytes(PlacedReportText(error)));
     } catch (...) {
         boxes_.ShowFailure(FromBytes(FailureReportText("Unknown error")));
     }

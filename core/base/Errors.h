@@ -1,17 +1,56 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace zb {
 
-// Base of every error the user can see: what() is the system's own message text.
+// Base of every error the user can see: what() is the system's own message text. An error of a
+// file's content also carries where it was found, shown before the message (PlacedReportText).
 class Error : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
+
+    // Line i (from 0) of the file being read; the innermost reader knows it, so the first wins.
+    void PlaceAtIndex(std::size_t index) noexcept {
+        if (placeable_ && line_ == 0 && file_.empty())
+            line_ = index + 1;
+    }
+    // The file, and the line (from 1; 0 for the file as a whole) unless one is already known.
+    void PlaceIn(std::string_view file, std::size_t line = 0);
+    const std::string& PlaceFile() const { return file_; }
+    std::size_t PlaceLine() const { return line_; }
+
+    // For the errors that a file's content raises: only they take a place.
+    void MarkAsContent() noexcept { placeable_ = true; }
+
+  private:
+    bool placeable_ = false;
+    std::string file_;
+    std::size_t line_ = 0;
 };
+
+// The error of a file's content found by a check of its own (a NUL byte, a section missing).
+class ContentError : public Error {
+  public:
+    explicit ContentError(const std::string& message) : Error(message) { MarkAsContent(); }
+};
+
+// Runs `read` and places any error of content it raises in `file`. Costs nothing unless one is
+// raised.
+template <typename Read>
+decltype(auto) InFile(std::string_view file, Read&& read) {
+    try {
+        return read();
+    } catch (Error& error) {
+        error.PlaceIn(file);
+        throw;
+    }
+}
 
 // "List index out of bounds (%d)": a line or token index outside its list.
 class ListIndexError : public Error {
@@ -68,11 +107,18 @@ class ProjectError : public Error {
     using Error::Error;
 };
 
-// "Coordinate N is outside the 32-bit range of project files".
+// "Coordinate N is outside the 32-bit range of project files": an error of content.
 ProjectError CoordinateRangeError(__int128 value);
 
 // The text of the failure report: a period is added unless the message is empty or its last
 // character's code is 46 ('.') or less.
 std::string FailureReportText(std::string message);
+// The failure report with the place first: "FILE:LINE: MESSAGE." or "FILE: MESSAGE.".
+std::string PlacedReportText(const std::exception& error);
+
+// A path as messages quote it: control characters escaped (\xHH), so that a file name cannot
+// send escapes to a terminal, and a path of more than a few hundred characters cut in the
+// middle, so that no message grows with it.
+std::string PrintedPath(std::string_view path);
 
 }  // namespace zb

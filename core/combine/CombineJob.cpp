@@ -1,5 +1,7 @@
 #include "combine/CombineJob.h"
 
+#include "base/Errors.h"
+
 #include "combine/CopyMerge.h"
 #include "combine/CopyRange.h"
 #include "combine/JobCopies.h"
@@ -31,7 +33,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
                            const Box placed = position ? Box::Of(position->At, board) : Box{};
                            const bool inRange = !position || detail::InProjectRange(placed);
                            if (!visitorMerges || !position || !inRange)
-                               copy.Turned.RaiseTurnError();
+                               copy.RaiseTurnError();
                            if (!position)
                                return false;
                            const std::string& path = rows.Cell(JobRows::PathColumn, row);
@@ -59,11 +61,15 @@ WalkOutcome WalkAny(const JobRows& rows, const CombineSettings& settings, bool v
     // One buffer for the whole run: reading copy after copy allocates nothing.
     detail::ProjectBytes own;
     detail::ProjectBytes& bytes = kept ? *kept : own;
+    // What a copy's merge raises of its content names the copy's file.
+    const InstanceVisitor placed = [&](const PlacedInstance& instance) {
+        InFile(rows.Cell(JobRows::PathColumn, instance.Row), [&] { visit(instance); });
+    };
     if (settings.Pack)
-        return detail::PackWalk(rows, settings, visitorMerges, visit, progress, bytes);
+        return detail::PackWalk(rows, settings, visitorMerges, placed, progress, bytes);
     WalkOutcome outcome;
     OptionsSurvey survey;
-    outcome.Completed = Walk(rows, settings, visitorMerges, visit, progress, bytes, survey);
+    outcome.Completed = Walk(rows, settings, visitorMerges, placed, progress, bytes, survey);
     outcome.Options = survey.Report();
     return outcome;
 }

@@ -112,9 +112,15 @@ void CopyMerge::MergeSection(TCombinedProject& project, SectionKind section, std
     // section's first line is its header, which no turn touches.
     const bool keptBoard = section == SectionKind::Board && list;
     const std::span<const std::string_view> lines = lines_.Copy().Lines();
-    for (std::size_t i = list || section == SectionKind::Board ? begin + 1 : begin; i < end; ++i)
-        if (!keptBoard || !lines[i].empty())
-            lines_.MergeOne(section, list, i);
+    std::size_t i = list || section == SectionKind::Board ? begin + 1 : begin;
+    try {
+        for (; i < end; ++i)
+            if (!keptBoard || !lines[i].empty())
+                lines_.MergeOne(section, list, i);
+    } catch (Error& error) {
+        error.PlaceAtIndex(i);
+        throw;
+    }
 }
 
 }  // namespace zb::detail

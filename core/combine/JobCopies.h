@@ -17,6 +17,19 @@ namespace zb::detail {
 
 class ProjectBytes;
 
+// Runs `read` on a cell of the row and places any error of content it raises at the row's line
+// of its job file, if it has one.
+template <typename Read>
+decltype(auto) InRow(const JobRows& rows, std::size_t row, Read&& read) {
+    try {
+        return read();
+    } catch (Error& error) {
+        if (const RowSource* source = rows.SourceOf(row))
+            error.PlaceIn(*source->File, source->Line);
+        throw;
+    }
+}
+
 // The copies of the job in order: each row's count read once, a row without copies skipped, every
 // copy given the next letters. `copy` takes (row, index, prefix) and returns false to stop.
 // `letters` holds the letters after the last copy when it returns.
@@ -25,7 +38,8 @@ bool ForEachCopy(const JobRows& rows, const ProgressCallback& progress, std::str
                  CopyFunction&& copy) {
     std::size_t index = 0;
     for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-        const std::int32_t count = StrToInt(rows.Cell(JobRows::CountColumn, row));
+        const std::int32_t count =
+            InRow(rows, row, [&] { return StrToInt(rows.Cell(JobRows::CountColumn, row)); });
         for (std::int32_t n = 0; n < count; ++n) {
             if (progress)
                 progress(index);
@@ -46,13 +60,19 @@ TBoardExtents MeasureOutline(TurnedLines& copy, const std::string& path);
 
 // Read anew for every copy, after its file: an unreadable file is reported before a bad cell.
 inline std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {
-    return StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90;
+    return InRow(rows, row, [&] { return StrToInt(rows.Cell(JobRows::RotationColumn, row)); }) / 90;
 }
 
 // A copy of a row's project as the walks read it: its lines, turned, and its board's box.
 struct JobCopy {
     TurnedLines Turned;  // over the lines that were read, valid as long as they are
     TBoardExtents Extents;
+    const std::string* Path = nullptr;  // the row's cell
+
+    // The turn's first error, placed in the file.
+    void RaiseTurnError() {
+        InFile(*Path, [&] { Turned.RaiseTurnError(); });
+    }
 };
 
 // Reads the row's project into `bytes`, turns it by the row's rotation and measures it (see

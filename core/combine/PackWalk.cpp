@@ -91,7 +91,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     // Nothing merges in this pass, so the turn's errors are raised here for every consumer.
     ForEachCopy(rows, progress, letters, [&](std::size_t row, std::size_t index, std::string) {
         JobCopy copy = ReadJobCopy(rows, row, bytes);
-        copy.Turned.RaiseTurnError();
+        copy.RaiseTurnError();
         const TBoardExtents& e = copy.Extents;
         const Size board{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY};
         // A board of no area fits any space again and again: filling with it would never end.
@@ -151,7 +151,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         JobCopy copy = ReadJobCopy(rows, row, bytes, placed.Turned);
         instance.Extents = copy.Extents;
         if (!visitorMerges)
-            copy.Turned.RaiseTurnError();
+            copy.RaiseTurnError();
         instance.Turns = copy.Turned.Turns();
         instance.Position = {placed.At + Point{border.Width, border.Height} + centring, false};
         instance.Offset.X = instance.Position.At.X - instance.Extents.MinX;

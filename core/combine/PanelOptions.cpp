@@ -54,11 +54,11 @@ void OptionsSurvey::Take(const CopyOptions& options, const std::string& path) {
         if (!first_) {
             first_ = Versioned{path, options.Version, *newer};
         } else if (first_->Newer != *newer) {
-            throw ProjectError(
-                "Projects of different file versions cannot be combined: " + first_->Path +
-                " is version " + first_->Version + ", " + path + " is version " + options.Version +
-                ". Open the older one in the layout program, save it, and "
-                "combine again");
+            throw ProjectError("Projects of different file versions cannot be combined: " +
+                               PrintedPath(first_->Path) + " is version " + first_->Version + ", " +
+                               PrintedPath(path) + " is version " + options.Version +
+                               ". Open the older one in the layout program, save it, and "
+                               "combine again");
         }
     }
     if (options.CopperLayers) {

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "base/Errors.h"
+
 namespace zb::detail {
 
 void SpanRecorder::Record(RecordedSpan& recorded, LineList& list, const LineSpan& span,
@@ -23,10 +25,16 @@ void SpanRecorder::Record(RecordedSpan& recorded, LineList& list, const LineSpan
     const bool keep =
         recorded.Text && static_cast<std::size_t>(last.data() - recorded.Text) + last.size() + 2 <=
                              RecordedSpan::Largest;
-    for (std::size_t i = span.Begin; i < span.End; ++i) {
-        LineRecipe recipe;
-        const bool known = lines_.MergeInto(span.Section, list, i, recipe);
-        NoteStep(recorded, i, keep && known ? &recipe : nullptr);
+    std::size_t i = span.Begin;
+    try {
+        for (; i < span.End; ++i) {
+            LineRecipe recipe;
+            const bool known = lines_.MergeInto(span.Section, list, i, recipe);
+            NoteStep(recorded, i, keep && known ? &recipe : nullptr);
+        }
+    } catch (Error& error) {
+        error.PlaceAtIndex(i);
+        throw;
     }
 }
 

@@ -45,7 +45,8 @@ constexpr int ShareStep = 2;
 constexpr SectionKind InPlaceList = SectionKind::Nets;
 
 ProjectError ChangedError(const std::string& path) {
-    return ProjectError("The project \"" + path + "\" changed while the panel was written");
+    return ProjectError("The project \"" + PrintedPath(path) +
+                        "\" changed while the panel was written");
 }
 
 // The combine in memory, copy by copy, without keeping the lines: raises its first error.

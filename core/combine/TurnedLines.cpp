@@ -97,7 +97,8 @@ void TurnedLines::RaiseTurnError() {
             std::int64_t done = 0;
             try {
                 TurnStepwise(line, range, firstTurn, done);
-            } catch (const Error&) {
+            } catch (Error& error) {
+                error.PlaceAtIndex(i);
                 firstTurn = done;
                 first = std::current_exception();
             }

@@ -26,14 +26,19 @@ void ForEachBoardLine(std::size_t count, LineAt&& lineAt, Visit&& visit) {
         ++board;
     if (board >= count)
         throw ListIndexError(static_cast<long long>(std::max<std::size_t>(count, 1)));
-    for (std::size_t i = board;; ++i) {
-        if (i >= count)
-            throw ListIndexError(static_cast<long long>(count));
-        const std::string_view line = lineAt(i);
-        if (i > board && line.starts_with(end))
-            return;
-        visit(line, MeasuredKind(SectionKind::Board, line));
+    std::size_t i = board;
+    try {
+        for (; i < count; ++i) {
+            const std::string_view line = lineAt(i);
+            if (i > board && line.starts_with(end))
+                return;
+            visit(line, MeasuredKind(SectionKind::Board, line));
+        }
+    } catch (Error& error) {
+        error.PlaceAtIndex(i);
+        throw;
     }
+    throw ListIndexError(static_cast<long long>(count));
 }
 
 // The (x, y) of a point of the line's kind, read as the measurement reads it: a missing field

@@ -54,6 +54,15 @@ void ProjectBytes::Read(const std::string& path) {
         close(fd);
         return;
     }
+    const auto tooLarge = [&] {
+        return Error("The project \"" + PrintedPath(fullPath) +
+                     "\" is larger than 1 GiB, more than any board needs");
+    };
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > LargestProject) {
+        regular_ = false;
+        close(fd);
+        throw tooLarge();
+    }
     Buffer& in = read_;
     in.Size = 0;
     // One byte more than the file, so that the read that finds its end needs no growing.
@@ -71,7 +80,8 @@ void ProjectBytes::Read(const std::string& path) {
             // one.
             const bool endsText = std::memchr(in.Data.get() + in.Size, '\0', got);
             in.Size += got;
-            return !endsText;
+            // A device or a pipe that yields more is cut off there.
+            return !endsText && in.Size <= LargestProject;
         });
     if (error != 0) {
         regular_ = false;
@@ -79,6 +89,10 @@ void ProjectBytes::Read(const std::string& path) {
         throw FileOpenError(fullPath, error);
     }
     close(fd);
+    if (in.Size > LargestProject) {
+        regular_ = false;
+        throw tooLarge();
+    }
     if (cut_ && in.Size == bytes_.Size &&
         (in.Size == 0 || std::memcmp(in.Data.get(), bytes_.Data.get(), in.Size) == 0))
         return;

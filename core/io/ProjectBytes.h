@@ -32,12 +32,16 @@ struct FileStamp {
 // may go on beside the reading of the next.
 class ProjectBytes {
   public:
-    // Raises FileOpenError with the full path, as ReadProjectFile does.
+    // Raises FileOpenError with the full path, as ReadProjectFile does; a file of more than
+    // LargestProject bytes raises Error before more than that is held.
     void Read(const std::string& path);
+    static constexpr std::size_t LargestProject = std::size_t{1} << 30;
     void Assign(std::string_view bytes);
 
     // The bytes before the first NUL: what the lines are cut from.
     std::string_view Text() const { return {bytes_.Data.get(), textSize_}; }
+    // All the bytes read, the NUL and what follows it included.
+    std::size_t Size() const { return bytes_.Size; }
 
     // The lines, valid until the second Read() or Assign() from now.
     std::span<const std::string_view> Lines() const { return lines_; }

@@ -32,7 +32,9 @@ TEST(TerminalTest, ErrorLineStandsAloneAfterProgress) {
         RunToolOnTerminal({"-o", "out.zbd", "board.zbd", "short-text.zbd"}, dir.Path());
     EXPECT_EQ(run.Status, 1);
     // The terminal turns "\n" into "\r\n"; the error line follows the erased progress.
-    EXPECT_TRUE(run.Err.ends_with("\rzbcombine: List index out of bounds (2)\r\n")) << run.Err;
+    EXPECT_TRUE(run.Err.ends_with("\rzbcombine: " + (dir.Path() / "short-text.zbd").string() +
+                                  ":23: List index out of bounds (2)\r\n"))
+        << run.Err;
 }
 
 }  // namespace

@@ -62,6 +62,8 @@ void WriteLines(const std::string& path, const std::vector<std::string>& lines) 
 
 TEST(HostileProjectTest, EmptyOrCutShortFilesGiveTheListIndexError) {
     test::TempDir dir;
+    const char* const Nul =
+        "A NUL byte, which no project holds; the file is damaged or not a project";
     const struct {
         std::string Bytes;
         const char* Rotation;
@@ -69,10 +71,10 @@ TEST(HostileProjectTest, EmptyOrCutShortFilesGiveTheListIndexError) {
     } cases[] = {
         {"", "0", "List index out of bounds (1)"},
         {"", "90", "List index out of bounds (0)"},
-        // A NUL ends the text, so a file that starts with one is empty.
-        {"\0[board]\r\n  corner: 1 0 0 0 0\r\n[solder_mask_cutouts]\r\n"s, "0",
-         "List index out of bounds (1)"},
-        {"\xff\xfe[\0[board]\r\n"s, "0", "List index out of bounds (1)"},
+        // No project holds a NUL: one is refused before anything of the file is used.
+        {"\0[board]\r\n  corner: 1 0 0 0 0\r\n[solder_mask_cutouts]\r\n"s, "0", Nul},
+        {"\xff\xfe[\0[board]\r\n"s, "0", Nul},
+        {"\xff\xfe[\0[board]\r\n"s, "90", Nul},
         // An outline corner without its y token.
         {"[options]\r\n[board]\r\n  corner: 1 0\r\n[solder_mask_cutouts]\r\n", "0",
          "List index out of bounds (5)"},

@@ -1,6 +1,8 @@
 #include "PlainWalk.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -188,6 +190,39 @@ void Turn(Text& text, std::int64_t turns) {
     }
 }
 
+// No project holds a NUL byte: the file's bytes are looked through whole.
+void RefuseNul(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (bytes.find('\0') != std::string::npos)
+        throw ContentError(
+            "A NUL byte, which no project holds; the file is damaged or not a project");
+}
+
+// The headers from "[board]" to "[end]", each a whole line after the one before it; "[board]"
+// looked for from line 0, the others from line 1 when they stand too early.
+void RefuseSectionsOutOfOrder(const Text& lines) {
+    const std::string order[] = {"[board]", "[solder_mask_cutouts]", "[parts]", "[nets]", "[texts]",
+                                 "[end]"};
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < std::size(order); ++k) {
+        std::size_t found = k == 0 ? 0 : at + 1;
+        while (found < lines.size() && lines[found] != order[k])
+            ++found;
+        if (found < lines.size()) {
+            at = found;
+            continue;
+        }
+        for (std::size_t early = 1; k > 0 && early < at; ++early)
+            if (lines[early] == order[k])
+                throw ContentError("The section \"" + order[k] + "\" stands before \"" +
+                                   order[k - 1] +
+                                   "\", out of order; the file is not a project as saved");
+        throw ContentError("The section \"" + order[k] +
+                           "\" is missing; the file is cut short or not a project");
+    }
+}
+
 }  // namespace
 
 bool PlainCombine(const JobRows& rows, const CombineSettings& settings, TCombinedProject& project) {
@@ -199,11 +234,13 @@ bool PlainCombine(const JobRows& rows, const CombineSettings& settings, TCombine
         for (std::int32_t n = 0; n < count; ++n, ++index) {
             const std::string& path = rows.Cell(JobRows::PathColumn, row);
             TProjectText lines = ReadProjectFile(path);
+            RefuseNul(path);
             Turn(lines.Lines(), StrToInt(rows.Cell(JobRows::RotationColumn, row)) / 90);
             TBoardExtents e;
             GetBoardExtents(lines, e);
             if (!e.HasOutline())
                 throw ProjectError("File: " + path + " does not have a board outline");
+            RefuseSectionsOutOfOrder(lines.Lines());  // no turn changes a header
             std::int64_t x = 0;
             std::int64_t y = 0;
             if (!columns.Place(std::int64_t{e.MaxX} - e.MinX, std::int64_t{e.MaxY} - e.MinY, x, y))

@@ -2,11 +2,14 @@
 // cut again, and any other file, or the same path with other bytes, gives its own lines.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "TestFiles.h"
+#include "base/Errors.h"
 #include "io/ProjectBytes.h"
 
 namespace zb {
@@ -56,6 +59,31 @@ TEST(ProjectBytesTest, GivesEachReadTheFileAsItIsThen) {
         EXPECT_EQ(bytes.Text(), change.Bytes) << change.Name;
     }
     EXPECT_EQ(LinesOf(bytes), std::vector<std::string>{"[end]"});
+}
+
+// A file of more than 1 GiB is refused before anything of it is held: no board needs that
+// much, and a sparse file of any size would otherwise be read whole. The bytes of the read
+// before stay as they were.
+TEST(ProjectBytesTest, RefusesAProjectOfMoreThanOneGibibyte) {
+    test::TempDir dir;
+    const std::string small = dir.Path("small.zbd");
+    const std::string huge = dir.Path("huge.zbd");
+    test::WriteBytes(small, "[options]\r\n");
+    std::FILE* file = std::fopen(huge.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(detail::ProjectBytes::LargestProject + 1)),
+              0);
+    std::fclose(file);
+    detail::ProjectBytes bytes;
+    bytes.Read(small);
+    try {
+        bytes.Read(huge);
+        ADD_FAILURE() << "read a file of more than 1 GiB";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "The project \"" + huge + "\" is larger than 1 GiB, more than any board needs");
+    }
+    EXPECT_EQ(LinesOf(bytes), std::vector<std::string>{"[options]"});
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"a,0,1\r\n\r\nb,90,2\r\n", {A, B}},  // an empty line leaves no trace
         ReadCase{"a,0,1\r\n \r\n", {A, Free}},        // ... except at the end
         ReadCase{"\r\n", {Free}}, ReadCase{",,\r\n", {{" ", " ", " "}}},
-        ReadCase{"a\rb,0\r,1\r\r\n", {{"{dir}/ab", "0", "1"}}},  // a lone CR is left out
+        ReadCase{"a,0\r,1\r\r\n", {{"{dir}/a", "0", "1"}}},  // a lone CR is left out
         ReadCase{"a,0,1\n\rb,90,2\n", {A, B}}, ReadCase{"a,0,1\r", {A}},
         ReadCase{"\"x\r\n", {{"{dir}/x", "", ""}}},
         ReadCase{"a,0,1\r\nb,90,2\x1A\r\nc,0,1\r\n", {A, B}},  // Ctrl+Z ends the file
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"a,0,1\r\nb,9\0"
                  "0,2\r\nc,0,1\r\n"s,
                  {A, {"{dir}/b", "9", ""}, {"{dir}/c", "0", "1"}}},
-        ReadCase{"\0a,0,1\r\nb,90,2\r\n"s, {B}}, ReadCase{"a,0,1\r\n\0"s, {A, Free}},
+        ReadCase{"\0,0,1\r\nb,90,2\r\n"s, {B}}, ReadCase{"a,0,1\r\n\0"s, {A, Free}},
         ReadCase{"\"a\0\",0,1\nb,90,2"s, {{"{dir}/a", "", ""}, B}},  // inside quotes too
         ReadCase{"a,0,1\0\r\"x\r\rb\nb,90,2\0\0\r\n"s, {A, B}},
         ReadCase{"a,0,1\0x\x1A\r\nb,90,2\r\n"s, {A}},  // a Ctrl+Z after it still ends the file
@@ -347,6 +347,87 @@ TEST_F(JobFile, ASavedFreeRowLoadsAsARowOfBlanks) {
     LoadGridFromFile(loaded, PathOf("job.zbq"));
     EXPECT_EQ(RowsOf(loaded), (std::vector<Cells>{{" ", " ", " "}}));
     EXPECT_EQ(loaded.AppendRow(), 1u);
+}
+
+// A path that a job file cannot keep: saved, it would read back as another file's path or not
+// at all, so saving refuses it with nothing written, naming the row.
+TEST_F(JobFile, SaveRefusesAPathWithALineBreakOrNul) {
+    const std::string former = "old.zbd,0,1\r\n";
+    const std::string path = WriteFile("job.zbq", former);
+    for (const std::string& bad : {"a\rb.zbd"s, "a\nb.zbd"s, "a\0b.zbd"s, "\r\n"s}) {
+        TJobList job;
+        test::Fill(job, {{"fine.zbd", "0", "1"}, {bad, "0", "1"}});
+        try {
+            SaveGridToFile(job, path);
+            ADD_FAILURE() << "saved " << test::Shown(bad);
+        } catch (const Error& error) {
+            EXPECT_STREQ(error.what(),
+                         "The path of row 2 holds a line break or NUL, which a job file cannot "
+                         "keep; rename the project file")
+                << test::Shown(bad);
+        }
+        EXPECT_EQ(ReadFile(path), former);
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"job.zbq"});
+}
+
+// Loading refuses a line whose path a CR or NUL would join or cut short (the reading rules
+// would drop the CR, or end the line at the NUL), naming the file and the line; the job stays
+// as it was. A CR or NUL after the path, or ending it, changes no path and still reads.
+TEST_F(JobFile, LoadRefusesAPathThatALineBreakOrNulWouldChange) {
+    const struct {
+        std::string Bytes;
+        std::size_t Line;  // 0: loads
+    } cases[] = {
+        {"a\rb,0,1\r\n", 1},
+        {"ok,0,1\r\n\"my\rboard.zbd\",0,1\r\n", 2},
+        {"\0a,0,1\r\n"s, 1},
+        {"ok,0,1\n\n\"a\0\"\"b\",0,1\n"s, 3},
+        {" a\0b\r\n"s, 1},
+        {"a,0\r,1\r\r\n", 0},
+        {"a\r,0,1\r\n", 0},
+        {"\r\rb,0,1\r\n", 0},
+        {"a,9\0"s + "0,1\r\n", 0},
+        {"\"a\0\",0,1\n"s, 0},
+        {"\0\r\n"s, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = WriteFile("job.zbq", c.Bytes);
+        TJobList job;
+        test::Fill(job, {{"x", "0", "1"}});
+        try {
+            LoadGridFromFile(job, path);
+            EXPECT_EQ(c.Line, 0u) << test::Shown(c.Bytes);
+        } catch (const Error& error) {
+            EXPECT_EQ(PlacedReportText(error),
+                      path + ":" + std::to_string(c.Line) + ": The path of row " +
+                          std::to_string(c.Line) +
+                          " holds a line break or NUL, which a job file cannot keep; rename the "
+                          "project file.")
+                << test::Shown(c.Bytes);
+            EXPECT_EQ(RowsOf(job), (std::vector<Cells>{{"x", "0", "1"}}));
+        }
+    }
+}
+
+// Each loaded row knows the job file's line it came from, for the errors of its cells; a row
+// changed since, or added otherwise, has none.
+TEST_F(JobFile, RowsKnowTheirLine) {
+    const std::string path = WriteFile("job.zbq", "a,0,1\r\n\r\n\r\nb,x,1\nc\r\n");
+    TJobList job;
+    test::Fill(job, {{"x", "0", "1"}});
+    LoadGridFromFile(job, path);
+    ASSERT_EQ(job.RowCount(), 4u);
+    EXPECT_EQ(job.SourceOf(0), nullptr);
+    const std::size_t lines[] = {1, 4, 5};
+    for (std::size_t row = 1; row < 4; ++row) {
+        const RowSource* source = job.SourceOf(row);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(*source->File, path);
+        EXPECT_EQ(source->Line, lines[row - 1]) << row;
+    }
+    job.SetCell(TJobList::RotationColumn, 2, "90");
+    EXPECT_EQ(job.SourceOf(2), nullptr);
 }
 
 }  // namespace

@@ -154,6 +154,12 @@ void TDropTest::dropStopsAtTheFirstErrorWithTheFailureReport_data() {
                                      << "Cannot open file \"{dir}/missing.zbd\". ";
     QTest::newRow("missing job") << QStringList{"a.zbd", "missing.zbq", "b.zbd"}
                                  << "File not found.";
+    // The place comes first: the file, and its line where there is one.
+    QTest::newRow("text file as a project") << QStringList{"a.zbd", "notes.zbd", "b.zbd"}
+                                            << "{dir}/notes.zbd: List index out of bounds (1)";
+    QTest::newRow("board corner not a number")
+        << QStringList{"a.zbd", "corner.zbd", "b.zbd"}
+        << "{dir}/corner.zbd:4: 'x' is not a valid integer value.";
 }
 
 void TDropTest::dropStopsAtTheFirstErrorWithTheFailureReport() {
@@ -161,6 +167,10 @@ void TDropTest::dropStopsAtTheFirstErrorWithTheFailureReport() {
     QFETCH(QString, failureStart);
     f_->Write("a.zbd", Project(100, 50));
     f_->Write("b.zbd", Project(100, 50));
+    f_->Write("notes.zbd", "just some notes\n");
+    f_->Write("corner.zbd",
+              "[options]\r\n[board]\r\n  corner: 1 0 0 0 0\r\n  corner: 2 x 0 0 0\r\n"
+              "[solder_mask_cutouts]\r\n");
     QStringList paths;
     for (const QString& name : names) {
         paths << f_->Path(name);

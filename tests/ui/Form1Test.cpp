@@ -326,6 +326,18 @@ void TForm1Test::processErrorBecomesFailureReport() {
     QCOMPARE(f_->Boxes.Failures, QStringList{"'' is not a valid integer value."});
     QVERIFY(f_->Dialogs.Requests.empty());
     QVERIFY(form.isVisible());
+
+    // An error of a project's content: its file and line come first, as on the command line.
+    const QString path = f_->Write("a.zbd", Project(100, 50));
+    f_->Dialogs.Answer({path});
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    f_->Write("a.zbd",
+              "[options]\r\n[board]\r\n  corner: 1 0 0 0 0\r\n  corner: 2 0 2540000 0 1\r\n"
+              "[solder_mask_cutouts]\r\n[parts]\r\npart: U1\r\n  pos: oops 0 0 0\r\n[nets]\r\n"
+              "[texts]\r\n[end]\r\n");
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(f_->Boxes.Failures.size(), 2);
+    QCOMPARE(f_->Boxes.Failures.last(), path + ":8: 'oops' is not a valid integer value.");
 }
 
 QTEST_MAIN(TForm1Test)
