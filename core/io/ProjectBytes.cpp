@@ -34,9 +34,15 @@ std::function<void(const std::string&)>& ReadHook() {
     return hook;
 }
 
+std::int64_t& StampResolution() {
+    static std::int64_t nanoseconds = 1;
+    return nanoseconds;
+}
+
 FileStamp StampOf(const struct stat& info) {
     const auto nanoseconds = [](const timespec& time) {
-        return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+        const std::int64_t at = std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+        return at - at % StampResolution();
     };
     return {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
             nanoseconds(info.st_ctim)};
@@ -64,6 +70,10 @@ std::uint64_t ChecksumOf(std::string_view bytes) {
         std::memcpy(&tail, at, left);
     step(tail);
     return state;
+}
+
+void SetStampResolutionForTests(std::int64_t nanoseconds) {
+    StampResolution() = nanoseconds;
 }
 
 void SetReadHookForTests(std::function<void(const std::string& path)> hook) {

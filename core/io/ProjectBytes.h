@@ -114,6 +114,9 @@ std::uint64_t ChecksumOf(std::string_view bytes);
 // so that a test can change the file exactly there. Empty: nothing is called.
 void SetReadHookForTests(std::function<void(const std::string& path)> hook);
 
+// For tests only: file times as a filesystem of this resolution keeps them (1: nanoseconds).
+void SetStampResolutionForTests(std::int64_t nanoseconds);
+
 // The lines as a project text, as ParseProjectText gives them.
 TProjectText ProjectTextOf(const ProjectBytes& bytes);
 
