@@ -8,6 +8,7 @@
 #include "combine/CopyMerge.h"
 #include "combine/SpanRecorder.h"
 #include "combine/SpanReplay.h"
+#include "combine/TurnedLineMerge.h"
 
 namespace zb {
 
@@ -228,7 +229,12 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
     // The former copy's part on the second thread comes before anything of this one.
     FinishBeside();
     detail::TurnedLines& copy = *instance.Copy;
-    if (recordings_.Cuts != bytes_.Cuts() || recordings_.Turns != copy.Turns()) {
+    // The first copy of its kind merges without a recording: in a job of many projects each
+    // placed once, a recording would cost more than its merge and never be replayed. The
+    // second records, the others replay.
+    const bool firstOfItsKind =
+        recordings_.Cuts != bytes_.Cuts() || recordings_.Turns != copy.Turns();
+    if (firstOfItsKind) {
         recordings_.Used = 0;
         recordings_.Cuts = bytes_.Cuts();
         recordings_.Turns = copy.Turns();
@@ -241,8 +247,15 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
         if (beside_.Into == &list)
             FinishBeside();
         const detail::RecordedSpan* recorded = RecordedOf(k, span);
+        if (!recorded && firstOfItsKind) {
+            detail::TurnedLineMerge merge(copy);
+            merge.StartSpan(span.Section, instance.Prefix, offsets, groupShift);
+            for (std::size_t i = span.Begin; i < span.End; ++i)
+                merge.MergeOne(span.Section, &list, i);
+            continue;
+        }
         if (!recorded) {
-            // The first copy of its kind: merged here whole, and how it merged recorded.
+            // The second copy of its kind: merged here whole, and how it merged recorded.
             if (recordings_.Used == recordings_.Spans.size())
                 recordings_.Spans.emplace_back();
             detail::RecordedSpan& fresh = recordings_.Spans[recordings_.Used];
