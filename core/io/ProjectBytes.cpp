@@ -136,12 +136,19 @@ void ProjectBytes::Read(const std::string& path) {
             // one.
             const bool endsText = std::memchr(in.Data.get() + in.Size, '\0', got);
             in.Size += got;
-            return !endsText;
+            // A device or a pipe that yields more is cut off there.
+            return !endsText && in.Size <= LargestProject;
         });
     if (error != 0) {
         regular_ = false;
         close(fd);
         throw FileOpenError(fullPath, error);
+    }
+    if (in.Size > LargestProject) {
+        regular_ = false;
+        close(fd);
+        throw Error("The project \"" + fullPath +
+                    "\" is larger than 1 GiB, more than any board needs");
     }
     // A file written while it was read has another stamp after: its bytes may be torn.
     struct stat after {};

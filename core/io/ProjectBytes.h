@@ -34,8 +34,10 @@ struct FileStamp {
 // may go on beside the reading of the next.
 class ProjectBytes {
   public:
-    // Raises FileOpenError with the full path, as ReadProjectFile does.
+    // Raises FileOpenError with the full path, as ReadProjectFile does; a file of more than
+    // LargestProject bytes raises Error before more than that is held.
     void Read(const std::string& path);
+    static constexpr std::size_t LargestProject = std::size_t{1} << 30;
     void Assign(std::string_view bytes);
 
     // From now on, files of at most a mebibyte are kept after their first read, up to `bound`
