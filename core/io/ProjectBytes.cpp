@@ -25,6 +25,9 @@ constexpr std::size_t SmallFile = std::size_t{1} << 20;
 // Reserved ahead at most. A stat size may be a sparse file's, a hole of gigabytes that reads as
 // NULs; beyond this the buffer grows with the bytes that really come.
 constexpr std::size_t LargestReserve = std::size_t{64} << 20;
+// Kept small files are laid one after the other into chunks of this size, on huge pages.
+constexpr std::size_t KeptChunk = std::size_t{4} << 20;
+static_assert(KeptChunk >= SmallFile);
 // Asked of the kernel in one read: a file of NULs fills no more than this before its first NUL
 // ends the text.
 constexpr std::size_t LargestRead = std::size_t{8} << 20;
@@ -175,6 +178,8 @@ void ProjectBytes::KeepSmallFiles(std::size_t bound) {
     keepBound_ = bound;
     if (bound == 0) {
         kept_.clear();
+        keptChunks_.clear();
+        chunkFree_ = 0;
         keptBytes_ = 0;
     }
 }
@@ -185,7 +190,15 @@ void ProjectBytes::Keep(const std::string& path) {
         return;
     place->second.Stamp = stamp_;
     place->second.Checksum = checksum_;
-    place->second.Bytes.assign(read_.Data.get(), read_.Size);
+    if (keptChunks_.empty() || chunkFree_ < read_.Size) {
+        keptChunks_.push_back(AllocateBytes(KeptChunk, chunkSize_));
+        chunkFree_ = chunkSize_;
+    }
+    char* at = keptChunks_.back().get() + (chunkSize_ - chunkFree_);
+    if (read_.Size != 0)
+        std::memcpy(at, read_.Data.get(), read_.Size);
+    chunkFree_ -= read_.Size;
+    place->second.Bytes = {at, read_.Size};
     keptBytes_ += read_.Size;
 }
 

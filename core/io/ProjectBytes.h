@@ -85,9 +85,15 @@ class ProjectBytes {
     struct Kept {
         FileStamp Stamp;
         std::uint64_t Checksum = 0;
-        std::string Bytes;
+        std::string_view Bytes;  // in keptChunks_
     };
     std::unordered_map<std::string, Kept> kept_;
+    // The kept bytes, one after the other in large chunks: a thousand small files in fresh
+    // memory of their own would cost a page fault every 4 KiB, which costs more than reading
+    // them again.
+    std::vector<Bytes> keptChunks_;
+    std::size_t chunkSize_ = 0;
+    std::size_t chunkFree_ = 0;
     std::size_t keepBound_ = 0;
     std::size_t keptBytes_ = 0;
 
