@@ -55,10 +55,12 @@ class StreamedCombine {
     // thread, made for the run, its share following how fast the two are. 1 by default: no
     // thread.
     void UseThreads(std::size_t threads) { threads_ = threads; }
-    // Small projects are kept from the first walk for the second, up to this many bytes in all;
-    // the rest are read again. 0: every copy read again.
+    // Small projects kept from the first walk for the second, up to this many bytes in all; the
+    // rest are read again. 0, the default: every copy read again. Measured on a thousand
+    // projects of 20 KB, the fresh memory of the kept bytes costs more to fault in than reading
+    // them again from the page cache into the one buffer of the run.
     void KeepSmallFiles(std::size_t bytes) { keepSmallFiles_ = bytes; }
-    static constexpr std::size_t DefaultKeptBytes = std::size_t{64} << 20;
+    static constexpr std::size_t DefaultKeptBytes = 0;
     // Lines the panel adds after its copies' (a fab panel's), for the runs from here on. A
     // replaced board section goes only with a run that keeps no outlines.
     void AddToPanel(PanelAdditions additions) { additions_ = std::move(additions); }

@@ -418,6 +418,7 @@ TEST(StreamedKeptFilesTest, AHiddenEditOfAKeptProjectLeavesThePanelWhole) {
     const std::string expected = InMemory(rows, {}, false);
     const std::string target = dir.Path("panel.zbd");
     StreamedCombine streamed(target);
+    streamed.KeepSmallFiles(std::size_t{64} << 20);
     ASSERT_TRUE(streamed
                     .Run(rows, {}, false, {},
                          [&](std::size_t index) {
