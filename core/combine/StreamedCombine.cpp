@@ -8,6 +8,7 @@
 #include "combine/CopyMerge.h"
 #include "combine/SpanRecorder.h"
 #include "combine/SpanReplay.h"
+#include "combine/TurnedLineMerge.h"
 
 namespace zb {
 
@@ -72,11 +73,12 @@ struct StreamedCombine::Seen {
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;
     detail::FileStamp Stamp;
+    std::uint64_t Checksum = 0;
 
     // The copy as the walk read it into `bytes`.
     static Seen Of(const PlacedInstance& instance, const detail::ProjectBytes& bytes) {
-        return {instance.Row,      instance.Prefix,   instance.Turns,
-                instance.Offset.X, instance.Offset.Y, bytes.Stamp()};
+        return {instance.Row,      instance.Prefix, instance.Turns,  instance.Offset.X,
+                instance.Offset.Y, bytes.Stamp(),   bytes.Checksum()};
     }
     bool operator==(const Seen&) const = default;
 };
@@ -107,7 +109,9 @@ WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& set
     std::exception_ptr failure;
     WalkOutcome outcome;
     try {
+        bytes_.KeepSmallFiles(keepSmallFiles_);
         outcome = Walks(rows, settings, keepOutlines, progress, writing);
+        bytes_.KeepSmallFiles(0);
         if (outcome.AllFit()) {
             ran_ = true;
             return outcome;
@@ -116,6 +120,7 @@ WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& set
         failure = std::current_exception();
     }
     AbandonBeside();
+    bytes_.KeepSmallFiles(0);
     // The disk space of the run is given back before anything else.
     file_.reset();
     spills_ = {};
@@ -153,6 +158,8 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     const WalkOutcome outcome = WalkMerging(
         rows, settings,
         [&](const PlacedInstance& instance) {
+            if (!bytes_.Steady())
+                throw ChangedError(rows.Cell(JobRows::PathColumn, instance.Row));
             const std::int64_t groupsBefore = project_.Numbers.Groups;
             detail::CopyMerge(*instance.Copy)
                 .Merge(project_, instance.Prefix, {instance.Offset.X, instance.Offset.Y},
@@ -176,7 +183,8 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     const WalkOutcome second = WalkMerging(
         rows, settings,
         [&](const PlacedInstance& instance) {
-            if (next >= seen.size() || !(seen[next] == Seen::Of(instance, bytes_)))
+            if (next >= seen.size() || !bytes_.Steady() ||
+                !(seen[next] == Seen::Of(instance, bytes_)))
                 throw ChangedError(rows.Cell(JobRows::PathColumn, instance.Row));
             MergeSpans(instance, SecondWalk, groupShifts[next]);
             ++next;
@@ -222,19 +230,33 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
     // The former copy's part on the second thread comes before anything of this one.
     FinishBeside();
     detail::TurnedLines& copy = *instance.Copy;
-    if (recordings_.Cuts != bytes_.Cuts() || recordings_.Turns != copy.Turns()) {
+    // The first copy of its kind merges without a recording: in a job of many projects each
+    // placed once, a recording would cost more than its merge and never be replayed. The
+    // second records, the others replay.
+    const bool firstOfItsKind =
+        recordings_.Cuts != bytes_.Cuts() || recordings_.Turns != copy.Turns();
+    if (firstOfItsKind) {
         recordings_.Used = 0;
         recordings_.Cuts = bytes_.Cuts();
         recordings_.Turns = copy.Turns();
     }
     const detail::Offsets offsets{instance.Offset.X, instance.Offset.Y};
-    for (const auto& span : detail::MergedLines(copy, sections)) {
+    const std::vector<detail::LineSpan> spans = detail::MergedLines(copy, sections);
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        const detail::LineSpan& span = spans[k];
         LineList& list = *project_.ListOf(span.Section);
         if (beside_.Into == &list)
             FinishBeside();
-        const detail::RecordedSpan* recorded = RecordedOf(span);
+        const detail::RecordedSpan* recorded = RecordedOf(k, span);
+        if (!recorded && firstOfItsKind) {
+            detail::TurnedLineMerge merge(copy);
+            merge.StartSpan(span.Section, instance.Prefix, offsets, groupShift);
+            for (std::size_t i = span.Begin; i < span.End; ++i)
+                merge.MergeOne(span.Section, &list, i);
+            continue;
+        }
         if (!recorded) {
-            // The first copy of its kind: merged here whole, and how it merged recorded.
+            // The second copy of its kind: merged here whole, and how it merged recorded.
             if (recordings_.Used == recordings_.Spans.size())
                 recordings_.Spans.emplace_back();
             detail::RecordedSpan& fresh = recordings_.Spans[recordings_.Used];
@@ -272,14 +294,18 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
     }
 }
 
-// The recordings are of the lines at hand: they are forgotten when the lines are cut anew.
-const detail::RecordedSpan* StreamedCombine::RecordedOf(const detail::LineSpan& span) const {
-    for (std::size_t i = 0; i < recordings_.Used; ++i)
-        if (const detail::RecordedSpan& recorded = recordings_.Spans[i];
-            recorded.Section == span.Section && recorded.Begin == span.Begin &&
-            recorded.End == span.End)
-            return &recorded;
-    return nullptr;
+// The recordings are of the lines at hand: they are forgotten when the lines are cut anew. The
+// same lines and turns give the same spans in the same order, so the k-th recording is of the
+// k-th span; looking it up by place keeps a project of many sections linear.
+const detail::RecordedSpan* StreamedCombine::RecordedOf(std::size_t k,
+                                                        const detail::LineSpan& span) const {
+    if (k >= recordings_.Used)
+        return nullptr;
+    const detail::RecordedSpan& recorded = recordings_.Spans[k];
+    if (recorded.Section != span.Section || recorded.Begin != span.Begin ||
+        recorded.End != span.End)
+        return nullptr;
+    return &recorded;
 }
 
 void StreamedCombine::FinishBeside() {

@@ -55,6 +55,12 @@ class StreamedCombine {
     // thread, made for the run, its share following how fast the two are. 1 by default: no
     // thread.
     void UseThreads(std::size_t threads) { threads_ = threads; }
+    // Small projects kept from the first walk for the second, up to this many bytes in all; the
+    // rest are read again. 0, the default: every copy read again. Measured on a thousand
+    // projects of 20 KB, the fresh memory of the kept bytes costs more to fault in than reading
+    // them again from the page cache into the one buffer of the run.
+    void KeepSmallFiles(std::size_t bytes) { keepSmallFiles_ = bytes; }
+    static constexpr std::size_t DefaultKeptBytes = 0;
     // Lines the panel adds after its copies' (a fab panel's), for the runs from here on. A
     // replaced board section goes only with a run that keeps no outlines.
     void AddToPanel(PanelAdditions additions) { additions_ = std::move(additions); }
@@ -77,7 +83,7 @@ class StreamedCombine {
     std::size_t StartFile();
     void MergeSpans(const PlacedInstance& instance, detail::SectionSet sections,
                     std::int64_t groupShift);
-    const detail::RecordedSpan* RecordedOf(const detail::LineSpan& span) const;
+    const detail::RecordedSpan* RecordedOf(std::size_t k, const detail::LineSpan& span) const;
     void FinishBeside();
     void AbandonBeside() noexcept;
     void WritePieces(std::size_t from, std::size_t to);
@@ -94,6 +100,7 @@ class StreamedCombine {
     std::size_t copies_ = 0;   // merged by the first walk
     bool ran_ = false;
     std::size_t threads_ = 1;
+    std::size_t keepSmallFiles_ = DefaultKeptBytes;
     PanelAdditions additions_;
     detail::ProjectBytes bytes_;  // kept from the first walk to the second
     // The later part of a copy's span, merged on the second thread.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -17,6 +18,71 @@
 
 namespace zb::detail {
 
+namespace {
+
+// Files up to this size count as small: kept from one walk to the next when asked to.
+constexpr std::size_t SmallFile = std::size_t{1} << 20;
+// Reserved ahead at most. A stat size may be a sparse file's, a hole of gigabytes that reads as
+// NULs; beyond this the buffer grows with the bytes that really come.
+constexpr std::size_t LargestReserve = std::size_t{64} << 20;
+// Kept small files are laid one after the other into chunks of this size, on huge pages.
+constexpr std::size_t KeptChunk = std::size_t{4} << 20;
+static_assert(KeptChunk >= SmallFile);
+// Asked of the kernel in one read: a file of NULs fills no more than this before its first NUL
+// ends the text.
+constexpr std::size_t LargestRead = std::size_t{8} << 20;
+
+std::function<void(const std::string&)>& ReadHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+std::int64_t& StampResolution() {
+    static std::int64_t nanoseconds = 1;
+    return nanoseconds;
+}
+
+FileStamp StampOf(const struct stat& info) {
+    const auto nanoseconds = [](const timespec& time) {
+        const std::int64_t at = std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
+        return at - at % StampResolution();
+    };
+    return {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim)};
+}
+
+}  // namespace
+
+std::uint64_t ChecksumOf(std::string_view bytes) {
+    // Each step is a bijection of the state for a given word, so an edit within one word always
+    // shows; wider edits collide about once in 2^64.
+    std::uint64_t state = 0x9E3779B97F4A7C15u ^ bytes.size();
+    const char* at = bytes.data();
+    std::size_t left = bytes.size();
+    const auto step = [&state](std::uint64_t word) {
+        state = (state ^ word) * 0xFF51AFD7ED558CCDu;
+        state ^= state >> 32;
+    };
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        step(word);
+    }
+    std::uint64_t tail = 0;
+    if (left != 0)
+        std::memcpy(&tail, at, left);
+    step(tail);
+    return state;
+}
+
+void SetStampResolutionForTests(std::int64_t nanoseconds) {
+    StampResolution() = nanoseconds;
+}
+
+void SetReadHookForTests(std::function<void(const std::string& path)> hook) {
+    ReadHook() = std::move(hook);
+}
+
 void ProjectBytes::Buffer::Reserve(std::size_t size) {
     if (size <= Capacity)
         return;
@@ -29,6 +95,8 @@ void ProjectBytes::Buffer::Reserve(std::size_t size) {
 }
 
 void ProjectBytes::Read(const std::string& path) {
+    if (!kept_.empty() && TakeKept(path))
+        return;
     const std::string fullPath = path.empty() ? path : std::filesystem::absolute(path).string();
     const int fd = OpenWithoutWaiting(path, O_RDONLY);
     if (fd < 0)
@@ -41,11 +109,7 @@ void ProjectBytes::Read(const std::string& path) {
         close(fd);
         throw FileOpenError(fullPath, error);
     }
-    const auto nanoseconds = [](const timespec& time) {
-        return std::int64_t{time.tv_sec} * 1000000000 + time.tv_nsec;
-    };
-    const FileStamp stamp = {info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_mtim),
-                             nanoseconds(info.st_ctim)};
+    const FileStamp stamp = StampOf(info);
     // The file just read, unchanged since (copy after copy of one project): its bytes are here.
     const bool same = cut_ && regular_ && S_ISREG(info.st_mode) && stamp == stamp_;
     stamp_ = stamp;
@@ -66,13 +130,17 @@ void ProjectBytes::Read(const std::string& path) {
     Buffer& in = read_;
     in.Size = 0;
     // One byte more than the file, so that the read that finds its end needs no growing.
-    in.Reserve(S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
+    in.Reserve(S_ISREG(info.st_mode)
+                   ? std::min(static_cast<std::size_t>(info.st_size) + 1, LargestReserve)
+                   : 4096);
+    if (ReadHook())
+        ReadHook()(path);
     const int error = ReadUntilEnd(
         fd,
         [&](std::size_t& free) {
             if (in.Size == in.Capacity)
                 in.Reserve(in.Capacity * 2);
-            free = in.Capacity - in.Size;
+            free = std::min(in.Capacity - in.Size, LargestRead);
             return in.Data.get() + in.Size;
         },
         [&](std::size_t got) {
@@ -88,11 +156,24 @@ void ProjectBytes::Read(const std::string& path) {
         close(fd);
         throw FileOpenError(fullPath, error);
     }
-    close(fd);
     if (in.Size > LargestProject) {
         regular_ = false;
+        close(fd);
         throw tooLarge();
     }
+    // A file written while it was read has another stamp after: its bytes may be torn.
+    struct stat after {};
+    steady_ = !regular_ || (fstat(fd, &after) == 0 && StampOf(after) == stamp);
+    close(fd);
+    checksum_ = ChecksumOf({in.Data.get(), in.Size});
+    if (steady_ && regular_ && in.Size <= SmallFile && keptBytes_ + in.Size <= keepBound_)
+        Keep(path);
+    TakeRead();
+}
+
+// The bytes of read_ become those the lines are cut from, unless they are those already cut.
+void ProjectBytes::TakeRead() {
+    const Buffer& in = read_;
     if (cut_ && in.Size == bytes_.Size &&
         (in.Size == 0 || std::memcmp(in.Data.get(), bytes_.Data.get(), in.Size) == 0))
         return;
@@ -101,9 +182,65 @@ void ProjectBytes::Read(const std::string& path) {
     CutLines();
 }
 
+void ProjectBytes::KeepSmallFiles(std::size_t bound) {
+    keepBound_ = bound;
+    if (bound == 0) {
+        kept_.clear();
+        keptChunks_.clear();
+        chunkFree_ = 0;
+        keptBytes_ = 0;
+    }
+}
+
+void ProjectBytes::Keep(const std::string& path) {
+    const auto [place, added] = kept_.try_emplace(path);
+    if (!added)
+        return;
+    place->second.Stamp = stamp_;
+    place->second.Checksum = checksum_;
+    if (keptChunks_.empty() || chunkFree_ < read_.Size) {
+        keptChunks_.push_back(AllocateBytes(KeptChunk, chunkSize_));
+        chunkFree_ = chunkSize_;
+    }
+    char* at = keptChunks_.back().get() + (chunkSize_ - chunkFree_);
+    if (read_.Size != 0)
+        std::memcpy(at, read_.Data.get(), read_.Size);
+    chunkFree_ -= read_.Size;
+    place->second.Bytes = {at, read_.Size};
+    keptBytes_ += read_.Size;
+}
+
+// A kept file whose stamp is still the one of its first read is taken from memory: the bytes are
+// the ones of that read, so a copy of it can never mix two versions of the file.
+bool ProjectBytes::TakeKept(const std::string& path) {
+    const auto place = kept_.find(path);
+    if (place == kept_.end())
+        return false;
+    const Kept& kept = place->second;
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || StampOf(info) != kept.Stamp)
+        return false;
+    const bool here = cut_ && regular_ && stamp_ == kept.Stamp && checksum_ == kept.Checksum;
+    stamp_ = kept.Stamp;
+    regular_ = true;
+    steady_ = true;
+    checksum_ = kept.Checksum;
+    if (here)
+        return true;
+    read_.Size = 0;
+    read_.Reserve(kept.Bytes.size());
+    if (!kept.Bytes.empty())
+        std::memcpy(read_.Data.get(), kept.Bytes.data(), kept.Bytes.size());
+    read_.Size = kept.Bytes.size();
+    TakeRead();
+    return true;
+}
+
 void ProjectBytes::Assign(std::string_view bytes) {
     cut_ = false;
     regular_ = false;
+    steady_ = true;
+    checksum_ = ChecksumOf(bytes);
     read_.Size = 0;
     read_.Reserve(bytes.size());
     if (!bytes.empty())

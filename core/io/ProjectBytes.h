@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/LargeBuffer.h"
@@ -38,6 +40,11 @@ class ProjectBytes {
     static constexpr std::size_t LargestProject = std::size_t{1} << 30;
     void Assign(std::string_view bytes);
 
+    // From now on, files of at most a mebibyte are kept after their first read, up to `bound`
+    // bytes in all: a file read again is taken from memory while its stamp says it is the same
+    // file. 0 forgets every kept file and keeps no more.
+    void KeepSmallFiles(std::size_t bound);
+
     // The bytes before the first NUL: what the lines are cut from.
     std::string_view Text() const { return {bytes_.Data.get(), textSize_}; }
     // All the bytes read, the NUL and what follows it included.
@@ -49,6 +56,12 @@ class ProjectBytes {
     std::string_view Line(std::size_t index) const { return lines_[index]; }
     // The file of the last Read(), as it was when opened.
     const FileStamp& Stamp() const { return stamp_; }
+    // False when the file's stamp after the last Read() was not the one before it: the bytes may
+    // be part old, part new.
+    bool Steady() const { return steady_; }
+    // Of every byte the last Read() or Assign() took, computed as they were read: a file read
+    // again with another checksum has other bytes, whatever its stamp says.
+    std::uint64_t Checksum() const { return checksum_; }
 
     // Counts the cuts into lines: while it stays the same, so do the lines and their bytes.
     std::uint64_t Cuts() const { return cuts_; }
@@ -66,12 +79,34 @@ class ProjectBytes {
     };
     void CutLines();
 
+    bool TakeKept(const std::string& path);
+    void TakeRead();
+    void Keep(const std::string& path);
+
+    // A small file as its first read found it.
+    struct Kept {
+        FileStamp Stamp;
+        std::uint64_t Checksum = 0;
+        std::string_view Bytes;  // in keptChunks_
+    };
+    std::unordered_map<std::string, Kept> kept_;
+    // The kept bytes, one after the other in large chunks: a thousand small files in fresh
+    // memory of their own would cost a page fault every 4 KiB, which costs more than reading
+    // them again.
+    std::vector<Bytes> keptChunks_;
+    std::size_t chunkSize_ = 0;
+    std::size_t chunkFree_ = 0;
+    std::size_t keepBound_ = 0;
+    std::size_t keptBytes_ = 0;
+
     Buffer bytes_;  // what the lines are cut from
     Buffer read_;   // the file being read; until then, the bytes of the read before
     bool cut_ = false;
     bool regular_ = false;  // the last read, that of stamp_, was of a regular file
     std::uint64_t cuts_ = 0;
     FileStamp stamp_;
+    bool steady_ = true;
+    std::uint64_t checksum_ = 0;
     std::size_t textSize_ = 0;
     // Kept from one file to the next: a 20 MB project has half a million lines.
     LargeVector<std::string_view> lines_;
@@ -80,6 +115,17 @@ class ProjectBytes {
     LargeVector<std::string_view> formerLines_;
     std::vector<std::size_t> formerHeaders_;
 };
+
+// A checksum of bytes, eight at a time: cheap beside reading them, and any edit of a few bytes
+// changes it.
+std::uint64_t ChecksumOf(std::string_view bytes);
+
+// For tests only: called with the path between the stat that opens a read and the read itself,
+// so that a test can change the file exactly there. Empty: nothing is called.
+void SetReadHookForTests(std::function<void(const std::string& path)> hook);
+
+// For tests only: file times as a filesystem of this resolution keeps them (1: nanoseconds).
+void SetStampResolutionForTests(std::int64_t nanoseconds);
 
 // The lines as a project text, as ParseProjectText gives them.
 TProjectText ProjectTextOf(const ProjectBytes& bytes);

@@ -22,6 +22,7 @@
 #include "combine/CombineJob.h"
 #include "combine/CombinedProject.h"
 #include "combine/StreamedCombine.h"
+#include "io/ProjectBytes.h"
 
 namespace zb {
 namespace {
@@ -320,6 +321,143 @@ TEST_P(StreamedChangeTest, AProjectChangedBetweenTheWalksStopsTheRun) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, StreamedChangeTest, ::testing::ValuesIn(Changes),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// The same bytes, one changed: the size and, once the times are put back, the stamp of a
+// filesystem with whole seconds stay as they were.
+void EditInPlace(const std::string& path) {
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    std::string bytes = test::ReadBytes(path);
+    const std::size_t digit = bytes.find_first_of("0123456789", bytes.find("[nets]"));
+    ASSERT_NE(digit, std::string::npos);
+    bytes[digit] = bytes[digit] == '9' ? '8' : '9';
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(futimens(fd, times), 0);
+    close(fd);
+}
+
+// Stamps as a filesystem of whole seconds keeps them, for as long as it lives.
+class WholeSeconds {
+  public:
+    WholeSeconds() { detail::SetStampResolutionForTests(1000000000); }
+    ~WholeSeconds() { detail::SetStampResolutionForTests(1); }
+    WholeSeconds(const WholeSeconds&) = delete;
+    WholeSeconds& operator=(const WholeSeconds&) = delete;
+};
+
+// A same-size edit that no stamp shows, between the walks or between the second walk's stat and
+// its read: only the bytes tell, and the run stops. Two projects in turn, so that the second
+// walk reads each again.
+struct HiddenEdit {
+    const char* Name;
+    bool DuringTheRead;  // else before the second walk's first copy
+};
+
+void PrintTo(const HiddenEdit& edit, std::ostream* out) {
+    *out << edit.Name;
+}
+
+class StreamedHiddenEditTest : public ::testing::TestWithParam<HiddenEdit> {};
+
+TEST_P(StreamedHiddenEditTest, StopsTheRun) {
+    const WholeSeconds coarse;
+    test::TempDir dir;
+    RowTable rows;
+    for (const char* name : {"led-blinker.zbd", "usb-power.zbd", "led-blinker.zbd"}) {
+        const std::string copy = dir.Path(name);
+        test::WriteBytes(copy, test::ReadBytes(Examples + "/" + name));
+        rows.rows.push_back({copy, "90", "1"});
+    }
+    const std::string edited = rows.rows[0][0];
+    const std::string target = dir.Path("panel.zbd");
+    test::WriteBytes(target, FormerBytes);
+
+    StreamedCombine streamed(target);
+    streamed.KeepSmallFiles(0);
+    bool secondWalk = false;
+    bool done = false;
+    detail::SetReadHookForTests([&](const std::string& path) {
+        if (GetParam().DuringTheRead && secondWalk && !done && path == edited) {
+            EditInPlace(path);
+            done = true;
+        }
+    });
+    const std::string error = test::ErrorOf([&] {
+        streamed.Run(rows, {}, false, {}, [&](std::size_t index) {
+            secondWalk = true;
+            if (!GetParam().DuringTheRead && index == 0 && !done) {
+                EditInPlace(edited);
+                done = true;
+            }
+        });
+    });
+    detail::SetReadHookForTests({});
+    EXPECT_TRUE(done);
+    EXPECT_EQ(error, "The project \"" + edited + "\" changed while the panel was written");
+    EXPECT_EQ(test::ReadBytes(target), FormerBytes);
+}
+
+const HiddenEdit HiddenEdits[] = {{"BetweenTheWalks", false}, {"BetweenStatAndRead", true}};
+INSTANTIATE_TEST_SUITE_P(Edits, StreamedHiddenEditTest, ::testing::ValuesIn(HiddenEdits),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Kept from the first walk, a small project edited unseen between the walks is not read again:
+// the panel is the one of the bytes first read, never part old, part new.
+TEST(StreamedKeptFilesTest, AHiddenEditOfAKeptProjectLeavesThePanelWhole) {
+    const WholeSeconds coarse;
+    test::TempDir dir;
+    RowTable rows;
+    for (const char* name : {"led-blinker.zbd", "usb-power.zbd", "led-blinker.zbd"}) {
+        const std::string copy = dir.Path(name);
+        test::WriteBytes(copy, test::ReadBytes(Examples + "/" + name));
+        rows.rows.push_back({copy, "90", "1"});
+    }
+    const std::string expected = InMemory(rows, {}, false);
+    const std::string target = dir.Path("panel.zbd");
+    StreamedCombine streamed(target);
+    streamed.KeepSmallFiles(std::size_t{64} << 20);
+    ASSERT_TRUE(streamed
+                    .Run(rows, {}, false, {},
+                         [&](std::size_t index) {
+                             if (index == 0)
+                                 EditInPlace(rows.rows[0][0]);
+                         })
+                    .AllFit());
+    streamed.Commit();
+    EXPECT_EQ(test::ReadBytes(target), expected);
+}
+
+// Sections cut by a header between every two lines, copies that replay the first one's
+// recordings: each span meets its own recording.
+TEST(StreamedCombineSpansTest, ManyRepeatedHeadersMergeAsInMemory) {
+    test::TempDir dir;
+    std::string bytes = test::ReadBytes(Examples + "/sensor-breakout.zbd");
+    std::string repeated;
+    std::string header;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t end = bytes.find('\n', start);
+        const std::string line = bytes.substr(start, end - start + 1);
+        start = end + 1;
+        if (line.starts_with("["))
+            header = line;
+        repeated += line;
+        if ((header.starts_with("[nets]") || header.starts_with("[texts]") ||
+             header.starts_with("[parts]") || header.starts_with("[footprints]")) &&
+            !line.starts_with("["))
+            repeated += header;
+    }
+    const std::string project = dir.Path("repeated.zbd");
+    test::WriteBytes(project, repeated);
+    RowTable rows;
+    rows.rows = {
+        {project, "90", "3"}, {Examples + "/led-blinker.zbd", "0", "1"}, {project, "0", "2"}};
+    for (const bool outlines : {false, true})
+        EXPECT_EQ(IntoFile(rows, {}, outlines), InMemory(rows, {}, outlines)) << outlines;
+}
 
 }  // namespace
 }  // namespace zb

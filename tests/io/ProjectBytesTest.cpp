@@ -1,10 +1,15 @@
 // A project read copy after copy: a file that is still the one read before is neither read nor
-// cut again, and any other file, or the same path with other bytes, gives its own lines.
+// cut again, and any other file, or the same path with other bytes, gives its own lines. Every
+// read tells its checksum and whether the file held still while it was read; small files may be
+// kept for the next read; a sparse file's size reserves nothing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,132 @@ TEST(ProjectBytesTest, RefusesAProjectOfMoreThanOneGibibyte) {
                   "The project \"" + huge + "\" is larger than 1 GiB, more than any board needs");
     }
     EXPECT_EQ(LinesOf(bytes), std::vector<std::string>{"[options]"});
+}
+
+// Called between the stat and the read of every real read, for as long as it lives.
+class ReadHook {
+  public:
+    explicit ReadHook(std::function<void(const std::string&)> hook) {
+        detail::SetReadHookForTests(std::move(hook));
+    }
+    ~ReadHook() { detail::SetReadHookForTests({}); }
+    ReadHook(const ReadHook&) = delete;
+    ReadHook& operator=(const ReadHook&) = delete;
+};
+
+TEST(ProjectBytesTest, ChecksumShowsEveryEditOfTheBytes) {
+    const std::string bytes = "[options]\r\nunits: 1\r\nfile_version: 2.0\r\n[end]\r\n";
+    const std::uint64_t sum = detail::ChecksumOf(bytes);
+    EXPECT_EQ(detail::ChecksumOf(std::string(bytes)), sum);
+    // Edits of the length, of one byte anywhere (the tail past the last whole word included), of
+    // two words swapped, and NULs added, which a sum of words would miss.
+    const std::vector<std::string> edits = {
+        bytes.substr(0, bytes.size() - 1),
+        bytes + '\0',
+        std::string(bytes).replace(0, 1, "]"),
+        std::string(bytes).replace(bytes.size() - 3, 1, "E"),
+        std::string(bytes).replace(17, 1, "2"),
+        bytes.substr(8, 8) + bytes.substr(0, 8) + bytes.substr(16),
+        std::string(bytes.size(), '\0'),
+    };
+    for (const std::string& edit : edits)
+        EXPECT_NE(detail::ChecksumOf(edit), sum) << edit;
+    EXPECT_NE(detail::ChecksumOf(""), detail::ChecksumOf(std::string(1, '\0')));
+}
+
+TEST(ProjectBytesTest, TellsAReadThatTheFileChangedUnder) {
+    test::TempDir dir;
+    const std::string project = dir.Path("project.zbd");
+    const std::string bytes = "[options]\r\nunits: 1\r\n[end]\r\n";
+    test::WriteBytes(project, bytes);
+    detail::ProjectBytes read;
+    read.Read(project);
+    EXPECT_TRUE(read.Steady());
+    EXPECT_EQ(read.Checksum(), detail::ChecksumOf(bytes));
+
+    // Another file of the same size, so that only the stamp after the read and the checksum can
+    // tell; the read takes the new bytes.
+    test::WriteBytes(dir.Path("other.zbd"), "[options]\r\nunits: 9\r\n[end]\r\n");
+    read.Read(dir.Path("other.zbd"));
+    {
+        ReadHook hook([&](const std::string& path) {
+            if (path == project)
+                test::WriteBytes(project, bytes + "[end]\r\n");
+        });
+        read.Read(project);
+    }
+    EXPECT_FALSE(read.Steady()) << "written between the stat and the read";
+    EXPECT_EQ(read.Checksum(), detail::ChecksumOf(bytes + "[end]\r\n"));
+    read.Read(project);
+    EXPECT_TRUE(read.Steady()) << "a read of the file at rest";
+}
+
+TEST(ProjectBytesTest, KeepsSmallFilesWithinTheBoundWhileTheirStampHolds) {
+    test::TempDir dir;
+    const std::string small = test::CrLf({"[options]", "units: 1", "[end]"});
+    const std::string large((std::size_t{1} << 20) + 1, 'x');
+    test::WriteBytes(dir.Path("a.zbd"), small);
+    test::WriteBytes(dir.Path("b.zbd"), small + "[end]\r\n");
+    test::WriteBytes(dir.Path("large.zbd"), large);
+    const struct {
+        const char* Name;
+        std::size_t Bound;
+        std::vector<std::string> Files;
+        std::vector<std::string> Reads;  // those that reach the file
+    } cases[] = {
+        {"nothing kept", 0, {"a", "b", "a", "b"}, {"a", "b", "a", "b"}},
+        {"both kept", 1 << 20, {"a", "b", "a", "b"}, {"a", "b"}},
+        {"the bound holds one", small.size() + 1, {"a", "b", "a", "b"}, {"a", "b", "b"}},
+        {"a large file is never kept", 64 << 20, {"large", "a", "large"}, {"large", "a", "large"}},
+    };
+    for (const auto& c : cases) {
+        detail::ProjectBytes bytes;
+        bytes.KeepSmallFiles(c.Bound);
+        std::vector<std::string> reads;
+        ReadHook hook([&](const std::string& path) {
+            reads.push_back(
+                path.substr(path.rfind('/') + 1, path.rfind('.') - path.rfind('/') - 1));
+        });
+        for (const std::string& file : c.Files) {
+            bytes.Read(dir.Path(file + ".zbd"));
+            EXPECT_EQ(bytes.Text(), test::ReadBytes(dir.Path(file + ".zbd")))
+                << c.Name << " " << file;
+            EXPECT_EQ(bytes.Checksum(), detail::ChecksumOf(bytes.Text())) << c.Name;
+        }
+        EXPECT_EQ(reads, c.Reads) << c.Name;
+    }
+
+    // A kept file rewritten: its new stamp sends the next read to the file.
+    detail::ProjectBytes bytes;
+    bytes.KeepSmallFiles(1 << 20);
+    bytes.Read(dir.Path("a.zbd"));
+    bytes.Read(dir.Path("b.zbd"));
+    test::WriteBytes(dir.Path("a.zbd"), small + "[end]\r\n[end]\r\n");
+    bytes.Read(dir.Path("a.zbd"));
+    EXPECT_EQ(bytes.Text(), small + "[end]\r\n[end]\r\n");
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(ProjectBytesTest, ASparseFileReservesNothingByItsSize) {
+    test::TempDir dir;
+    const std::string sparse = dir.Path("sparse.zbd");
+    const int fd = open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    // A hole of 900 MiB behind one line: it reads as NULs, and the first ends the text.
+    constexpr off_t Hole = off_t{900} << 20;
+    ASSERT_EQ(write(fd, "[end]\r\n", 7), 7);
+    ASSERT_EQ(ftruncate(fd, Hole), 0);
+    close(fd);
+    const long before = PeakKilobytes();
+    detail::ProjectBytes bytes;
+    bytes.Read(sparse);
+    EXPECT_EQ(bytes.Text(), "[end]\r\n");
+    EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes held past the first NUL";
 }
 
 }  // namespace
