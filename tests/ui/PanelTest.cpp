@@ -40,12 +40,13 @@ TPanelSettings FilledPanel() {
 // Sets the dialog's controls as a user would and presses OK (or Cancel).
 void Choose(TPanelDialog& dialog, const TPanelSettings& s, bool ok = true) {
     (s.Pack ? dialog.PackButton : dialog.ColumnsButton)->click();
+    // The unit first: the lengths are typed in it.
+    dialog.UnitBox->setCurrentIndex(s.Millimetres ? 0 : 1);
     dialog.WidthEdit->setText(s.Width);
     dialog.HeightEdit->setText(s.Height);
-    dialog.UnitBox->setCurrentIndex(s.Millimetres ? 0 : 1);
     dialog.TurnsBox->setChecked(s.AllowTurns);
     dialog.FillBox->setChecked(s.Fill);
-    dialog.MarginEdit->SetValue(s.MarginMils);
+    dialog.MarginEdit->setText(LengthText(s.Margin, dialog.Unit()));
     dialog.OutlinesBox->setChecked(s.KeepOutlines);
     dialog.Buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
 }
@@ -136,23 +137,30 @@ void TPanelTest::dialogEnablesWhatPlacementUses() {
     QVERIFY(!ok->isEnabled());
     dialog.HeightEdit->setText("80.5");
     QVERIFY(ok->isEnabled());
-    // The edits take digits and one point only.
+    // What a field cannot take stays as typed, marked, and OK is refused.
     QTest::keyClicks(dialog.WidthEdit, "-x");
-    QCOMPARE(dialog.WidthEdit->text(), QStringLiteral("100"));
+    QCOMPARE(dialog.WidthEdit->text(), QStringLiteral("100-x"));
+    QVERIFY(dialog.WidthEdit->property("refused").toBool());
+    QVERIFY(!ok->isEnabled());
+    dialog.WidthEdit->setText("100");
+    QVERIFY(!dialog.WidthEdit->property("refused").toBool());
+    QVERIFY(ok->isEnabled());
 
     const auto packing = dialog.Settings().Packing();
     QVERIFY(packing.has_value());
     QCOMPARE(*packing->PanelWidth, std::int64_t{100'000'000});
     QCOMPARE(*packing->PanelHeight, std::int64_t{80'500'000});
+    // Another unit shows the same lengths in it.
     dialog.UnitBox->setCurrentIndex(1);
-    QCOMPARE(*dialog.Settings().Packing()->PanelWidth, std::int64_t{100 * 25400});
+    QCOMPARE(dialog.WidthEdit->text(), QStringLiteral("3937.01"));
+    QCOMPARE(*dialog.Settings().Packing()->PanelWidth, std::int64_t{100'000'000});
     QVERIFY(!TPanelSettings{}.Packing().has_value());
 }
 
 void TPanelTest::settingsAreRememberedBetweenSessions() {
     TPanelSettings chosen = FilledPanel();
     chosen.AllowTurns = true;
-    chosen.MarginMils = 25;
+    chosen.Margin = 25 * 25400;
     SetPanel(chosen);
     QCOMPARE(f_->Form->PanelSettings(), chosen);
     // Cancel changes nothing.
