@@ -1,7 +1,7 @@
 // The window's command line, read before the toolkit: options, "--", names kept as bytes, and
 // files that are no regular files refused with a notice.
-#include <QTest>
 #include <sys/stat.h>
+#include <QTest>
 
 #include "TestDoubles.h"
 #include "Unit1.h"
