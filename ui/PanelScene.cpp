@@ -91,7 +91,9 @@ TBoardItem::TBoardItem(const PlannedBoard& board, bool filled, bool drawn)
       drawn_(drawn),
       box_(SceneRect(board.Bounds)),
       prefix_(FromBytes(board.Prefix)),
-      fileName_(FromBytes(FileNameOf(board.Path))) {
+      // A copy added by filling says so, also where its colours are hard to tell apart.
+      fileName_(FromBytes(FileNameOf(board.Path)) +
+                (board.Extra ? QStringLiteral(" (extra)") : QString())) {
     // Arcs as straight pieces finer than a screen pixel at any sensible zoom.
     constexpr Length Tolerance = LayoutUnitsPerMil / 2;
     for (const Contour& outline : board.Outlines) {
