@@ -304,14 +304,22 @@ void TPanelTest::previewStatusCountsExtraCopiesAndCoverage() {
     SetPanel(FilledPanel());
     QString summary;
     bool listShown = true;
+    QStringList names;
     form.ShowPreview = [&](TPreviewWindow& window) {
         summary = window.SummaryLabel->text();
         listShown = !window.LeftOverList->isHidden();
+        for (const QGraphicsItem* item : window.Scene->items(Qt::AscendingOrder)) {
+            if (item->type() == TBoardItem::Type)
+                names << static_cast<const TBoardItem*>(item)->FileName();
+        }
     };
     QTest::mouseClick(form.Button5, Qt::LeftButton);
     // Four 800 x 500 boards on 1700 x 1100 mils.
     QCOMPARE(summary, QStringLiteral("4 copies, 3 of them extra; 85.6 % covered"));
     QVERIFY(!listShown);
+    // The extra copies say so on their boards.
+    names.sort();
+    QCOMPARE(names, (QStringList{"a.zbd", "a.zbd (extra)", "a.zbd (extra)", "a.zbd (extra)"}));
 }
 
 QTEST_MAIN(TPanelTest)
