@@ -181,7 +181,8 @@ QString LayerName(DrawLayer layer) {
         case DrawLayer::Mask:
             return QStringLiteral("Mask openings");
         case DrawLayer::Other:
-            return QStringLiteral("Other");
+            // What the layout program draws on its remaining layers: documentation, keep-outs.
+            return QStringLiteral("Drawings on other layers");
     }
     return {};
 }

@@ -7,23 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 #include <initializer_list>
-#include <tuple>
+#include <utility>
 
 namespace zb::ui {
 
 namespace {
-
-// Drills are whole mils, as the drill file writes them; millimetres take three decimals.
-QLineEdit* LengthEdit(QWidget* parent, const char* name, const QString& text, bool millimetres) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    const QString pattern =
-        millimetres ? QStringLiteral("\\d{0,4}(\\.\\d{0,3})?") : QStringLiteral("\\d{0,5}");
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000.000")) + 12);
-    return edit;
-}
 
 QCheckBox* CheckBox(QWidget* parent, const char* name, const char* text, bool checked) {
     auto* box = new QCheckBox(QString::fromLatin1(text), parent);
@@ -32,19 +22,8 @@ QCheckBox* CheckBox(QWidget* parent, const char* name, const char* text, bool ch
     return box;
 }
 
-// "drill [24] mil  pitch [1] mm": the fields of one feature, each with its unit behind it.
-QHBoxLayout* Fields(
-    QWidget* parent,
-    std::initializer_list<std::tuple<const char*, QLineEdit*, const char*>> fields) {
-    auto* row = new QHBoxLayout;
-    for (const auto& [caption, edit, unit] : fields) {
-        row->addWidget(new QLabel(QString::fromLatin1(caption), parent));
-        row->addWidget(edit);
-        row->addWidget(new QLabel(QString::fromLatin1(unit), parent));
-        row->addSpacing(6);
-    }
-    row->addStretch(1);
-    return row;
+Length Mm(int millimetres) {
+    return Millimetres(millimetres);
 }
 
 }  // namespace
@@ -60,19 +39,21 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
     FrameBox->addItems({QStringLiteral("Full frame"), QStringLiteral("Rails top and bottom"),
                         QStringLiteral("Rails left and right"), QStringLiteral("None")});
     FrameBox->setCurrentIndex(static_cast<int>(c.Frame));
-    FrameWidthEdit = LengthEdit(this, "FrameWidthEdit", c.FrameWidthMm, true);
-    GapEdit = LengthEdit(this, "GapEdit", c.GapMm, true);
-    TabWidthEdit = LengthEdit(this, "TabWidthEdit", c.TabWidthMm, true);
+    // The bounds the command line sets for the same lengths.
+    constexpr auto mm = TLengthUnit::Millimetres;
+    FrameWidthEdit = AddLength("FrameWidthEdit", c.FrameWidthMm, mm, Mm(100));
+    GapEdit = AddLength("GapEdit", c.GapMm, mm, Mils(100000));
+    TabWidthEdit = AddLength("TabWidthEdit", c.TabWidthMm, mm, Mm(100));
     BitesBox = CheckBox(this, "BitesBox", "Mouse bites", c.Bites);
-    BiteDrillEdit = LengthEdit(this, "BiteDrillEdit", c.BiteDrillMils, false);
-    BitePitchEdit = LengthEdit(this, "BitePitchEdit", c.BitePitchMm, true);
+    BiteDrillEdit = AddLength("BiteDrillEdit", c.BiteDrillMils, TLengthUnit::Mils, Mm(10));
+    BitePitchEdit = AddLength("BitePitchEdit", c.BitePitchMm, mm, Mm(10));
     ToolingBox = CheckBox(this, "ToolingBox", "Tooling holes", c.ToolingHoles);
-    ToolingDrillEdit = LengthEdit(this, "ToolingDrillEdit", c.ToolingDrillMils, false);
+    ToolingDrillEdit = AddLength("ToolingDrillEdit", c.ToolingDrillMils, TLengthUnit::Mils, Mm(10));
     FiducialsBox = CheckBox(this, "FiducialsBox", "Fiducials", c.Fiducials);
-    CopperEdit = LengthEdit(this, "CopperEdit", c.FiducialCopperMm, true);
-    OpeningEdit = LengthEdit(this, "OpeningEdit", c.FiducialOpeningMm, true);
-    ToolingOffsetEdit = LengthEdit(this, "ToolingOffsetEdit", c.ToolingOffsetMm, true);
-    FiducialOffsetEdit = LengthEdit(this, "FiducialOffsetEdit", c.FiducialOffsetMm, true);
+    CopperEdit = AddLength("CopperEdit", c.FiducialCopperMm, mm, Mm(10));
+    OpeningEdit = AddLength("OpeningEdit", c.FiducialOpeningMm, mm, Mm(10));
+    ToolingOffsetEdit = AddLength("ToolingOffsetEdit", c.ToolingOffsetMm, mm, Mm(100));
+    FiducialOffsetEdit = AddLength("FiducialOffsetEdit", c.FiducialOffsetMm, mm, Mm(100));
     LabelEdit = new QLineEdit(c.Label, this);
     LabelEdit->setObjectName(QStringLiteral("LabelEdit"));
     LabelEdit->setPlaceholderText(QStringLiteral("none"));
@@ -86,26 +67,65 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
     connect(FrameBox, &QComboBox::currentIndexChanged, this, &TFabGroup::UpdateControls);
     for (QCheckBox* box : {BitesBox, ToolingBox, FiducialsBox})
         connect(box, &QCheckBox::toggled, this, &TFabGroup::UpdateControls);
-    for (QLineEdit* edit :
-         {FrameWidthEdit, GapEdit, TabWidthEdit, BiteDrillEdit, BitePitchEdit, ToolingDrillEdit,
-          CopperEdit, OpeningEdit, ToolingOffsetEdit, FiducialOffsetEdit, LabelEdit})
-        connect(edit, &QLineEdit::textChanged, this, &TFabGroup::Changed);
+    for (TLengthEdit* edit : lengths_)
+        connect(edit, &TLengthEdit::Changed, this, &TFabGroup::Changed);
+    connect(LabelEdit, &QLineEdit::textChanged, this, &TFabGroup::Changed);
     UpdateControls();
 }
 
+TLengthEdit* TFabGroup::AddLength(const char* name, const QString& stored, TLengthUnit storedUnit,
+                                  Length most) {
+    const std::optional<Length> value = ParseLength(stored, storedUnit);
+    auto* edit = new TLengthEdit(name, value, {.Most = most}, unit_, this);
+    if (!value)
+        edit->setText(stored);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000.00")) + 12);
+    lengths_.push_back(edit);
+    return edit;
+}
+
+QLabel* TFabGroup::UnitLabel(const char* pattern) {
+    auto* label = new QLabel(QString::fromLatin1(pattern).arg(UnitName(unit_)), this);
+    unitLabels_.emplace_back(label, QString::fromLatin1(pattern));
+    return label;
+}
+
+void TFabGroup::SetUnit(TLengthUnit unit) {
+    unit_ = unit;
+    for (TLengthEdit* edit : lengths_)
+        edit->SetUnit(unit);
+    for (const auto& [label, pattern] : unitLabels_)
+        label->setText(pattern.arg(UnitName(unit)));
+}
+
+bool TFabGroup::LengthsValid() const {
+    return std::all_of(lengths_.begin(), lengths_.end(),
+                       [](const TLengthEdit* edit) { return !edit->isEnabled() || edit->Valid(); });
+}
+
 void TFabGroup::BuildLayout() {
+    // "drill (mm) [0.6096]  pitch (mm) [1]": the fields of one feature on one row.
+    const auto fields = [this](std::initializer_list<std::pair<const char*, TLengthEdit*>> list) {
+        auto* row = new QHBoxLayout;
+        for (const auto& [caption, edit] : list) {
+            row->addWidget(UnitLabel(caption));
+            row->addWidget(edit);
+            row->addSpacing(6);
+        }
+        row->addStretch(1);
+        return row;
+    };
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Frame"), FrameBox);
-    form->addRow(QStringLiteral("Frame width (mm)"), FrameWidthEdit);
-    form->addRow(QStringLiteral("Routed gap (mm)"), GapEdit);
-    form->addRow(QStringLiteral("Tab width (mm)"), TabWidthEdit);
-    form->addRow(BitesBox,
-                 Fields(this, {{"drill", BiteDrillEdit, "mil"}, {"pitch", BitePitchEdit, "mm"}}));
-    form->addRow(ToolingBox, Fields(this, {{"drill", ToolingDrillEdit, "mil"},
-                                           {"offset", ToolingOffsetEdit, "mm"}}));
+    form->addRow(UnitLabel("Frame width (%1)"), FrameWidthEdit);
+    form->addRow(UnitLabel("Routed gap (%1)"), GapEdit);
+    form->addRow(UnitLabel("Tab width (%1)"), TabWidthEdit);
+    form->addRow(BitesBox, fields({{"drill (%1)", BiteDrillEdit}, {"pitch (%1)", BitePitchEdit}}));
+    form->addRow(ToolingBox,
+                 fields({{"drill (%1)", ToolingDrillEdit}, {"offset (%1)", ToolingOffsetEdit}}));
     form->addRow(FiducialsBox,
-                 Fields(this, {{"copper", CopperEdit, "mm"}, {"opening", OpeningEdit, "mm"}}));
-    form->addRow(QString(), Fields(this, {{"offset", FiducialOffsetEdit, "mm"}}));
+                 fields({{"copper (%1)", CopperEdit}, {"opening (%1)", OpeningEdit}}));
+    form->addRow(QString(), fields({{"offset (%1)", FiducialOffsetEdit}}));
     form->addRow(QStringLiteral("Label"), LabelEdit);
 }
 
@@ -126,19 +146,20 @@ TFabChoices TFabGroup::Choices() const {
     TFabChoices c;
     c.On = isChecked();
     c.Frame = static_cast<FrameKind>(FrameBox->currentIndex());
-    c.FrameWidthMm = FrameWidthEdit->text();
-    c.GapMm = GapEdit->text();
-    c.TabWidthMm = TabWidthEdit->text();
+    constexpr auto mm = TLengthUnit::Millimetres;
+    c.FrameWidthMm = FrameWidthEdit->StoredText(mm);
+    c.GapMm = GapEdit->StoredText(mm);
+    c.TabWidthMm = TabWidthEdit->StoredText(mm);
     c.Bites = BitesBox->isChecked();
-    c.BiteDrillMils = BiteDrillEdit->text();
-    c.BitePitchMm = BitePitchEdit->text();
+    c.BiteDrillMils = BiteDrillEdit->StoredText(TLengthUnit::Mils);
+    c.BitePitchMm = BitePitchEdit->StoredText(mm);
     c.ToolingHoles = ToolingBox->isChecked();
-    c.ToolingDrillMils = ToolingDrillEdit->text();
+    c.ToolingDrillMils = ToolingDrillEdit->StoredText(TLengthUnit::Mils);
     c.Fiducials = FiducialsBox->isChecked();
-    c.FiducialCopperMm = CopperEdit->text();
-    c.FiducialOpeningMm = OpeningEdit->text();
-    c.ToolingOffsetMm = ToolingOffsetEdit->text();
-    c.FiducialOffsetMm = FiducialOffsetEdit->text();
+    c.FiducialCopperMm = CopperEdit->StoredText(mm);
+    c.FiducialOpeningMm = OpeningEdit->StoredText(mm);
+    c.ToolingOffsetMm = ToolingOffsetEdit->StoredText(mm);
+    c.FiducialOffsetMm = FiducialOffsetEdit->StoredText(mm);
     c.Label = LabelEdit->text();
     return c;
 }

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QGroupBox>
+#include <vector>
 
 #include "FabChoices.h"
+#include "LengthEdit.h"
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace zb::ui {
 
 // The "Fab panel" group of the "Panel..." dialog: checked, Process and Preview make a panel a
 // board house can route, with a frame, tabs, holes, fiducials and a label around the packed
-// boards. A length's field is enabled while the panel uses it.
+// boards. A length's field is enabled while the panel uses it. Every length is shown in the
+// dialog's one unit (mm at first); the choices keep each in its own stored unit.
 class TFabGroup : public QGroupBox {
     Q_OBJECT
 
@@ -21,20 +25,27 @@ class TFabGroup : public QGroupBox {
 
     TFabChoices Choices() const;
 
+    // Shows every length, and the unit in every caption, in this unit.
+    void SetUnit(TLengthUnit unit);
+    // The length fields, each of which follows the unit.
+    const std::vector<TLengthEdit*>& Lengths() const { return lengths_; }
+    // Every length field in use takes what it holds.
+    bool LengthsValid() const;
+
     QComboBox* FrameBox;  // in FrameKind's order
-    QLineEdit* FrameWidthEdit;
-    QLineEdit* GapEdit;
-    QLineEdit* TabWidthEdit;
+    TLengthEdit* FrameWidthEdit;
+    TLengthEdit* GapEdit;
+    TLengthEdit* TabWidthEdit;
     QCheckBox* BitesBox;
-    QLineEdit* BiteDrillEdit;
-    QLineEdit* BitePitchEdit;
+    TLengthEdit* BiteDrillEdit;
+    TLengthEdit* BitePitchEdit;
     QCheckBox* ToolingBox;
-    QLineEdit* ToolingDrillEdit;
+    TLengthEdit* ToolingDrillEdit;
     QCheckBox* FiducialsBox;
-    QLineEdit* CopperEdit;
-    QLineEdit* OpeningEdit;
-    QLineEdit* ToolingOffsetEdit;
-    QLineEdit* FiducialOffsetEdit;
+    TLengthEdit* CopperEdit;
+    TLengthEdit* OpeningEdit;
+    TLengthEdit* ToolingOffsetEdit;
+    TLengthEdit* FiducialOffsetEdit;
     QLineEdit* LabelEdit;
 
   signals:
@@ -44,6 +55,15 @@ class TFabGroup : public QGroupBox {
   private:
     void BuildLayout();
     void UpdateControls();
+    // A length field kept in `stored` text of `storedUnit`, joined to the unit switching.
+    TLengthEdit* AddLength(const char* name, const QString& stored, TLengthUnit storedUnit,
+                           Length most);
+    // A caption whose "%1" names the unit.
+    QLabel* UnitLabel(const char* pattern);
+
+    TLengthUnit unit_ = TLengthUnit::Millimetres;
+    std::vector<TLengthEdit*> lengths_;
+    std::vector<std::pair<QLabel*, QString>> unitLabels_;
 };
 
 }  // namespace zb::ui

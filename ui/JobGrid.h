@@ -6,7 +6,8 @@ namespace zb::ui {
 
 // The job grid's view: a left click or the arrow keys move the current cell; a right click only
 // takes the focus (the window opens the popup menu), so menu commands act on the row that was
-// current before it. Typing neither edits nor searches.
+// current before it. A double click or F2 edits a rotation or count cell in place; typing
+// neither edits nor searches.
 class TJobGrid : public QTableView {
     Q_OBJECT
 

@@ -1,6 +1,12 @@
 #include "JobTableModel.h"
 
+#include <QBrush>
+#include <QPalette>
+#include <limits>
+
 #include "TextCodec.h"
+#include "base/IntegerSyntax.h"
+#include "job/GridFunctions.h"
 
 namespace zb::ui {
 
@@ -27,7 +33,16 @@ QVariant TJobTableModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
+        case Qt::EditRole:
             return FromBytes(job_.Cell(index.column(), static_cast<std::size_t>(index.row())));
+        case Qt::ForegroundRole:
+            if (index.column() == TJobList::PathColumn && IsUnreadable(index.row()))
+                return QBrush(Qt::red);
+            return {};
+        case Qt::ToolTipRole:
+            if (IsUnreadable(index.row()))
+                return QStringLiteral("This project is missing or cannot be read");
+            return {};
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default:
@@ -36,8 +51,44 @@ QVariant TJobTableModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags TJobTableModel::flags(const QModelIndex& index) const {
-    // Selectable for the current cell, never editable: cells change only through commands.
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // The path changes only through the commands; a free row has nothing to turn or repeat.
+    if (index.column() == TJobList::PathColumn ||
+        job_.IsFree(static_cast<std::size_t>(index.row())))
+        return flags;
+    return flags | Qt::ItemIsEditable;
+}
+
+bool TJobTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const auto row = static_cast<std::size_t>(index.row());
+    const std::string text = ToBytes(value.toString().trimmed());
+    if (index.column() == TJobList::RotationColumn) {
+        if (text != "0" && text != "90" && text != "180" && text != "270")
+            return false;
+        SetRotation(job_, row, text);
+        return true;
+    }
+    const std::optional<std::int32_t> count = TryStrToInt(text);
+    if (!count || *count < 1)
+        return false;
+    job_.SetCell(TJobList::CountColumn, row, IntToStr(*count));
+    return true;
+}
+
+void TJobTableModel::SetUnreadable(std::set<std::string> paths) {
+    unreadable_ = std::move(paths);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0),
+                         {Qt::ForegroundRole, Qt::ToolTipRole});
+}
+
+bool TJobTableModel::IsUnreadable(int row) const {
+    return !unreadable_.empty() &&
+           unreadable_.contains(job_.Cell(TJobList::PathColumn, static_cast<std::size_t>(row)));
 }
 
 void TJobTableModel::RowsAboutToBeAppended(std::size_t first, std::size_t last) {

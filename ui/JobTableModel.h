@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <set>
+#include <string>
 
 #include "job/JobList.h"
 
@@ -21,6 +23,13 @@ class TJobTableModel : public QAbstractTableModel, private TJobListObserver {
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The rotation and count cells of a row with a project, edited in place: a rotation of 0,
+    // 90, 180 or 270 and a count of 1 and up; anything else is refused and the cell stays.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The projects that cannot be read: their rows' paths are drawn marked.
+    void SetUnreadable(std::set<std::string> paths);
+    bool IsUnreadable(int row) const;
 
   signals:
     // The list moved its current row by itself (the last row was deleted).
@@ -35,6 +44,7 @@ class TJobTableModel : public QAbstractTableModel, private TJobListObserver {
     void CurrentRowChanged(std::size_t row) override;
 
     TJobList& job_;
+    std::set<std::string> unreadable_;
 };
 
 }  // namespace zb::ui

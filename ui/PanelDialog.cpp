@@ -18,7 +18,6 @@
 
 #include "FabGroup.h"
 #include "FormStyle.h"
-#include "SpinEdit.h"
 #include "WindowSettings.h"
 #include "combine/PanelPlan.h"
 
@@ -34,7 +33,12 @@ TPanelSettings TPanelSettings::Load() {
     s.Millimetres = store.value("Panel/Unit", "mm").toString() != QLatin1String("mils");
     s.AllowTurns = store.value("Panel/AllowTurns", false).toBool();
     s.Fill = store.value("Panel/Fill", false).toBool();
-    s.MarginMils = std::clamp(store.value("Panel/Margin", 0).toInt(), 0, 100000);
+    // The margin was once kept in whole mils.
+    const Length mostMargin = Mils(100000);
+    s.Margin = std::clamp<Length>(store.contains("Panel/MarginNm")
+                                      ? store.value("Panel/MarginNm").toLongLong()
+                                      : Mils(store.value("Panel/Margin", 0).toInt()),
+                                  0, mostMargin);
     s.KeepOutlines = store.value("Panel/KeepOutlines", false).toBool();
     s.FabChoices = TFabChoices::Load(store);
     return s;
@@ -49,7 +53,7 @@ void TPanelSettings::Save() const {
     store.setValue("Panel/Unit", Millimetres ? "mm" : "mils");
     store.setValue("Panel/AllowTurns", AllowTurns);
     store.setValue("Panel/Fill", Fill);
-    store.setValue("Panel/Margin", MarginMils);
+    store.setValue("Panel/MarginNm", QVariant::fromValue<qlonglong>(Margin));
     store.setValue("Panel/KeepOutlines", KeepOutlines);
     FabChoices.Save(store);
 }
@@ -58,7 +62,7 @@ std::optional<PanelPacking> TPanelSettings::Packing() const {
     if (!Pack && !FabChoices.On)
         return std::nullopt;
     PanelPacking packing;
-    packing.Margin = std::int64_t{MarginMils} * LayoutUnitsPerMil;
+    packing.Margin = Margin;
     packing.PanelWidth = SideUnits(Width, Millimetres);
     packing.PanelHeight = SideUnits(Height, Millimetres);
     packing.AllowTurns = AllowTurns;
@@ -102,39 +106,43 @@ TPanelDialog::TPanelDialog(const TPanelSettings& settings, QWidget* parent)
     PackButton = new QRadioButton(QStringLiteral("Pack"), this);
     (settings.Pack ? PackButton : ColumnsButton)->setChecked(true);
 
-    const auto sideEdit = [this](const QString& text) {
-        auto* edit = new QLineEdit(text, this);
-        edit->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("\\d{0,6}(\\.\\d{0,3})?")), edit));
+    const TLengthUnit unit = settings.Millimetres ? TLengthUnit::Millimetres : TLengthUnit::Mils;
+    const auto sideEdit = [this, unit](const char* name, const QString& text) {
+        const std::optional<Length> value = ParseLength(text, unit);
+        auto* edit =
+            new TLengthEdit(name, value, {.MayBeEmpty = true, .Most = Mils(10000000)}, unit, this);
+        if (!value)
+            edit->setText(text);
         edit->setPlaceholderText(QStringLiteral("no limit"));
         return edit;
     };
-    WidthEdit = sideEdit(settings.Width);
-    HeightEdit = sideEdit(settings.Height);
+    WidthEdit = sideEdit("WidthEdit", settings.Width);
+    HeightEdit = sideEdit("HeightEdit", settings.Height);
     UnitBox = new QComboBox(this);
-    UnitBox->addItems({QStringLiteral("mm"), QStringLiteral("mils")});
+    UnitBox->setObjectName(QStringLiteral("UnitBox"));
+    UnitBox->addItems({UnitName(TLengthUnit::Millimetres), UnitName(TLengthUnit::Mils)});
     UnitBox->setCurrentIndex(settings.Millimetres ? 0 : 1);
     TurnsBox = new QCheckBox(QStringLiteral("Allow quarter turns"), this);
     TurnsBox->setChecked(settings.AllowTurns);
     FillBox = new QCheckBox(QStringLiteral("Fill the panel"), this);
     FillBox->setChecked(settings.Fill);
-    MarginEdit = new TSpinEdit(this);
-    MarginEdit->SetMinValue(0);
-    MarginEdit->SetMaxValue(100000);
-    MarginEdit->SetValue(settings.MarginMils);
+    MarginEdit = new TLengthEdit("MarginEdit", settings.Margin,
+                                 {.MayBeZero = true, .Most = Mils(100000)}, unit, this);
     OutlinesBox = new QCheckBox(QStringLiteral("Keep board outlines"), this);
     OutlinesBox->setChecked(settings.KeepOutlines);
     FabGroup = new TFabGroup(settings.FabChoices, this);
     FabProblem = new QLabel(this);
     FabProblem->setObjectName(QStringLiteral("FabProblem"));
     FabProblem->setWordWrap(true);
+    FabGroup->SetUnit(unit);
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     BuildLayout();
 
     connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    for (QLineEdit* edit : {WidthEdit, HeightEdit})
-        connect(edit, &QLineEdit::textChanged, this, &TPanelDialog::UpdateControls);
+    for (TLengthEdit* edit : Lengths())
+        connect(edit, &TLengthEdit::Changed, this, &TPanelDialog::UpdateControls);
+    connect(UnitBox, &QComboBox::currentIndexChanged, this, &TPanelDialog::UnitChosen);
     connect(PackButton, &QRadioButton::toggled, this, &TPanelDialog::UpdateControls);
     connect(FabGroup, &QGroupBox::toggled, this, &TPanelDialog::FabToggled);
     connect(FabGroup, &TFabGroup::Changed, this, &TPanelDialog::UpdateControls);
@@ -158,7 +166,8 @@ void TPanelDialog::BuildLayout() {
     form->addRow(QStringLiteral("Panel size"), size);
     form->addRow(QString(), TurnsBox);
     form->addRow(QString(), FillBox);
-    form->addRow(QStringLiteral("Margin (mils)"), MarginEdit);
+    marginLabel_ = new QLabel(this);
+    form->addRow(marginLabel_, MarginEdit);
     form->addRow(QString(), OutlinesBox);
     auto* columns = new QHBoxLayout;
     columns->addLayout(form);
@@ -167,6 +176,20 @@ void TPanelDialog::BuildLayout() {
     layout->addLayout(columns);
     layout->addWidget(FabProblem);
     layout->addWidget(Buttons);
+    UnitChosen();
+}
+
+TLengthUnit TPanelDialog::Unit() const {
+    return UnitBox->currentIndex() == 0 ? TLengthUnit::Millimetres : TLengthUnit::Mils;
+}
+
+// Every length of the dialog, the fab panel's too, is shown again in the unit chosen.
+void TPanelDialog::UnitChosen() {
+    const TLengthUnit unit = Unit();
+    for (TLengthEdit* edit : Lengths())
+        edit->SetUnit(unit);
+    FabGroup->SetUnit(unit);
+    marginLabel_->setText(QStringLiteral("Margin (%1)").arg(UnitName(unit)));
 }
 
 // A fab panel is always packed: "Pack" is shown chosen while it is on, and the placement chosen
@@ -190,9 +213,8 @@ void TPanelDialog::UpdateControls() {
         control->setEnabled(pack);
     const bool bothSides = !WidthEdit->text().isEmpty() && !HeightEdit->text().isEmpty();
     FillBox->setEnabled(pack && bothSides);
-    const auto valid = [](const QLineEdit* edit) {
-        return edit->text().isEmpty() || SideUnits(edit->text(), true).has_value();
-    };
+    const auto valid = [](const TLengthEdit* edit) { return edit->Valid(); };
+    const std::vector<TLengthEdit*> own = Lengths();
     OutlinesBox->setEnabled(!FabGroup->isChecked());
     // The fab panel's settings are checked as the command line checks them, and the reason shown.
     const TFabChoices fab = FabGroup->Choices();
@@ -202,19 +224,20 @@ void TPanelDialog::UpdateControls() {
     FabProblem->setText(problem);
     FabProblem->setVisible(!problem.isEmpty());
     Buttons->button(QDialogButtonBox::Ok)
-        ->setEnabled((!pack || (valid(WidthEdit) && valid(HeightEdit))) && fab.Valid() &&
+        ->setEnabled((!pack || std::all_of(own.begin(), own.end(), valid)) &&
+                     (!FabGroup->isChecked() || FabGroup->LengthsValid()) && fab.Valid() &&
                      problem.isEmpty());
 }
 
 TPanelSettings TPanelDialog::Settings() const {
     TPanelSettings s;
     s.Pack = FabGroup->isChecked() ? packWithoutFab_ : PackButton->isChecked();
-    s.Width = WidthEdit->text();
-    s.Height = HeightEdit->text();
-    s.Millimetres = UnitBox->currentIndex() == 0;
+    s.Millimetres = Unit() == TLengthUnit::Millimetres;
+    s.Width = WidthEdit->StoredText(Unit());
+    s.Height = HeightEdit->StoredText(Unit());
     s.AllowTurns = TurnsBox->isChecked();
     s.Fill = FillBox->isChecked() && FillBox->isEnabled();
-    s.MarginMils = std::clamp(MarginEdit->Value(), 0, 100000);
+    s.Margin = MarginEdit->Value().value_or(0);
     s.KeepOutlines = OutlinesBox->isChecked();
     s.FabChoices = FabGroup->Choices();
     return s;

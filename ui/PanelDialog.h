@@ -3,8 +3,10 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "FabChoices.h"
+#include "LengthEdit.h"
 #include "combine/CombineJob.h"
 #include "panel/fab/FabSettings.h"
 
@@ -18,17 +20,16 @@ class QRadioButton;
 namespace zb::ui {
 
 class TFabGroup;
-class TSpinEdit;
 
 // How Process and Preview place the boards, remembered between sessions.
 struct TPanelSettings {
     bool Pack = false;  // "Pack"; else "Columns", the classic rule
     QString Width;      // as typed; empty for no limit
     QString Height;
-    bool Millimetres = true;  // the unit of both sides; else mils
+    bool Millimetres = true;  // the dialog's one unit, the sides' too; else mils
     bool AllowTurns = false;
     bool Fill = false;
-    std::int32_t MarginMils = 0;
+    Length Margin = 0;          // up to 100000 mils
     bool KeepOutlines = false;  // not under a fab panel, whose edge replaces the outlines
     // A fab panel packs, whatever the placement above says, and keeps it for when it is off.
     TFabChoices FabChoices;
@@ -51,9 +52,9 @@ std::optional<std::int64_t> SideUnits(const QString& text, bool millimetres);
 QString NotAllFitNotice(std::size_t fitting, std::size_t total, std::int64_t width,
                         std::int64_t height);
 
-// The "Panel..." dialog: placement, the panel's size and unit, quarter turns, filling, the
-// margin, the kept outlines and the fab panel. OK is refused while a side is given but not above
-// zero, a length the fab panel uses is not above zero, or the fab panel's settings make no sense
+// The "Panel..." dialog: placement, the panel's size, quarter turns, filling, the margin, the
+// kept outlines and the fab panel, every length in the one unit chosen (mm or mils). OK is
+// refused while a length in use is refused by its field or the fab panel's settings make no sense
 // (the reason shown under the groups).
 class TPanelDialog : public QDialog {
     Q_OBJECT
@@ -65,23 +66,29 @@ class TPanelDialog : public QDialog {
 
     QRadioButton* ColumnsButton;
     QRadioButton* PackButton;
-    QLineEdit* WidthEdit;
-    QLineEdit* HeightEdit;
+    TLengthEdit* WidthEdit;
+    TLengthEdit* HeightEdit;
     QComboBox* UnitBox;
     QCheckBox* TurnsBox;
     QCheckBox* FillBox;
-    TSpinEdit* MarginEdit;
+    TLengthEdit* MarginEdit;
     QCheckBox* OutlinesBox;
     TFabGroup* FabGroup;
     QLabel* FabProblem;  // why OK is refused for the fab panel's settings; hidden when none
     QDialogButtonBox* Buttons;
 
+    // The dialog's own length fields; the fab panel's are FabGroup's.
+    std::vector<TLengthEdit*> Lengths() const { return {WidthEdit, HeightEdit, MarginEdit}; }
+    TLengthUnit Unit() const;
+
   private:
     void BuildLayout();
+    void UnitChosen();
     void UpdateControls();
     void FabToggled(bool on);
 
     bool packWithoutFab_;  // the placement chosen for when the fab panel is off
+    QLabel* marginLabel_;
 };
 
 }  // namespace zb::ui

@@ -22,7 +22,6 @@ const QColor BoxFill(0xe8, 0xf4, 0xe8);
 const QColor BoxStroke(0x66, 0xaa, 0x66);
 const QColor ExtraFill(0xe8, 0xec, 0xf8);
 const QColor ExtraStroke(0x66, 0x66, 0xaa);
-const QColor LeftOverColour(0xaa, 0x00, 0x00);
 const QColor OutlineStroke(0x00, 0x66, 0x33);
 const QColor PanelStroke(0x88, 0x88, 0x88);
 // Names over a board's dark drawing.
@@ -92,7 +91,9 @@ TBoardItem::TBoardItem(const PlannedBoard& board, bool filled, bool drawn)
       drawn_(drawn),
       box_(SceneRect(board.Bounds)),
       prefix_(FromBytes(board.Prefix)),
-      fileName_(FromBytes(FileNameOf(board.Path))) {
+      // A copy added by filling says so, also where its colours are hard to tell apart.
+      fileName_(FromBytes(FileNameOf(board.Path)) +
+                (board.Extra ? QStringLiteral(" (extra)") : QString())) {
     // Arcs as straight pieces finer than a screen pixel at any sensible zoom.
     constexpr Length Tolerance = LayoutUnitsPerMil / 2;
     for (const Contour& outline : board.Outlines) {
@@ -169,15 +170,6 @@ void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan, const FabPanel* fab
             scene.addItem(art);
         }
         scene.addItem(new TBoardItem(board, fab == nullptr, board.Drawing != nullptr));
-    }
-    // As in the picture: 24-mil lines, 30 mils apart, below the panel's bottom edge.
-    const qreal bottom = plan.Panel.Empty() ? 0 : -SceneMils(plan.Panel.MinY);
-    qreal baseline = bottom + 50;
-    for (const LeftOverBoard& board : plan.Left) {
-        QGraphicsSimpleTextItem* text = scene.addSimpleText(LeftOverText(board), LabelFont(24));
-        text->setBrush(LeftOverColour);
-        text->setPos(0, baseline);
-        baseline += 30;
     }
 }
 

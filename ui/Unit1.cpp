@@ -7,10 +7,14 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <vector>
 
+#include "CellEditors.h"
+#include "ClientArea.h"
 #include "FileDrop.h"
 #include "FormStyle.h"
 #include "JobGrid.h"
@@ -20,10 +24,12 @@
 #include "SpinEdit.h"
 #include "TextCodec.h"
 #include "Unit2.h"
+#include "WindowArguments.h"
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
 #include "combine/CombineJob.h"
 #include "combine/JobInputs.h"
+#include "combine/CopyMerge.h"
 #include "combine/PanelPlan.h"
 #include "io/SameFile.h"
 #include "job/GridFunctions.h"
@@ -43,19 +49,19 @@ TFileDialogSettings DialogSettings(const char* name, TFileDialogKind kind, const
             QString::fromLatin1(defaultExt), multiSelect};
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
+QLabel* MakeLabel(TClientArea* area, const char* name, const char* text, int left, int top,
+                  TAnchor anchor) {
+    auto* label = new QLabel(QString::fromLatin1(text), area);
     label->setObjectName(QString::fromLatin1(name));
-    label->move(left, top);
-    label->adjustSize();
+    area->Anchor(label, QRect(QPoint(left, top), label->sizeHint()), anchor);
     return label;
 }
 
-TSpinEdit* MakeSpinEdit(QWidget* parent, const char* name, QRect place, std::int32_t minValue,
+TSpinEdit* MakeSpinEdit(TClientArea* area, const char* name, QRect place, std::int32_t minValue,
                         std::int32_t maxValue, std::int32_t start) {
-    auto* edit = new TSpinEdit(parent);
+    auto* edit = new TSpinEdit(area);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setGeometry(place);
+    area->Anchor(edit, place, TAnchor::Bottom);
     edit->SetMinValue(minValue);
     edit->SetMaxValue(maxValue);
     edit->SetValue(start);
@@ -81,10 +87,26 @@ TForm1::TForm1(TFileDialogs& dialogs, TMessageBoxes& boxes, QWidget* parent)
     setWindowTitle(QStringLiteral("ZBD Combiner 0.20 - Job  Builder"));
     setFont(FormFont());
     setAcceptDrops(true);
-    outerSize_.Apply(*this);
+    ClientArea = new TClientArea(DesignedSize, this);
     BuildControls();
     BuildPopupMenu();
+    BuildMainMenu();
+    BuildStatusLine();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu);
+    layout->addWidget(ClientArea, 1);
+    layout->addWidget(StatusLine);
+    // The menu bar and the status line add to the designed size; the controls keep their places.
+    outerSize_ = TOuterSizeKeeper(
+        DesignedSize + QSize(0, MainMenu->sizeHint().height() + StatusLine->sizeHint().height()));
+    outerSize_.Apply(*this);
     TrackCurrentCell();
+    state_.Started(job_);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_.get(), signal, this, &TForm1::JobChanged);
+    connect(model_.get(), &QAbstractItemModel::dataChanged, this, &TForm1::JobChanged);
 }
 
 TForm1::~TForm1() {
@@ -92,34 +114,36 @@ TForm1::~TForm1() {
 }
 
 void TForm1::BuildControls() {
-    Label9 = MakeLabel(this, "Label9", "Name and path of file to combine", 0, 8);
-    Label10 = MakeLabel(this, "Label10", "Rotation (DEG)", 512, 8);
-    Label2 = MakeLabel(this, "Label2", "Qty", 600, 8);
+    TClientArea* area = ClientArea;
+    // The headings over the count and rotation columns follow them as the path column widens.
+    Label9 = MakeLabel(area, "Label9", "Name and path of file to combine", 0, 8, TAnchor::Fixed);
+    Label10 = MakeLabel(area, "Label10", "Rotation (DEG)", 512, 8, TAnchor::Right);
+    Label2 = MakeLabel(area, "Label2", "Qty", 600, 8, TAnchor::Right);
 
-    StringGrid1 = new TJobGrid(this);
+    StringGrid1 = new TJobGrid(area);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGeometry(0, 24, 665, 257);
     StringGrid1->setModel(model_.get());
+    StringGrid1->setItemDelegate(new TCellEditors(StringGrid1));
+    area->Anchor(StringGrid1, QRect(0, 24, 665, 257), TAnchor::Grow);
 
-    Button3 = new TButton(QStringLiteral("Add File(s)"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    Button3->setGeometry(8, 296, 75, 25);
-    Button4 = new TButton(QStringLiteral("Process"), this);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(8, 352, 75, 25);
+    const auto button = [area](const char* name, const char* caption, QRect place) {
+        auto* made = new TButton(QString::fromLatin1(caption), area);
+        made->setObjectName(QString::fromLatin1(name));
+        area->Anchor(made, place, TAnchor::Bottom);
+        return made;
+    };
+    Button3 = button("Button3", "Add File(s)", QRect(8, 296, 75, 25));
+    Button4 = button("Button4", "Process", QRect(8, 352, 75, 25));
 
-    Label8 = MakeLabel(this, "Label8", "Vertical Gap (mils)", 112, 288);
-    SpinEdit1 = MakeSpinEdit(this, "SpinEdit1", QRect(112, 304, 121, 22), 0, 100000, 100);
-    Label1 = MakeLabel(this, "Label1", "Horizontal Gap (mils)", 112, 328);
-    SpinEdit2 = MakeSpinEdit(this, "SpinEdit2", QRect(112, 344, 121, 22), 0, 100000, 100);
-    Label3 = MakeLabel(this, "Label3", "Max Board Height (mils)", 248, 288);
-    SpinEdit3 = MakeSpinEdit(this, "SpinEdit3", QRect(248, 304, 121, 22), 0, 0, 0);
-    Button5 = new TButton(QStringLiteral("Preview"), this);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    Button5->setGeometry(384, 304, 75, 25);
-    Button6 = new TButton(QStringLiteral("Panel..."), this);
-    Button6->setObjectName(QStringLiteral("Button6"));
-    Button6->setGeometry(472, 304, 75, 25);
+    Label8 = MakeLabel(area, "Label8", "Vertical Gap (mils)", 112, 288, TAnchor::Bottom);
+    SpinEdit1 = MakeSpinEdit(area, "SpinEdit1", QRect(112, 304, 121, 22), 0, 100000, 100);
+    Label1 = MakeLabel(area, "Label1", "Horizontal Gap (mils)", 112, 328, TAnchor::Bottom);
+    SpinEdit2 = MakeSpinEdit(area, "SpinEdit2", QRect(112, 344, 121, 22), 0, 100000, 100);
+    Label3 = MakeLabel(area, "Label3", "Max Board Height (mils)", 248, 288, TAnchor::Bottom);
+    SpinEdit3 = MakeSpinEdit(area, "SpinEdit3", QRect(248, 304, 121, 22), 0, 0, 0);
+    Button5 = button("Button5", "Preview", QRect(384, 304, 75, 25));
+    Button6 = button("Button6", "Panel...", QRect(472, 304, 75, 25));
+    connect(area, &TClientArea::Placed, this, &TForm1::PlaceGridColumns);
 
     setTabOrder(StringGrid1, Button3);
     setTabOrder(Button3, Button4);
@@ -163,6 +187,19 @@ void TForm1::BuildPopupMenu() {
     N11 = item(rotation, "N11", "180");
     N2701 = item(rotation, "N2701", "270");
     SetRepeatCount1 = item(PopupMenu1, "SetRepeatCount1", "Set Repeat Count");
+
+    // The menu bar's shortcuts, shown here as well; they act here only while this menu is open,
+    // where the menu bar's items do not, so that no key is claimed twice.
+    const auto shortcut = [](QAction* action, const QKeySequence& keys) {
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+    };
+    shortcut(Up1, QKeySequence(Qt::CTRL | Qt::Key_Up));
+    shortcut(Down1, QKeySequence(Qt::CTRL | Qt::Key_Down));
+    shortcut(SaveBuild1, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    shortcut(LoadBuild1, QKeySequence(Qt::CTRL | Qt::Key_O));
+    // The very item of the Edit menu, so the key stays the window's.
+    DeleteItem1->setShortcut(QKeySequence(Qt::Key_Delete));
 
     Wire(DeleteItem1, &TForm1::DeleteItem1Click);
     Wire(Up1, &TForm1::Up1Click);
@@ -213,8 +250,12 @@ void TForm1::Wire(TButton* button, void (TForm1::*handler)()) {
             [this, handler] { RunCommand([this, handler] { (this->*handler)(); }); });
 }
 
+void TForm1::PlaceGridColumns(QSize extra) {
+    StringGrid1->setColumnWidth(0, PathColumnWidth + extra.width());
+}
+
 void TForm1::FormCreate() {
-    StringGrid1->setColumnWidth(0, PathColumnWidth);
+    PlaceGridColumns(ClientArea->Extra());
     // The layout's own position is never used: the window starts centred on the primary screen,
     // at a negative position on a screen smaller than the window.
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
@@ -223,7 +264,15 @@ void TForm1::FormCreate() {
 
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
-        outerSize_.ApplyOnceFramed(*this);
+        // The controls' places are for the designed outer size, frame included, so the client
+        // area's designed size is known once the window system tells the frame; it is set
+        // first, so that its smallest size does not hold the window wider than designed.
+        const QSize frame = frameGeometry().size() - size();
+        if (!outerSize_.Fitted() && !frame.isNull()) {
+            ClientArea->SetDesignedSize(DesignedSize - frame);
+            layout()->activate();
+            outerSize_.ApplyOnceFramed(*this);
+        }
     }
     return QWidget::event(event);
 }
@@ -247,26 +296,39 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 void TForm1::HandFiles(const QStringList& paths) {
+    std::vector<std::string> bytes;
+    for (const QString& path : paths)
+        bytes.push_back(ToBytes(QDir::toNativeSeparators(path)));
+    HandFiles(bytes);
+}
+
+void TForm1::HandFiles(const std::vector<std::string>& paths) {
     QMetaObject::invokeMethod(
         this, [this, paths] { RunCommand([this, &paths] { OpenFiles(paths); }); },
         Qt::QueuedConnection);
 }
 
-void TForm1::OpenFiles(const QStringList& paths) {
+void TForm1::OpenFiles(const std::vector<std::string>& paths) {
     const NoticeCallback notice = [this](const std::string& text) { ShowMessage(text); };
-    for (const QString& path : paths) {
-        switch (KindOfHandedFile(path)) {
+    for (const std::string& path : paths) {
+        // A FIFO or device would block the window before it could answer.
+        if (const auto refused = NotRegularFileNotice(path)) {
+            ShowMessage(*refused);
+            continue;
+        }
+        switch (KindOfHandedFile(FromBytes(path))) {
             case THandedFileKind::Project:
-                AddProjectFiles(job_, {ToBytes(QDir::toNativeSeparators(path))}, notice);
+                AddProjectFiles(job_, {path}, notice);
                 break;
             case THandedFileKind::Job:
-                LoadGridFromFile(job_, ToBytes(path));
+                LoadJob(path);
                 break;
             case THandedFileKind::Other:
-                boxes_.ShowMessage(NotAProjectOrJobNotice(path));
+                boxes_.ShowMessage(NotAProjectOrJobNotice(FromBytes(path)));
                 break;
         }
     }
+    MarkUnreadableRows();
 }
 
 void TForm1::ShowMessage(const std::string& text) {
@@ -295,6 +357,7 @@ void TForm1::Button3Click() {
         paths.push_back(ToBytes(QDir::toNativeSeparators(name)));
     }
     AddProjectFiles(job_, paths, [this](const std::string& text) { ShowMessage(text); });
+    MarkUnreadableRows();
 }
 
 // A fab panel packs with its routed gap and keeps its frame free along the edges.
@@ -306,7 +369,18 @@ CombineSettings TForm1::RunSettings() const {
     return settings;
 }
 
+// Whatever stops the run, the status line says why; what was written, it says too.
 void TForm1::Button4Click() {
+    try {
+        StatusLine->setText(ProcessJob());
+    } catch (const std::exception& error) {
+        StatusLine->setText(QStringLiteral("Nothing was written: ") +
+                            FromBytes(FailureReportText(error.what())));
+        throw;
+    }
+}
+
+QString TForm1::ProcessJob() {
     // As the command line: an empty panel is never offered for saving.
     RefuseJobWithoutCopies(job_);
     const std::optional<FabSettings> fab = panel_.Fab();
@@ -314,27 +388,52 @@ void TForm1::Button4Click() {
     // The fab panel's lines come first, so that a panel that cannot be made stops the run before
     // the last run's project is touched.
     PanelAdditions additions;
+    std::optional<FabPanel> fabPanel;
     if (fab) {
         const PanelPlan plan = MakePanelPlan(job_, settings);
-        if (plan.AllFit())
-            additions = FabAdditions(plan, MakeFabPanel(plan, settings, *fab, FabWording::Window));
+        if (plan.AllFit()) {
+            fabPanel = MakeFabPanel(plan, settings, *fab, FabWording::Window);
+            additions = FabAdditions(plan, *fabPanel);
+        }
     }
     // The fab panel's edge is the outline; the boards' own would be routed twice.
     project_.KeepOutlines = panel_.KeepOutlines && !fab;
-    const WalkOutcome outcome = CombinePanel(job_, settings, project_);
+    project_.Clear();
+    std::size_t copies = 0;
+    Box boards;
+    const auto merge = [&](const PlacedInstance& instance) {
+        detail::CopyMerge(*instance.Copy)
+            .Merge(project_, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
+        ++copies;
+        const TBoardExtents& e = instance.Extents;
+        boards.Include(Box{e.MinX + instance.Offset.X, e.MinY + instance.Offset.Y,
+                           e.MaxX + instance.Offset.X, e.MaxY + instance.Offset.Y});
+    };
+    const WalkOutcome outcome = WalkMerging(job_, settings, merge);
     if (!outcome.Completed) {
         ShowMessage(HeightNotice);
-        return;
+        return QStringLiteral("Nothing was written: ") + QString::fromLatin1(HeightNotice);
     }
     if (!outcome.AllFit()) {
-        boxes_.ShowMessage(NotAllFitNotice(outcome.JobCopies - outcome.Left.size(),
-                                           outcome.JobCopies, outcome.Panel.Width,
-                                           outcome.Panel.Height));
-        return;
+        const QString notice =
+            NotAllFitNotice(outcome.JobCopies - outcome.Left.size(), outcome.JobCopies,
+                            outcome.Panel.Width, outcome.Panel.Height);
+        boxes_.ShowMessage(notice);
+        return notice;
     }
     if (fab)
         AddPanelLines(project_, additions);
-    Button2Click();
+    const Size panel = fabPanel        ? fabPanel->Outer.Sides()
+                       : settings.Pack ? outcome.Panel
+                                       : boards.Sides();
+    const QString written = Button2Click();
+    if (written.isEmpty())
+        return QStringLiteral("Nothing was written: no file was chosen");
+    return QStringLiteral("Wrote %1: %2 boards, %3 x %4 mm")
+        .arg(written)
+        .arg(copies)
+        .arg(QString::fromStdString(MillimetresText(panel.Width)),
+             QString::fromStdString(MillimetresText(panel.Height)));
 }
 
 // The run's placement only: nothing is merged or written, and the combined project stays. When
@@ -373,13 +472,14 @@ void TForm1::Button6Click() {
     panel_.Save();
 }
 
-void TForm1::Button2Click() {
+QString TForm1::Button2Click() {
     const QStringList names = SaveDialog1.Execute(dialogs_);
-    if (!names.isEmpty()) {
-        const std::string path = ToBytes(names.first());
-        RefuseOutputOverInput({path}, ProjectPathsOf(job_));
-        WriteCombinedProject(project_, path);
-    }
+    if (names.isEmpty())
+        return {};
+    const std::string path = ToBytes(names.first());
+    RefuseOutputOverInput({path}, ProjectPathsOf(job_));
+    WriteCombinedProject(project_, path);
+    return names.first();
 }
 
 }  // namespace zb::ui

@@ -6,8 +6,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FileDialogs.h"
+#include "JobState.h"
 #include "MessageBoxes.h"
 #include "PanelDialog.h"
 #include "WindowPlacement.h"
@@ -15,21 +17,24 @@
 #include "job/JobList.h"
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QMenu;
+class QMenuBar;
 
 namespace zb::ui {
 
 class TButton;
+class TClientArea;
 class TForm2;
 class TJobGrid;
 class TJobTableModel;
 class TPreviewWindow;
 class TSpinEdit;
 
-// The main window: the job grid with its popup menu, "Add File(s)", "Process", the three
-// settings, "Preview", "Panel..." and the four file dialogs. It owns the job and the combined
-// project of the last run for the whole life of the program.
+// The main window: the menu bar, the job grid with its popup menu, "Add File(s)", "Process", the
+// three settings, "Preview", "Panel...", the status line and the four file dialogs. It owns the
+// job and the combined project of the last run for the whole life of the program.
 class TForm1 : public QWidget {
     Q_OBJECT
 
@@ -39,6 +44,8 @@ class TForm1 : public QWidget {
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
+    // The outer size the controls were placed for, without the menu bar and the status line,
+    // which the window grows by.
     static constexpr QSize DesignedSize{674, 419};
     static constexpr int PathColumnWidth = 512;
 
@@ -61,7 +68,8 @@ class TForm1 : public QWidget {
     // Event handlers. They raise errors freely; the controls call them through RunCommand.
     void Button3Click();
     void Button4Click();
-    void Button2Click();
+    // The Save command after a completed run: the file written, empty when none was chosen.
+    QString Button2Click();
     void DeleteItem1Click();
     void Up1Click();
     void Down1Click();
@@ -74,6 +82,16 @@ class TForm1 : public QWidget {
     void SetRepeatCount1Click();
     void Button5Click();
     void Button6Click();
+    // The menu bar's own commands.
+    void NewJob1Click();
+    void SaveJob1Click();  // to the job's file without asking; asks where there is none
+    void Manual1Click();
+    void About1Click();
+
+    const TJobState& JobState() const { return state_; }
+    // Before the job's unsaved changes would be lost: true to go on (saved or discarded),
+    // false when the user cancels or saving did not happen.
+    bool MayDiscardChanges();
 
     // How the boards are placed, as the "Panel..." dialog last left it.
     const TPanelSettings& PanelSettings() const { return panel_; }
@@ -81,14 +99,22 @@ class TForm1 : public QWidget {
     // Files handed to the window, dropped or named on its command line: opened in order once
     // the event loop gets to them, as one command.
     void HandFiles(const QStringList& paths);
+    // The same with the names as bytes, as the command line gives them.
+    void HandFiles(const std::vector<std::string>& paths);
     // Projects are added as "Add File(s)" adds them, job files loaded as "Load Job" loads them,
-    // anything else gets a notice and the rest go on.
-    void OpenFiles(const QStringList& paths);
+    // anything else, and a file that is not a regular one, gets a notice and the rest go on.
+    void OpenFiles(const std::vector<std::string>& paths);
 
     // Opens the preview window; modally when empty. Tests look at the window through it.
     std::function<void(TPreviewWindow&)> ShowPreview;
     // Runs the "Panel..." dialog and returns its result; modally when empty.
     std::function<int(TPanelDialog&)> ShowPanelDialog;
+    // Shows a text window (the manual, About); modally when empty.
+    std::function<void(QDialog&)> ShowTextWindow;
+
+    QMenuBar* MainMenu;
+    QLabel* StatusLine;  // what the last command did, or why it did not
+    TClientArea* ClientArea;
 
     // Controls, named as in the window's layout.
     QLabel* Label9;
@@ -120,6 +146,22 @@ class TForm1 : public QWidget {
     QAction* N2701;
     QAction* SetRepeatCount1;
 
+    // The menu bar's items: each runs the command of the button or popup item it names.
+    QAction* NewJob1;
+    QAction* OpenJob1;
+    QAction* SaveJob1;
+    QAction* SaveJobAs1;
+    QAction* AddFiles1;
+    QAction* Process1;
+    QAction* Quit1;
+    QAction* MoveUp1;
+    QAction* MoveDown1;
+    QAction* SetRepeatCount2;
+    QAction* Preview1;
+    QAction* Panel1;
+    QAction* Manual1;
+    QAction* About1;
+
     TFileDialog OpenDialog1;
     TFileDialog SaveDialog1;
     TFileDialog OpenDialog2;
@@ -129,14 +171,25 @@ class TForm1 : public QWidget {
     bool event(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     void BuildControls();
     void BuildPopupMenu();
+    void BuildMainMenu();
+    void BuildStatusLine();
+    void PlaceGridColumns(QSize extra);
+    void JobChanged();
+    void UpdateCaption();
+    void MarkUnreadableRows();
+    void LoadJob(const std::string& path);
+    void SaveJobTo(const std::string& path);
     void TrackCurrentCell();
     void Wire(QAction* action, void (TForm1::*handler)());
     void Wire(TButton* button, void (TForm1::*handler)());
     CombineSettings RunSettings() const;
+    // Process's run and save; gives the status line's text.
+    QString ProcessJob();
 
     TFileDialogs& dialogs_;
     TMessageBoxes& boxes_;
@@ -146,6 +199,7 @@ class TForm1 : public QWidget {
     std::unique_ptr<TJobTableModel> model_;  // after job_: it detaches from the list first
     TForm2* form2_ = nullptr;
     TOuterSizeKeeper outerSize_{DesignedSize};
+    TJobState state_;
 };
 
 }  // namespace zb::ui

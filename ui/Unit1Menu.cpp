@@ -23,16 +23,18 @@ void TForm1::Down1Click() {
 void TForm1::SaveBuild1Click() {
     const QStringList names = SaveDialog2.Execute(dialogs_);
     if (!names.isEmpty()) {
-        const std::string path = ToBytes(names.first());
-        RefuseOutputOverInput({path}, ProjectPathsOf(job_));
-        SaveGridToFile(job_, path);
+        SaveJobTo(ToBytes(names.first()));
     }
 }
 
+// The rows of the file are appended to the job as it stands; unsaved changes are offered to be
+// saved first, since afterwards the job is the loaded file's.
 void TForm1::LoadBuild1Click() {
+    if (!MayDiscardChanges())
+        return;
     const QStringList names = OpenDialog2.Execute(dialogs_);
     if (!names.isEmpty()) {
-        LoadGridFromFile(job_, ToBytes(names.first()));
+        LoadJob(ToBytes(names.first()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <algorithm>
 
 #include "FormStyle.h"
 #include "PushButton.h"
@@ -35,6 +36,10 @@ TForm2::TForm2(QWidget* mainWindow) : QDialog(mainWindow) {
     SpinEdit1->SetMaxValue(100);
     SpinEdit1->SetValue(1);
 
+    // Enter anywhere in the dialog accepts, the field included.
+    Button1->setDefault(true);
+    setMinimumSize(designedClient_);
+
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, SpinEdit1);
     Button1->setFocus();
@@ -67,15 +72,32 @@ void TForm2::showEvent(QShowEvent* event) {
     // After QDialog's own centring over the main window, before the window appears, at every
     // opening: a dialog the user moved comes back.
     QDialog::showEvent(event);
-    outerSize_.ApplyOnceFramed(*this);
+    FitOnceFramed();
     FormActivate();
 }
 
 bool TForm2::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate) {
-        outerSize_.ApplyOnceFramed(*this);
-    }
+    if (event->type() == QEvent::WindowActivate)
+        FitOnceFramed();
     return QDialog::event(event);
+}
+
+// With the frame known, the designed outer size tells the client area's, which is also the
+// smallest; set before the size, so that it does not hold the dialog larger.
+void TForm2::FitOnceFramed() {
+    const QSize frame = frameGeometry().size() - size();
+    if (outerSize_.Fitted() || frame.isNull())
+        return;
+    designedClient_ = DesignedSize - frame;
+    setMinimumSize(designedClient_);
+    outerSize_.ApplyOnceFramed(*this);
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int extra = std::max(0, height() - designedClient_.height());
+    Button1->move(8, 80 + extra);
+    Button2->move(104, 80 + extra);
 }
 
 }  // namespace zb::ui

@@ -12,9 +12,10 @@ namespace zb::ui {
 class TButton;
 class TSpinEdit;
 
-// The repeat-count dialog: one count field limited to 1..100, "OK" and "Cancel". Neither button
-// is a default button, so Enter in the field presses nothing; Esc and the close button cancel.
-// Created hidden at start-up and reused for every opening.
+// The repeat-count dialog: one count field limited to 1..100, "OK" and "Cancel". OK is the
+// default button, so Enter accepts; Esc and the close button cancel. Enlarged, the buttons keep
+// their distance to the bottom edge; it never shrinks below its designed size. Created hidden at
+// start-up and reused for every opening.
 class TForm2 : public QDialog {
     Q_OBJECT
 
@@ -44,9 +45,13 @@ class TForm2 : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void FitOnceFramed();
+
     TOuterSizeKeeper outerSize_{DesignedSize};
+    QSize designedClient_{DesignedSize};
 };
 
 }  // namespace zb::ui

@@ -31,14 +31,12 @@ void TOuterSizeKeeper::Apply(QWidget& window) {
     SetOuterSize(window, outer_);
 }
 
-void TOuterSizeKeeper::ApplyOnceFramed(QWidget& window) {
-    if (fitted_) {
-        return;
-    }
-    if (window.frameGeometry().size() != window.geometry().size()) {
-        Apply(window);
-        fitted_ = true;
-    }
+bool TOuterSizeKeeper::ApplyOnceFramed(QWidget& window) {
+    if (fitted_ || window.frameGeometry().size() == window.geometry().size())
+        return false;
+    Apply(window);
+    fitted_ = true;
+    return true;
 }
 
 }  // namespace zb::ui

@@ -28,7 +28,9 @@ class TOuterSizeKeeper {
     explicit TOuterSizeKeeper(QSize outer) : outer_(outer) {}
     QSize Designed() const { return outer_; }
     void Apply(QWidget& window);
-    void ApplyOnceFramed(QWidget& window);
+    // True when it applied the size now.
+    bool ApplyOnceFramed(QWidget& window);
+    bool Fitted() const { return fitted_; }
 
   private:
     QSize outer_;

@@ -27,21 +27,29 @@ Q_DECLARE_METATYPE(std::optional<zb::FabSettings>)
 
 namespace {
 
+// Types a stored length into its field in the field's unit, as a user would read it off; what is
+// no length is typed as it stands.
+void Type(TLengthEdit* edit, const QString& stored, TLengthUnit storedUnit) {
+    const std::optional<Length> length = ParseLength(stored, storedUnit);
+    edit->setText(length ? LengthText(*length, edit->Unit()) : stored);
+}
+
 // Sets the group's controls as a user would.
 void Choose(TFabGroup& group, const TFabChoices& c) {
+    constexpr auto mm = TLengthUnit::Millimetres;
     group.setChecked(c.On);
     group.FrameBox->setCurrentIndex(static_cast<int>(c.Frame));
-    group.FrameWidthEdit->setText(c.FrameWidthMm);
-    group.GapEdit->setText(c.GapMm);
-    group.TabWidthEdit->setText(c.TabWidthMm);
+    Type(group.FrameWidthEdit, c.FrameWidthMm, mm);
+    Type(group.GapEdit, c.GapMm, mm);
+    Type(group.TabWidthEdit, c.TabWidthMm, mm);
     group.BitesBox->setChecked(c.Bites);
-    group.BiteDrillEdit->setText(c.BiteDrillMils);
-    group.BitePitchEdit->setText(c.BitePitchMm);
+    Type(group.BiteDrillEdit, c.BiteDrillMils, TLengthUnit::Mils);
+    Type(group.BitePitchEdit, c.BitePitchMm, mm);
     group.ToolingBox->setChecked(c.ToolingHoles);
-    group.ToolingDrillEdit->setText(c.ToolingDrillMils);
+    Type(group.ToolingDrillEdit, c.ToolingDrillMils, TLengthUnit::Mils);
     group.FiducialsBox->setChecked(c.Fiducials);
-    group.CopperEdit->setText(c.FiducialCopperMm);
-    group.OpeningEdit->setText(c.FiducialOpeningMm);
+    Type(group.CopperEdit, c.FiducialCopperMm, mm);
+    Type(group.OpeningEdit, c.FiducialOpeningMm, mm);
     group.LabelEdit->setText(c.Label);
     group.ToolingOffsetEdit->setText(c.ToolingOffsetMm);
     group.FiducialOffsetEdit->setText(c.FiducialOffsetMm);

@@ -4,8 +4,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
+#include "ClientArea.h"
 #include "JobGrid.h"
 #include "PushButton.h"
 #include "SpinEdit.h"
@@ -90,7 +92,8 @@ void TForm1Test::cleanup() {
 // Right click on a row of the grid: the mouse press and the context-menu event it brings.
 void TForm1Test::RightClick(int row) {
     TJobGrid& grid = *f_->Form->StringGrid1;
-    const QPoint at = CellCentre(grid, row, 1);
+    // In the path column, so that the menu opens where the mouse is, not pushed off the edge.
+    const QPoint at = CellCentre(grid, row, 0);
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, at);
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid.viewport(), &menuEvent);
@@ -101,9 +104,14 @@ void TForm1Test::RightClick(int row) {
 void TForm1Test::startUpState() {
     TForm1& form = *f_->Form;
     QCOMPARE(form.windowTitle(), QStringLiteral("ZBD Combiner 0.20 - Job  Builder"));
-    QCOMPARE(OuterSize(form), QSize(674, 419));
+    // The menu bar and the status line add their heights; the client area is as designed.
+    const QSize outer(674, 419 + form.MainMenu->height() + form.StatusLine->height());
+    QCOMPARE(OuterSize(form), outer);
+    QCOMPARE(form.ClientArea->size(),
+             QSize(674, 419) - (form.frameGeometry().size() - form.size()));
+    QCOMPARE(form.ClientArea->y(), form.MainMenu->height());
     QCOMPARE(form.frameGeometry().topLeft(),
-             CentredPosition(QGuiApplication::primaryScreen()->geometry().size(), QSize(674, 419)));
+             CentredPosition(QGuiApplication::primaryScreen()->geometry().size(), outer));
     QVERIFY(form.StringGrid1->hasFocus());
 
     const TJobGrid& grid = *form.StringGrid1;
@@ -113,7 +121,8 @@ void TForm1Test::startUpState() {
     QCOMPARE(grid.columnWidth(1), 64);
     QCOMPARE(grid.rowHeight(0), 24);
     QVERIFY(grid.horizontalHeader()->isHidden() && grid.verticalHeader()->isHidden());
-    QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grid.editTriggers(),
+             QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     QCOMPARE(grid.currentIndex(), grid.model()->index(0, 0));
 
     // Tab order: the grid, "Add File(s)", "Process", the three settings, "Preview", "Panel...",
@@ -131,9 +140,10 @@ void TForm1Test::startUpState() {
     QVERIFY(form.RepeatCountForm() != nullptr);
     QVERIFY(!form.RepeatCountForm()->isVisible());
 
-    // Closing ends the program without a question.
+    // A job without changes closes without a question.
     QVERIFY(form.close());
     QVERIFY(f_->Boxes.Notices.isEmpty() && f_->Boxes.Failures.isEmpty());
+    QVERIFY(f_->Boxes.Questions.isEmpty());
 }
 
 void TForm1Test::addFilesNoticesProjectWithoutOutline() {
@@ -185,19 +195,25 @@ void TForm1Test::addFilesStopsAtUnreadableFile() {
 void TForm1Test::menuCommandActsOnRowCurrentBeforeRightClick_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QKeySequence>("keys");  // shown as the menu bar's item has them
     const QStringList a{"a", "0", "1"}, b{"b", "0", "1"}, c{"c", "0", "1"};
-    QTest::newRow("Delete Item") << "DeleteItem1" << QList<QStringList>{a, c};
-    QTest::newRow("Up") << "Up1" << QList<QStringList>{b, a, c};
-    QTest::newRow("Down") << "Down1" << QList<QStringList>{a, c, b};
-    QTest::newRow("0") << "N01" << QList<QStringList>{a, {"b", "0", "1"}, c};
-    QTest::newRow("90") << "N901" << QList<QStringList>{a, {"b", "90", "1"}, c};
-    QTest::newRow("180") << "N11" << QList<QStringList>{a, {"b", "180", "1"}, c};
-    QTest::newRow("270") << "N2701" << QList<QStringList>{a, {"b", "270", "1"}, c};
+    QTest::newRow("Delete Item") << "DeleteItem1" << QList<QStringList>{a, c}
+                                 << QKeySequence(Qt::Key_Delete);
+    QTest::newRow("Up") << "Up1" << QList<QStringList>{b, a, c}
+                        << QKeySequence(Qt::CTRL | Qt::Key_Up);
+    QTest::newRow("Down") << "Down1" << QList<QStringList>{a, c, b}
+                          << QKeySequence(Qt::CTRL | Qt::Key_Down);
+    QTest::newRow("0") << "N01" << QList<QStringList>{a, {"b", "0", "1"}, c} << QKeySequence();
+    QTest::newRow("90") << "N901" << QList<QStringList>{a, {"b", "90", "1"}, c} << QKeySequence();
+    QTest::newRow("180") << "N11" << QList<QStringList>{a, {"b", "180", "1"}, c} << QKeySequence();
+    QTest::newRow("270") << "N2701" << QList<QStringList>{a, {"b", "270", "1"}, c}
+                         << QKeySequence();
 }
 
 void TForm1Test::menuCommandActsOnRowCurrentBeforeRightClick() {
     QFETCH(QString, item);
     QFETCH(QList<QStringList>, rows);
+    QFETCH(QKeySequence, keys);
     TForm1& form = *f_->Form;
     FillRows(form.Job(), {"a", "b", "c"});
     QTest::mouseClick(form.StringGrid1->viewport(), Qt::LeftButton, {},
@@ -209,7 +225,8 @@ void TForm1Test::menuCommandActsOnRowCurrentBeforeRightClick() {
     QVERIFY(form.StringGrid1->hasFocus());
     auto* action = form.PopupMenu1->findChild<QAction*>(item);
     QVERIFY(action != nullptr);
-    QVERIFY(action->isEnabled() && action->shortcut().isEmpty());
+    QVERIFY(action->isEnabled());
+    QCOMPARE(action->shortcut(), keys);
     action->trigger();
     form.PopupMenu1->close();
 
@@ -248,8 +265,11 @@ void TForm1Test::saveAndLoadJob() {
     form.SaveBuild1->trigger();
     QCOMPARE(TWindowFixture::Read(job), QByteArray("a.zbd,0,1\r\n\"my b.zbd\",0,1\r\n"));
 
+    // The rotation set since is not saved: the question comes first, and Discard goes on.
+    f_->Boxes.Answers = {TSaveAnswer::Discard, TSaveAnswer::Discard};
     f_->Dialogs.Answer({job});
     form.LoadBuild1->trigger();
+    QCOMPARE(f_->Boxes.Questions.size(), 1);
     // The saved relative paths come back taken from the job file's folder.
     QCOMPARE(Rows(form.Job()), (QList<QStringList>{{"a.zbd", "90", "1"},
                                                    {"my b.zbd", "0", "1"},

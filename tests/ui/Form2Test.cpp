@@ -186,16 +186,21 @@ void TForm2Test::dialogPlacedByMainWindowSize_data() {
     QTest::addColumn<QSize>("mainSize");
     QTest::addColumn<QPoint>("mainPosition");
     QTest::addColumn<QPoint>("dialogPosition");
-    QTest::newRow("designed size") << QSize(674, 419) << QPoint(10, 10) << QPoint(227, 143);
+    // The designed size (no size given) is the Part's 674 x 419 grown by the menu bar and the
+    // status line: the dialog stands 227 from the left and lower by half their heights.
+    QTest::newRow("designed size") << QSize() << QPoint(10, 10) << QPoint(227, 143);
     QTest::newRow("enlarged") << QSize(1000, 600) << QPoint(10, 10) << QPoint(390, 233);
-    QTest::newRow("moved across the screen")
-        << QSize(674, 419) << QPoint(300, 200) << QPoint(227, 143);
+    QTest::newRow("moved across the screen") << QSize() << QPoint(300, 200) << QPoint(227, 143);
 }
 
 void TForm2Test::dialogPlacedByMainWindowSize() {
     QFETCH(QSize, mainSize);
     QFETCH(QPoint, mainPosition);
     QFETCH(QPoint, dialogPosition);
+    if (!mainSize.isValid()) {
+        mainSize = OuterSize(*f_->Form);
+        dialogPosition.ry() += (mainSize.height() - 419) / 2;
+    }
     SetOuterSize(*f_->Form, mainSize);
     f_->Form->move(mainPosition);
     f_->Form->Job().SetCell(2, 0, "1");

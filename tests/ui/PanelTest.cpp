@@ -6,12 +6,14 @@
 #include <QGraphicsSimpleTextItem>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 
+#include "FabGroup.h"
 #include "PanelDialog.h"
 #include "PanelScene.h"
 #include "PreviewWindow.h"
@@ -40,12 +42,13 @@ TPanelSettings FilledPanel() {
 // Sets the dialog's controls as a user would and presses OK (or Cancel).
 void Choose(TPanelDialog& dialog, const TPanelSettings& s, bool ok = true) {
     (s.Pack ? dialog.PackButton : dialog.ColumnsButton)->click();
+    // The unit first: the lengths are typed in it.
+    dialog.UnitBox->setCurrentIndex(s.Millimetres ? 0 : 1);
     dialog.WidthEdit->setText(s.Width);
     dialog.HeightEdit->setText(s.Height);
-    dialog.UnitBox->setCurrentIndex(s.Millimetres ? 0 : 1);
     dialog.TurnsBox->setChecked(s.AllowTurns);
     dialog.FillBox->setChecked(s.Fill);
-    dialog.MarginEdit->SetValue(s.MarginMils);
+    dialog.MarginEdit->setText(LengthText(s.Margin, dialog.Unit()));
     dialog.OutlinesBox->setChecked(s.KeepOutlines);
     dialog.Buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
 }
@@ -69,6 +72,8 @@ class TPanelTest : public QObject {
     void settingsAreRememberedBetweenSessions();
     void processPacksFillsAndKeepsOutlines();
     void noticeAndNothingWrittenWhenBoardsAreLeftOver();
+    void unitSwitchingConvertsEveryLength();
+    void previewStatusCountsExtraCopiesAndCoverage();
 
   private:
     void SetPanel(const TPanelSettings& settings, bool ok = true);
@@ -136,23 +141,30 @@ void TPanelTest::dialogEnablesWhatPlacementUses() {
     QVERIFY(!ok->isEnabled());
     dialog.HeightEdit->setText("80.5");
     QVERIFY(ok->isEnabled());
-    // The edits take digits and one point only.
+    // What a field cannot take stays as typed, marked, and OK is refused.
     QTest::keyClicks(dialog.WidthEdit, "-x");
-    QCOMPARE(dialog.WidthEdit->text(), QStringLiteral("100"));
+    QCOMPARE(dialog.WidthEdit->text(), QStringLiteral("100-x"));
+    QVERIFY(dialog.WidthEdit->property("refused").toBool());
+    QVERIFY(!ok->isEnabled());
+    dialog.WidthEdit->setText("100");
+    QVERIFY(!dialog.WidthEdit->property("refused").toBool());
+    QVERIFY(ok->isEnabled());
 
     const auto packing = dialog.Settings().Packing();
     QVERIFY(packing.has_value());
     QCOMPARE(*packing->PanelWidth, std::int64_t{100'000'000});
     QCOMPARE(*packing->PanelHeight, std::int64_t{80'500'000});
+    // Another unit shows the same lengths in it.
     dialog.UnitBox->setCurrentIndex(1);
-    QCOMPARE(*dialog.Settings().Packing()->PanelWidth, std::int64_t{100 * 25400});
+    QCOMPARE(dialog.WidthEdit->text(), QStringLiteral("3937.01"));
+    QCOMPARE(*dialog.Settings().Packing()->PanelWidth, std::int64_t{100'000'000});
     QVERIFY(!TPanelSettings{}.Packing().has_value());
 }
 
 void TPanelTest::settingsAreRememberedBetweenSessions() {
     TPanelSettings chosen = FilledPanel();
     chosen.AllowTurns = true;
-    chosen.MarginMils = 25;
+    chosen.Margin = 25 * 25400;
     SetPanel(chosen);
     QCOMPARE(f_->Form->PanelSettings(), chosen);
     // Cancel changes nothing.
@@ -225,18 +237,89 @@ void TPanelTest::noticeAndNothingWrittenWhenBoardsAreLeftOver() {
     QCOMPARE(f_->Dialogs.Requests.size(), before);  // no save dialog
     QVERIFY(!QFile::exists(f_->Path("out.zbd")));
 
-    // The preview gives the same notice, then shows what fits and names what does not.
+    // The preview gives the same notice, then shows what fits and lists what does not beside
+    // the view, apart from the drawing and its zoom; the status line counts them.
     QStringList leftOver;
+    QStringList texts;
+    QString summary;
     form.ShowPreview = [&](TPreviewWindow& window) {
+        for (int row = 0; row < window.LeftOverList->count(); ++row)
+            leftOver << window.LeftOverList->item(row)->text();
+        QVERIFY(!window.LeftOverList->isHidden());
         for (const QGraphicsItem* item : window.Scene->items(Qt::AscendingOrder)) {
             if (const auto* text = dynamic_cast<const QGraphicsSimpleTextItem*>(item))
-                leftOver << text->text();
+                texts << text->text();
         }
+        summary = window.SummaryLabel->text();
     };
     QTest::mouseClick(form.Button5, Qt::LeftButton);
     QCOMPARE(f_->Boxes.Notices, (QStringList{notice, notice}));
     QCOMPARE(leftOver, QStringList{"Does not fit: B_ a.zbd"});
+    QVERIFY(!texts.contains("Does not fit: B_ a.zbd"));
+    QVERIFY2(summary.startsWith("1 copy, 1 left over; "), qPrintable(summary));
     QVERIFY(f_->Boxes.Failures.isEmpty());
+}
+
+void TPanelTest::unitSwitchingConvertsEveryLength() {
+    TPanelSettings s;
+    s.Pack = true;
+    s.Width = QStringLiteral("130");
+    s.Margin = 2 * 1'000'000;
+    s.FabChoices.On = true;
+    TPanelDialog dialog(s);
+    // mm at first, the drills too; the captions name the unit.
+    QCOMPARE(dialog.UnitBox->currentText(), QStringLiteral("mm"));
+    QCOMPARE(dialog.FabGroup->BiteDrillEdit->text(), QStringLiteral("0.6096"));
+    std::vector<TLengthEdit*> all = dialog.Lengths();
+    for (TLengthEdit* edit : dialog.FabGroup->Lengths())
+        all.push_back(edit);
+    std::vector<std::optional<zb::Length>> before;
+    for (const TLengthEdit* edit : all)
+        before.push_back(edit->Value());
+
+    dialog.UnitBox->setCurrentIndex(1);
+    QCOMPARE(dialog.WidthEdit->text(), QStringLiteral("5118.11"));  // 130 mm, not 130 mils
+    QCOMPARE(dialog.MarginEdit->text(), QStringLiteral("78.74"));
+    QCOMPARE(dialog.FabGroup->BiteDrillEdit->text(), QStringLiteral("24"));
+    QCOMPARE(dialog.FabGroup->FrameWidthEdit->text(), QStringLiteral("196.85"));
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        QVERIFY2(!label->text().contains(QLatin1String("(mm)")), qPrintable(label->text()));
+    // Back and forth changes no length by rounding what was shown.
+    dialog.UnitBox->setCurrentIndex(0);
+    dialog.UnitBox->setCurrentIndex(1);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        QCOMPARE(all[i]->Value(), before[i]);
+    const TPanelSettings chosen = dialog.Settings();
+    QVERIFY(!chosen.Millimetres);
+    QCOMPARE(*chosen.Packing()->PanelWidth, zb::Length{130'000'000});
+    QCOMPARE(chosen.Packing()->Margin, zb::Length{2'000'000});
+    QCOMPARE(chosen.FabChoices, s.FabChoices);
+}
+
+void TPanelTest::previewStatusCountsExtraCopiesAndCoverage() {
+    TForm1& form = *f_->Form;
+    form.Job().SetCell(0, 0, f_->Write("a.zbd", Project(800, 500)).toStdString());
+    form.Job().SetCell(1, 0, "0");
+    form.Job().SetCell(2, 0, "1");
+    SetPanel(FilledPanel());
+    QString summary;
+    bool listShown = true;
+    QStringList names;
+    form.ShowPreview = [&](TPreviewWindow& window) {
+        summary = window.SummaryLabel->text();
+        listShown = !window.LeftOverList->isHidden();
+        for (const QGraphicsItem* item : window.Scene->items(Qt::AscendingOrder)) {
+            if (item->type() == TBoardItem::Type)
+                names << static_cast<const TBoardItem*>(item)->FileName();
+        }
+    };
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    // Four 800 x 500 boards on 1700 x 1100 mils.
+    QCOMPARE(summary, QStringLiteral("4 copies, 3 of them extra; 85.6 % covered"));
+    QVERIFY(!listShown);
+    // The extra copies say so on their boards.
+    names.sort();
+    QCOMPARE(names, (QStringList{"a.zbd", "a.zbd (extra)", "a.zbd (extra)", "a.zbd (extra)"}));
 }
 
 QTEST_MAIN(TPanelTest)

@@ -49,9 +49,20 @@ class TRecordingMessageBoxes : public TMessageBoxes {
   public:
     void ShowMessage(const QString& text) override { Notices.push_back(text); }
     void ShowFailure(const QString& text) override { Failures.push_back(text); }
+    // Cancel when no answer is left, so that a question nobody expected loses nothing.
+    TSaveAnswer AskToSave(const QString& text) override {
+        Questions.push_back(text);
+        if (Answers.empty())
+            return TSaveAnswer::Cancel;
+        const TSaveAnswer answer = Answers.front();
+        Answers.pop_front();
+        return answer;
+    }
 
     QStringList Notices;
     QStringList Failures;
+    QStringList Questions;
+    std::deque<TSaveAnswer> Answers;
 };
 
 // The window's remembered settings in a fresh folder of their own while it lives, never the
