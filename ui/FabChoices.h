@@ -28,6 +28,8 @@ struct TFabChoices {
     QString FiducialCopperMm = QStringLiteral("1");
     QString FiducialOpeningMm = QStringLiteral("2");
     QString Label;
+    QString TabClearanceMm = QStringLiteral("1");
+    QString BiteInsetMm = QStringLiteral("0.25");
 
     // Under "Panel/Fab/". A stored length that is not a number above zero reads as the default.
     static TFabChoices Load(const QSettings& store);

@@ -63,9 +63,11 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
     FrameWidthEdit = LengthEdit(this, "FrameWidthEdit", c.FrameWidthMm, true);
     GapEdit = LengthEdit(this, "GapEdit", c.GapMm, true);
     TabWidthEdit = LengthEdit(this, "TabWidthEdit", c.TabWidthMm, true);
+    TabClearanceEdit = LengthEdit(this, "TabClearanceEdit", c.TabClearanceMm, true);
     BitesBox = CheckBox(this, "BitesBox", "Mouse bites", c.Bites);
     BiteDrillEdit = LengthEdit(this, "BiteDrillEdit", c.BiteDrillMils, false);
     BitePitchEdit = LengthEdit(this, "BitePitchEdit", c.BitePitchMm, true);
+    BiteInsetEdit = LengthEdit(this, "BiteInsetEdit", c.BiteInsetMm, true);
     ToolingBox = CheckBox(this, "ToolingBox", "Tooling holes", c.ToolingHoles);
     ToolingDrillEdit = LengthEdit(this, "ToolingDrillEdit", c.ToolingDrillMils, false);
     FiducialsBox = CheckBox(this, "FiducialsBox", "Fiducials", c.Fiducials);
@@ -84,8 +86,8 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
     connect(FrameBox, &QComboBox::currentIndexChanged, this, &TFabGroup::UpdateControls);
     for (QCheckBox* box : {BitesBox, ToolingBox, FiducialsBox})
         connect(box, &QCheckBox::toggled, this, &TFabGroup::UpdateControls);
-    for (QLineEdit* edit : {FrameWidthEdit, GapEdit, TabWidthEdit, BiteDrillEdit, BitePitchEdit,
-                            ToolingDrillEdit, CopperEdit, OpeningEdit})
+    for (QLineEdit* edit : {FrameWidthEdit, GapEdit, TabWidthEdit, TabClearanceEdit, BiteDrillEdit,
+                            BitePitchEdit, BiteInsetEdit, ToolingDrillEdit, CopperEdit, OpeningEdit})
         connect(edit, &QLineEdit::textChanged, this, &TFabGroup::Changed);
     UpdateControls();
 }
@@ -96,8 +98,10 @@ void TFabGroup::BuildLayout() {
     form->addRow(QStringLiteral("Frame width (mm)"), FrameWidthEdit);
     form->addRow(QStringLiteral("Routed gap (mm)"), GapEdit);
     form->addRow(QStringLiteral("Tab width (mm)"), TabWidthEdit);
-    form->addRow(BitesBox,
-                 Fields(this, {{"drill", BiteDrillEdit, "mil"}, {"pitch", BitePitchEdit, "mm"}}));
+    form->addRow(QStringLiteral("Tab clearance (mm)"), TabClearanceEdit);
+    form->addRow(BitesBox, Fields(this, {{"drill", BiteDrillEdit, "mil"},
+                                         {"pitch", BitePitchEdit, "mm"},
+                                         {"inset", BiteInsetEdit, "mm"}}));
     form->addRow(ToolingBox, Fields(this, {{"drill", ToolingDrillEdit, "mil"}}));
     form->addRow(FiducialsBox,
                  Fields(this, {{"copper", CopperEdit, "mm"}, {"opening", OpeningEdit, "mm"}}));
@@ -108,6 +112,7 @@ void TFabGroup::UpdateControls() {
     FrameWidthEdit->setEnabled(FrameBox->currentIndex() != static_cast<int>(FrameKind::None));
     BiteDrillEdit->setEnabled(BitesBox->isChecked());
     BitePitchEdit->setEnabled(BitesBox->isChecked());
+    BiteInsetEdit->setEnabled(BitesBox->isChecked());
     ToolingDrillEdit->setEnabled(ToolingBox->isChecked());
     CopperEdit->setEnabled(FiducialsBox->isChecked());
     OpeningEdit->setEnabled(FiducialsBox->isChecked());
@@ -121,9 +126,11 @@ TFabChoices TFabGroup::Choices() const {
     c.FrameWidthMm = FrameWidthEdit->text();
     c.GapMm = GapEdit->text();
     c.TabWidthMm = TabWidthEdit->text();
+    c.TabClearanceMm = TabClearanceEdit->text();
     c.Bites = BitesBox->isChecked();
     c.BiteDrillMils = BiteDrillEdit->text();
     c.BitePitchMm = BitePitchEdit->text();
+    c.BiteInsetMm = BiteInsetEdit->text();
     c.ToolingHoles = ToolingBox->isChecked();
     c.ToolingDrillMils = ToolingDrillEdit->text();
     c.Fiducials = FiducialsBox->isChecked();

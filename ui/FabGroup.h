@@ -25,6 +25,8 @@ class TFabGroup : public QGroupBox {
     QLineEdit* FrameWidthEdit;
     QLineEdit* GapEdit;
     QLineEdit* TabWidthEdit;
+    QLineEdit* TabClearanceEdit;
+    QLineEdit* BiteInsetEdit;
     QCheckBox* BitesBox;
     QLineEdit* BiteDrillEdit;
     QLineEdit* BitePitchEdit;

@@ -311,7 +311,8 @@ void TForm1::Button4Click() {
     // the last run's project is touched.
     PanelAdditions additions;
     if (fab) {
-        const PanelPlan plan = MakePanelPlan(job_, settings);
+        // With the drawings, for the tabs to keep clear of what is on the boards.
+        const PanelPlan plan = MakePanelPlan(job_, settings, {}, PlanDetail::Drawings);
         if (plan.AllFit())
             additions = FabAdditions(plan, MakeFabPanel(plan, settings, *fab));
     }

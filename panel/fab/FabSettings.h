@@ -40,6 +40,11 @@ struct FabSettings {
     std::optional<Length> ToolingHole = Mils(79);    // the drill; none: no tooling holes
     std::optional<FiducialSize> Fiducials = FiducialSize{};
     std::string Label;  // on the top silkscreen of a rail; empty: none
+    // Kept free around a tab and its bites: the boards' copper, holes and parts.
+    Length TabClearance = Millimetres(1);
+    // The bites' centres into the board from its edge, so that a break leaves its nubs within
+    // the outline.
+    Length BiteInset = Millimetres(1) / 4;
 
     friend bool operator==(const FabSettings&, const FabSettings&) = default;
 };
