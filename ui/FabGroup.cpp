@@ -86,8 +86,9 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
     connect(FrameBox, &QComboBox::currentIndexChanged, this, &TFabGroup::UpdateControls);
     for (QCheckBox* box : {BitesBox, ToolingBox, FiducialsBox})
         connect(box, &QCheckBox::toggled, this, &TFabGroup::UpdateControls);
-    for (QLineEdit* edit : {FrameWidthEdit, GapEdit, TabWidthEdit, TabClearanceEdit, BiteDrillEdit,
-                            BitePitchEdit, BiteInsetEdit, ToolingDrillEdit, CopperEdit, OpeningEdit})
+    for (QLineEdit* edit :
+         {FrameWidthEdit, GapEdit, TabWidthEdit, TabClearanceEdit, BiteDrillEdit, BitePitchEdit,
+          BiteInsetEdit, ToolingDrillEdit, CopperEdit, OpeningEdit})
         connect(edit, &QLineEdit::textChanged, this, &TFabGroup::Changed);
     UpdateControls();
 }

@@ -23,7 +23,9 @@ std::vector<Box> FramePieces(const Box& outer, const FabSettings& fab) {
     const Box top{outer.MinX, outer.MaxY - w, outer.MaxX, outer.MaxY};
     switch (fab.Frame) {
         case FrameKind::Full:
-            return {bottom, top, {outer.MinX, outer.MinY + w, outer.MinX + w, outer.MaxY - w},
+            return {bottom,
+                    top,
+                    {outer.MinX, outer.MinY + w, outer.MinX + w, outer.MaxY - w},
                     {outer.MaxX - w, outer.MinY + w, outer.MaxX, outer.MaxY - w}};
         case FrameKind::RailsTopBottom:
             return {bottom, top};
@@ -43,7 +45,8 @@ std::vector<detail::TabBoard> TabBoards(const PanelPlan& plan, const FabSettings
     std::map<const BoardDrawing*, std::shared_ptr<const std::vector<KeepOut>>> keepOuts;
     std::vector<detail::TabBoard> boards;
     for (const PlannedBoard& planned : plan.Boards) {
-        detail::TabBoard board{planned.Bounds, {}, planned.Prefix + " (" + FileNameOf(planned.Path) + ")"};
+        detail::TabBoard board{
+            planned.Bounds, {}, planned.Prefix + " (" + FileNameOf(planned.Path) + ")"};
         for (const Contour& outline : planned.Outlines)
             board.Rings.push_back(Flattened(outline, ArcTolerance));
         if (const BoardDrawing* drawing = planned.Drawing.get()) {
@@ -147,8 +150,7 @@ void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards) {
     if (panel.Settings.Frame == FrameKind::Full) {
         const Length w = panel.Settings.FrameWidth;
         const Box& o = panel.Outer;
-        areas.push_back(
-            {{RingOf(o), RingOf({o.MinX + w, o.MinY + w, o.MaxX - w, o.MaxY - w})}});
+        areas.push_back({{RingOf(o), RingOf({o.MinX + w, o.MinY + w, o.MaxX - w, o.MaxY - w})}});
     } else {
         for (const Box& piece : panel.Frame)
             areas.push_back({{RingOf(piece)}});
@@ -177,7 +179,8 @@ FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
     panel.Outer = plan.Panel;
     panel.Frame = FramePieces(panel.Outer, fab);
     const std::vector<detail::TabBoard> boards = TabBoards(plan, fab);
-    detail::PlacedTabs tabs = detail::PlaceTabs(boards, panel.Frame, fab, std::max(panel.HorizontalGap, panel.VerticalGap));
+    detail::PlacedTabs tabs = detail::PlaceTabs(boards, panel.Frame, fab,
+                                                std::max(panel.HorizontalGap, panel.VerticalGap));
     panel.Tabs = std::move(tabs.Tabs);
     panel.Bites = std::move(tabs.Bites);
     panel.Moved = std::move(tabs.Moved);

@@ -46,8 +46,8 @@ std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
     for (const MovedTab& moved : panel.Moved) {
         const Box& b = moved.Zone;
         svg += "<rect class=\"keep-out\" x=\"" + map.X(b.MinX) + "\" y=\"" + map.Y(b.MaxY) +
-               "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" +
-               map.Distance(b.Height()) + "\" fill=\"#e33\" fill-opacity=\"0.25\"><title>" +
+               "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" + map.Distance(b.Height()) +
+               "\" fill=\"#e33\" fill-opacity=\"0.25\"><title>" +
                XmlText(KeepOutName(moved.Kind) + " on the " + moved.Side + " side: a tab " +
                        (moved.Dropped ? "left out" : "moved")) +
                "</title></rect>\n";
@@ -70,7 +70,8 @@ std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
                (label.Angle ? " transform=\"rotate(" + std::to_string(label.Angle) + " " +
                                   map.X(label.At.X) + " " + map.Y(label.At.Y) + ")\""
                             : std::string()) +
-               " fill=\"#fff\" stroke=\"#444\" stroke-width=\"1\">" + XmlText(label.Text) + "</text>\n";
+               " fill=\"#fff\" stroke=\"#444\" stroke-width=\"1\">" + XmlText(label.Text) +
+               "</text>\n";
     }
     return svg + "</g>\n";
 }

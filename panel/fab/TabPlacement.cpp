@@ -206,12 +206,13 @@ class Placer {
     }
 
     // What a tab at `centre` and its bites must keep clear of on the boards it joins: from the
-    // deepest edge under it, and the bites inside that, to what it joins, widened by the
-    // clearance.
+    // deepest edge under it, and the row of bites' centres inside that, to what it joins, widened
+    // by the clearance.
     Box KeepOutZone(const Facing& facing, Length centre) const {
         const SideGeometry g = GeometryOf(facing.Side);
         const Length half = settings_.TabWidth / 2;
-        const Length bites = settings_.Bites ? settings_.BiteInset + settings_.Bites->Drill / 2 : 0;
+        // The bites' centres, where the board breaks off.
+        const Length bites = settings_.Bites ? settings_.BiteInset : 0;
         const auto reach = [&](const Target& target, SideOf side) {
             if (!target.Rings)
                 return Length{0};
@@ -237,10 +238,14 @@ class Placer {
                 continue;
             const Point o = boards_[*board].Offset;
             const Box local{zone.MinX - o.X, zone.MinY - o.Y, zone.MaxX - o.X, zone.MaxY - o.Y};
+            // A copper area is poured back from the edge as its board's designer chose and is
+            // poured again around the panel's holes: it stops a tab only where it reaches the
+            // tab itself or its row of bites.
+            const Length c = settings_.TabClearance;
+            const Box poured{local.MinX + c, local.MinY + c, local.MaxX - c, local.MaxY - c};
             for (const KeepOut& k : *boards_[*board].KeepOuts) {
-                if (!Touches(k, local))
+                if (!Touches(k, k.Kind == KeepOutKind::Area ? poured : local))
                     continue;
-                const Length c = settings_.TabClearance;
                 const Box moved{k.Bounds.MinX + o.X - c, k.Bounds.MinY + o.Y - c,
                                 k.Bounds.MaxX + o.X + c, k.Bounds.MaxY + o.Y + c};
                 return MovedTab{

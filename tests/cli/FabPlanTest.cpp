@@ -22,10 +22,11 @@ TEST(FabPlanTest, ListsTheFramesTabsHolesAndMarks) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     for (const char* line :
          {"Fab panel: full frame of 5.000 mm, routed gap 2.000 mm across and 2.000 mm up, 18 "
-          "tabs 5.000 mm wide\n",
+          "tabs 5.000 mm wide, 1.000 mm clear of the boards' copper, holes and parts\n",
           "Tabs: A_ 5, B_ 5, C_ 4, D_ 4, E_ 4, F_ 4\n",
-          "Holes: 130 mouse bites of 24 mil (0.610 mm) at 1.000 mm, 3 tooling holes of 79 mil "
-          "(2.007 mm); without copper, to be made non-plated\n",
+          "Holes: 130 mouse bites of 24 mil (0.610 mm) at 1.000 mm along the edge, 0.250 mm "
+          "inside it, 3 tooling holes of 79 mil (2.007 mm); without copper, to be made "
+          "non-plated\n",
           "Fiducials: 3 on the top and 3 on the bottom, 1.000 mm copper in a 2.000 mm mask "
           "opening\n",
           "Label: \"DEMO\" on the top silkscreen\n",
@@ -68,17 +69,24 @@ INSTANTIATE_TEST_SUITE_P(
         // Filling 150 x 150 mm leaves one copy beside its neighbours with room for one tab.
         RefusedCase{"FilledBoardWithRoomForOneTab",
                     {"--fab", "--frame", "none", "--tooling-holes", "none", "--fiducials", "none",
-                     "--panel", "150x150mm", "--fill", Example("demo.zbq")},
+                     "--tab-clearance", "0", "--panel", "150x150mm", "--fill", Example("demo.zbq")},
                     "zbcombine: The board O_ (usb-power.zbd) cannot be held by two tabs: its "
                     "sides do not face a neighbour or the frame within 10 mm with room for two."},
+        // With the clearance, a pad takes an earlier board's last place for a tab.
+        RefusedCase{"FilledBoardWhoseLastTabAPadTakes",
+                    {"--fab", "--frame", "none", "--tooling-holes", "none", "--fiducials", "none",
+                     "--panel", "150x150mm", "--fill", Example("demo.zbq")},
+                    "zbcombine: The board N_ (sensor-breakout.zbd) cannot be held by two tabs: a "
+                    "pad at (86.550, 96.900) mm on the right side is within the tab clearance of "
+                    "1.000 mm; try a smaller --tab-clearance."},
         RefusedCase{"FrameTooNarrowForToolingHoles",
                     {"--fab", "--frame-width", "2mm", Example("led-blinker.zbd")},
                     "zbcombine: The frame of 2.000 mm is too narrow for tooling holes of 2.007 "
                     "mm."},
-        RefusedCase{"LabelTooLong",
-                    {"--fab", "--label", std::string(40, 'X'), Example("sensor-breakout.zbd")},
-                    "zbcombine: The label \"" + std::string(40, 'X') +
-                        "\" does not fit on the frame."},
+        RefusedCase{
+            "LabelTooLong",
+            {"--fab", "--label", std::string(40, 'X'), Example("sensor-breakout.zbd")},
+            "zbcombine: The label \"" + std::string(40, 'X') + "\" does not fit on the frame."},
         RefusedCase{"PanelSmallerThanItsFrame",
                     {"--fab", "--panel", "14x100mm", Example("led-blinker.zbd")},
                     "zbcombine: The panel leaves no room for boards inside its frame of 5.000 mm "

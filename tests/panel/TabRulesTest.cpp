@@ -63,6 +63,19 @@ double BoxToBox(const Box& a, const Box& b) {
     return std::hypot(dx, dy);
 }
 
+// The part of a tab beyond the side of the board's box it stands on.
+Box OffTheBoard(Box tab, const Box& board) {
+    if (tab.MaxX > board.MaxX)
+        tab.MinX = std::max(tab.MinX, board.MaxX);
+    if (tab.MinX < board.MinX)
+        tab.MaxX = std::min(tab.MaxX, board.MinX);
+    if (tab.MaxY > board.MaxY)
+        tab.MinY = std::max(tab.MinY, board.MaxY);
+    if (tab.MinY < board.MinY)
+        tab.MaxY = std::min(tab.MaxY, board.MinY);
+    return tab;
+}
+
 // A 40 x 30 mm board in a full frame, with a pad 0.1 mm inside the middle of each side, where
 // its tab would stand, and one on a second layer's copper (a trace) at the left.
 std::vector<KeepOut> PadsAtTheEdges() {
@@ -86,11 +99,12 @@ TEST_P(TabClearanceTest, TabsAndBitesKeepTheClearanceAndSlide) {
     EXPECT_EQ(placed.Tabs.size(), 4u);
     EXPECT_EQ(placed.Moved.size(), 4u);
     for (const KeepOut& k : keepOuts) {
+        // The tab's bridge, off the board, and its bites' centres, where the board breaks off.
         for (const Tab& tab : placed.Tabs)
-            EXPECT_GE(BoxToBox(tab.Shape, k.Bounds), double(settings.TabClearance) - 1);
-        for (const PanelHole& bite : placed.Bites)
-            EXPECT_GE(BoxToCircle(k.Bounds, bite.At, bite.Drill),
+            EXPECT_GE(BoxToBox(OffTheBoard(tab.Shape, boards[0].Bounds), k.Bounds),
                       double(settings.TabClearance) - 1);
+        for (const PanelHole& bite : placed.Bites)
+            EXPECT_GE(BoxToCircle(k.Bounds, bite.At, 0), double(settings.TabClearance) - 1);
     }
     for (const MovedTab& moved : placed.Moved)
         EXPECT_FALSE(moved.Dropped) << moved.Side;
@@ -119,12 +133,18 @@ TEST(TabOverhangTest, NoTabUnderAPartThatOverhangsTheEdge) {
     EXPECT_EQ(placed.Moved[0].Kind, KeepOutKind::Part);
 }
 
-// A board covered with copper along all its edges cannot be held: the run stops naming the
-// board, the side, what is in the way and the option to try.
+// A board with a copper area poured right to its edges cannot be held: the run stops naming the
+// board, the side, what is in the way and the option to try. Poured back by more than the
+// bites' inset, the area leaves room.
 TEST(TabOverhangTest, ABoardWithCopperAllRoundStopsNamingWhatIsInTheWay) {
     const Ring ring = BoxRing({7 * mm, 7 * mm, 47 * mm, 37 * mm});
     const std::vector<TabBoard> boards{
         BoardOf(ring, {KeepOutBox(KeepOutKind::Area, {7 * mm, 7 * mm, 47 * mm, 37 * mm})})};
+    const std::vector<TabBoard> pouredBack{
+        BoardOf(ring, {KeepOutBox(KeepOutKind::Area, {7 * mm + mm / 2, 7 * mm + mm / 2,
+                                                      47 * mm - mm / 2, 37 * mm - mm / 2})})};
+    EXPECT_EQ(PlaceTabs(pouredBack, FullFrame(54 * mm, 44 * mm), FabSettings{}, Gap).Tabs.size(),
+              4u);
     EXPECT_EQ(
         test::ErrorOf([&] { PlaceTabs(boards, FullFrame(54 * mm, 44 * mm), FabSettings{}, Gap); }),
         "The board A_ (fixture.zbd) cannot be held by two tabs: a copper area at (27.000, "

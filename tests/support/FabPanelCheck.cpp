@@ -394,8 +394,9 @@ void Checker::Clearances() {
         for (const Pin& pin : *pins) {
             const FabPoint p = Place(part, pin);
             for (const CopperDot& dot : dots) {
-                const double apart = std::hypot(double(p.X - dot.At.X), double(p.Y - dot.At.Y)) -
-                                     dot.Radius - double(pin.Hole) / 2;
+                // From the bite's centre, where the board breaks.
+                const double apart =
+                    std::hypot(double(p.X - dot.At.X), double(p.Y - dot.At.Y)) - dot.Radius;
                 if (apart < clearance)
                     Fault(part.Line,
                           Cat("mouse bite ", part.Name, " pin ", pin.Name, " at ", At(p), " is ",

@@ -49,7 +49,8 @@ struct FabExpect {
     bool Bites = true, ToolingHoles = true, Fiducials = true;
     // How far a bite's centre lies inside its board's edge.
     std::int64_t BiteInset = 0;
-    // Kept between every tab and bite and the copies' pads (0: not looked at) and the boxes.
+    // Kept between every bite's centre and the copies' pads (0: not looked at), and between every
+    // tab and the boxes.
     std::int64_t Clearance = 0;
     std::vector<FabKeepClear> KeepClear = {};
     // A tab meets its board along no more than its width on an edge as steep as 45 degrees:
