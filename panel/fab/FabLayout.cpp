@@ -23,9 +23,7 @@ std::vector<Box> FramePieces(const Box& outer, const FabSettings& fab) {
     const Box top{outer.MinX, outer.MaxY - w, outer.MaxX, outer.MaxY};
     switch (fab.Frame) {
         case FrameKind::Full:
-            return {bottom,
-                    top,
-                    {outer.MinX, outer.MinY + w, outer.MinX + w, outer.MaxY - w},
+            return {bottom, top, {outer.MinX, outer.MinY + w, outer.MinX + w, outer.MaxY - w},
                     {outer.MaxX - w, outer.MinY + w, outer.MaxX, outer.MaxY - w}};
         case FrameKind::RailsTopBottom:
             return {bottom, top};
@@ -150,7 +148,8 @@ void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards) {
     if (panel.Settings.Frame == FrameKind::Full) {
         const Length w = panel.Settings.FrameWidth;
         const Box& o = panel.Outer;
-        areas.push_back({{RingOf(o), RingOf({o.MinX + w, o.MinY + w, o.MaxX - w, o.MaxY - w})}});
+        areas.push_back(
+            {{RingOf(o), RingOf({o.MinX + w, o.MinY + w, o.MaxX - w, o.MaxY - w})}});
     } else {
         for (const Box& piece : panel.Frame)
             areas.push_back({{RingOf(piece)}});
@@ -179,8 +178,7 @@ FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
     panel.Outer = plan.Panel;
     panel.Frame = FramePieces(panel.Outer, fab);
     const std::vector<detail::TabBoard> boards = TabBoards(plan, fab);
-    detail::PlacedTabs tabs = detail::PlaceTabs(boards, panel.Frame, fab,
-                                                std::max(panel.HorizontalGap, panel.VerticalGap));
+    detail::PlacedTabs tabs = detail::PlaceTabs(boards, panel.Frame, fab, std::max(panel.HorizontalGap, panel.VerticalGap));
     panel.Tabs = std::move(tabs.Tabs);
     panel.Bites = std::move(tabs.Bites);
     panel.Moved = std::move(tabs.Moved);

@@ -152,8 +152,8 @@ void AddFrameMarks(PanelAdditions& out, const FabPanel& panel) {
 std::string LabelLine(const PanelLabel& label, bool newer) {
     const int layer = OlderTopSilk + (newer ? NewerLayerShift : 0);
     return "text: \"" + label.Text + "\" " + Num(label.At.X) + " " + Num(label.At.Y) + " " +
-           std::to_string(layer) + " " + std::to_string(label.Angle) + " 0 " + Num(label.Height) +
-           " " + Num(label.Height / 8) + (newer ? " 0" : "");
+           std::to_string(layer) + " " + std::to_string(label.Angle) + " 0 " +
+           Num(label.Height) + " " + Num(label.Height / 8) + (newer ? " 0" : "");
 }
 
 }  // namespace

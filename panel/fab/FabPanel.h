@@ -24,9 +24,9 @@ class FabError : public ProjectError {
 
 // A bridge across a routed gap from a board to a neighbour or to the frame.
 struct Tab {
-    std::size_t Board = 0;             // of the plan's boards
-    std::optional<std::size_t> Other;  // the neighbour board; none: the frame
-    Box Shape;                         // the rectangle, reaching a little into both
+    std::size_t Board = 0;              // of the plan's boards
+    std::optional<std::size_t> Other;   // the neighbour board; none: the frame
+    Box Shape;                          // the rectangle, reaching a little into both
 };
 
 // A hole without copper: a mouse bite (of a board, at a tab) or a tooling hole.
