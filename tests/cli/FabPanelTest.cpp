@@ -226,7 +226,8 @@ TEST(FabKeepOutTest, TabsSlideClearOfPadsOverhangsAndNotches) {
     const FixtureFolder dir;
     WriteFile(dir / "crowded.zbd", CrowdedEdges());
     const ToolResult run =
-        RunTool({"--fab", "--plan", "-o", "panel.zbd", dir / "crowded.zbd"}, dir.Path());
+        RunTool({"--fab", "--plan", "--svg", "panel.svg", "-o", "panel.zbd", dir / "crowded.zbd"},
+                dir.Path());
     ASSERT_EQ(run.Status, 0) << run.Err;
     FabExpect expect{0, 0, RouterGap, RouterGap, {}};
     expect.BiteInset = 250000;
@@ -241,6 +242,11 @@ TEST(FabKeepOutTest, TabsSlideClearOfPadsOverhangsAndNotches) {
     EXPECT_EQ(FabFaultText(CheckFabPanel(ReadFile(dir / "panel.zbd"), expect)), "") << run.Out;
     EXPECT_NE(run.Out.find("Keep-out: A_ right side, a pad"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("Keep-out: A_ bottom side, "), std::string::npos) << run.Out;
+    // The picture shows both, named.
+    const std::string svg = ReadFile(dir / "panel.svg");
+    EXPECT_NE(svg.find("<title>a pad on the right side: a tab moved</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>the body of a part on the bottom side: a tab moved</title>"),
+              std::string::npos);
 }
 
 // A pad of the connector at each tab's place: with a clearance as wide as the board, nothing can
