@@ -33,6 +33,8 @@ void Choose(TFabGroup& group, const TFabChoices& c) {
     group.FrameWidthEdit->setText(c.FrameWidthMm);
     group.GapEdit->setText(c.GapMm);
     group.TabWidthEdit->setText(c.TabWidthMm);
+    group.TabClearanceEdit->setText(c.TabClearanceMm);
+    group.BiteInsetEdit->setText(c.BiteInsetMm);
     group.BitesBox->setChecked(c.Bites);
     group.BiteDrillEdit->setText(c.BiteDrillMils);
     group.BitePitchEdit->setText(c.BitePitchMm);
@@ -88,6 +90,8 @@ void TFabDialogTest::choicesRoundTripAndMakeTheirSettings_data() {
     rails.FiducialCopperMm = "1.5";
     rails.FiducialOpeningMm = "3";
     rails.Label = " Lot 7 rev B ";
+    rails.TabClearanceMm = "0.5";
+    rails.BiteInsetMm = "0.2";
     FabSettings railsFab{FrameKind::RailsTopBottom,
                          7'500'000,
                          3'250'000,
@@ -95,6 +99,8 @@ void TFabDialogTest::choicesRoundTripAndMakeTheirSettings_data() {
                          Mils(125),
                          zb::FiducialSize{1'500'000, Millimetres(3)},
                          "Lot 7 rev B"};
+    railsFab.TabClearance = 500'000;
+    railsFab.BiteInset = 200'000;
     QTest::newRow("rails, every length its own, label trimmed")
         << rails << std::optional(railsFab) << Length{2'400'000};
 
