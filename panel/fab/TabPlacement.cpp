@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "geometry/LengthText.h"
 #include "panel/fab/TabSides.h"
@@ -243,7 +245,20 @@ class Placer {
             // tab itself or its row of bites.
             const Length c = settings_.TabClearance;
             const Box poured{local.MinX + c, local.MinY + c, local.MaxX - c, local.MaxY - c};
-            for (const KeepOut& k : *boards_[*board].KeepOuts) {
+            const SideOf side = *board == facing.Board ? facing.Side : Opposite(facing.Side);
+            const NearSide& near = NearSideOf(*board, side);
+            const bool acrossX = GeometryOf(side).AcrossX;
+            const auto [lo, hi] = AlongRange(local, acrossX);
+            // Only what starts along the side within the longest keep-out's reach of the zone.
+            const auto first =
+                std::lower_bound(near.Sorted.begin(), near.Sorted.end(), lo - near.Longest,
+                                 [&](const KeepOut* k, Length at) {
+                                     return AlongRange(k->Bounds, acrossX).first < at;
+                                 });
+            for (auto at = first; at != near.Sorted.end(); ++at) {
+                const KeepOut& k = **at;
+                if (AlongRange(k.Bounds, acrossX).first > hi)
+                    break;
                 if (!Touches(k, k.Kind == KeepOutKind::Area ? poured : local))
                     continue;
                 const Box moved{k.Bounds.MinX + o.X - c, k.Bounds.MinY + o.Y - c,
@@ -254,6 +269,38 @@ class Placer {
             }
         }
         return std::nullopt;
+    }
+
+    // A board's keep-outs that a tab on one of its sides could come near, by where they start
+    // along the side, so that a tab looks only at those beside it.
+    struct NearSide {
+        std::vector<const KeepOut*> Sorted;
+        Length Longest = 0;  // along the side, of any of them
+    };
+
+    const NearSide& NearSideOf(std::size_t board, SideOf side) const {
+        // Copies of one drawing share it: their keep-outs and faces are alike where they were read.
+        const auto key = std::pair{boards_[board].KeepOuts.get(), static_cast<int>(side)};
+        if (const auto found = nearSides_.find(key); found != nearSides_.end())
+            return found->second;
+        NearSide& near = nearSides_[key];
+        const SideGeometry g = GeometryOf(side);
+        const Point o = boards_[board].Offset;
+        const Length face = Face(boards_[board].Bounds, side) - Across(o, g.AcrossX);
+        const Length reach = MaxTabReach + TabOverlap + settings_.BiteInset +
+                             settings_.TabClearance + Millimetres(1);
+        for (const KeepOut& k : *boards_[board].KeepOuts) {
+            const auto [from, to] = AlongRange(k.Bounds, !g.AcrossX);
+            if (to < face - reach || from > face + reach)
+                continue;
+            near.Sorted.push_back(&k);
+            const auto [lo, hi] = AlongRange(k.Bounds, g.AcrossX);
+            near.Longest = std::max(near.Longest, hi - lo);
+        }
+        std::sort(near.Sorted.begin(), near.Sorted.end(), [&](const KeepOut* a, const KeepOut* b) {
+            return AlongRange(a->Bounds, g.AcrossX).first < AlongRange(b->Bounds, g.AcrossX).first;
+        });
+        return near;
     }
 
     bool Free(const Facing& facing, Length centre) const {
@@ -493,6 +540,7 @@ class Placer {
     const Length gap_;
     const Length apart_;  // between the centres of two tabs of a side
     std::vector<MovedTab> moved_;
+    mutable std::map<std::pair<const std::vector<KeepOut>*, int>, NearSide> nearSides_;
     std::vector<Chosen> chosen_;
 };
 
