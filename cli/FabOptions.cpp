@@ -56,6 +56,15 @@ Length WidthValue(std::string_view name, std::string_view text) {
     return *width;
 }
 
+Length ClearanceValue(std::string_view name, std::string_view text) {
+    const auto length = OptionLength(text);
+    if (!length || *length < 0 || *length > MaxDrill) {
+        throw UsageError(std::string(name) + " takes a length from 0 up to 10 mm, " +
+                         std::string(Units) + ", not " + Quoted(text));
+    }
+    return *length;
+}
+
 std::optional<MouseBites> MouseBitesValue(std::string_view name, std::string_view text) {
     if (text == "none")
         return std::nullopt;

@@ -14,6 +14,8 @@ namespace zb::cli {
 FrameKind FrameValue(std::string_view name, std::string_view text);
 // The width of the frame or of a tab: above 0 and up to 100 mm.
 Length WidthValue(std::string_view name, std::string_view text);
+// The clearance of tabs from what is on the boards, or the bites' inset: 0 up to 10 mm.
+Length ClearanceValue(std::string_view name, std::string_view text);
 // "DRILL@PITCH", both above 0 and up to 10 mm, the pitch larger; "none": plain tabs.
 std::optional<MouseBites> MouseBitesValue(std::string_view name, std::string_view text);
 // A drill above 0 and up to 10 mm; "none": no tooling holes.

@@ -144,6 +144,9 @@ constexpr ValueOption ValueOptions[] = {
     {"--frame-width", [](Parse& p, V n, V v) { p.Fab.FrameWidth = WidthValue(n, v); }, true},
     {"--tab-width", [](Parse& p, V n, V v) { p.Fab.TabWidth = WidthValue(n, v); }, true},
     {"--mouse-bites", [](Parse& p, V n, V v) { p.Fab.Bites = MouseBitesValue(n, v); }, true},
+    {"--tab-clearance", [](Parse& p, V n, V v) { p.Fab.TabClearance = ClearanceValue(n, v); },
+     true},
+    {"--bite-inset", [](Parse& p, V n, V v) { p.Fab.BiteInset = ClearanceValue(n, v); }, true},
     {"--tooling-holes", [](Parse& p, V n, V v) { p.Fab.ToolingHole = ToolingHoleValue(n, v); },
      true},
     {"--fiducials", [](Parse& p, V n, V v) { p.Fab.Fiducials = FiducialsValue(n, v); }, true},
@@ -238,6 +241,14 @@ void CheckFab(const Parse& p) {
         throw UsageError("the tabs (" + Named(p, "--tab-width", "5mm") +
                          ") are narrower than the mouse bites' drill (" +
                          Named(p, "--mouse-bites", "24mil@1mm") + ")");
+    }
+    // Set in deeper than its radius, a bite no longer cuts the edge it is to break along.
+    if (p.Given.contains("--bite-inset") &&
+        (!p.Fab.Bites || 2 * p.Fab.BiteInset >= p.Fab.Bites->Drill)) {
+        throw UsageError("--bite-inset " + std::string(p.Given.at("--bite-inset")) +
+                         (p.Fab.Bites ? " is not less than the radius of the mouse bites' drill (" +
+                                            Named(p, "--mouse-bites", "24mil@1mm") + ")"
+                                      : std::string(" needs mouse bites")));
     }
 }
 

@@ -44,7 +44,8 @@ std::string FabText(const PanelPlan& plan, const FabPanel& fab) {
     std::string text = "Fab panel: " + FrameText(s) + ", routed gap " +
                        LengthText(fab.HorizontalGap) + " across and " +
                        LengthText(fab.VerticalGap) + " up, " + Plural(fab.Tabs.size(), "tab") +
-                       " " + LengthText(s.TabWidth) + " wide\n";
+                       " " + LengthText(s.TabWidth) + " wide, " + LengthText(s.TabClearance) +
+                       " clear of the boards' copper, holes and parts\n";
     const std::vector<std::size_t> tabs = fab.TabsPerBoard(plan.Boards.size());
     // Wrapped, so that a large panel's list stays readable in a terminal; every line of it
     // begins with "Tabs:", so that no reader takes one for a row of the table.
@@ -61,7 +62,8 @@ std::string FabText(const PanelPlan& plan, const FabPanel& fab) {
     }
     text += line + "\nHoles: ";
     text += s.Bites ? Plural(fab.Bites.size(), "mouse bite") + " of " + DrillText(s.Bites->Drill) +
-                          " at " + LengthText(s.Bites->Pitch)
+                          " at " + LengthText(s.Bites->Pitch) + " along the edge, " +
+                          LengthText(s.BiteInset) + " inside it"
                     : std::string("plain tabs");
     if (!fab.ToolingHoles.empty())
         text += ", " + Plural(fab.ToolingHoles.size(), "tooling hole") + " of " +
@@ -76,6 +78,14 @@ std::string FabText(const PanelPlan& plan, const FabPanel& fab) {
                 LengthText(s.Fiducials->Opening) + " mask opening\n";
     if (fab.Label)
         text += "Label: \"" + fab.Label->Text + "\" on the top silkscreen\n";
+    for (const MovedTab& moved : fab.Moved) {
+        const Box& z = moved.Zone;
+        text += "Keep-out: " + plan.Boards.at(moved.Board).Prefix + " " + moved.Side + " side, " +
+                KeepOutName(moved.Kind) + " (" + MillimetresText(z.MinX) + ", " +
+                MillimetresText(z.MinY) + ") to (" + MillimetresText(z.MaxX) + ", " +
+                MillimetresText(z.MaxY) + ") mm with the clearance of " +
+                LengthText(s.TabClearance) + (moved.Dropped ? ": a tab left out\n" : ": a tab moved\n");
+    }
     return text;
 }
 

@@ -66,10 +66,11 @@ CombineSettings RunSettings(const Options& options) {
 
 PanelPlan PlanOf(const TJobList& job, const Options& options) {
     Progress progress("planning", CountInstances(job));
-    // The boards' drawings only for a picture that shows their layers.
+    // The boards' drawings only for a picture that shows their layers, or for the tabs of a fab
+    // panel to keep clear of what is on them.
     return MakePanelPlan(
         job, RunSettings(options), [&](std::size_t index) { progress.Step(index); },
-        options.Layers ? PlanDetail::Drawings : PlanDetail::Outlines);
+        options.Layers || options.Fab ? PlanDetail::Drawings : PlanDetail::Outlines);
 }
 
 // Every file the run writes.

@@ -23,15 +23,19 @@ struct LengthField {
     bool (*InUse)(const TFabChoices&);
 };
 
-const std::array<LengthField, 10> LengthFields{{
+const std::array<LengthField, 12> LengthFields{{
     {"FrameWidthMm", &TFabChoices::FrameWidthMm, true, "frame width",
      [](const TFabChoices& c) { return c.Frame != FrameKind::None; }},
     {"GapMm", &TFabChoices::GapMm, true, "routed gap", [](const TFabChoices&) { return true; }},
     {"TabWidthMm", &TFabChoices::TabWidthMm, true, "tab width",
      [](const TFabChoices&) { return true; }},
+    {"TabClearanceMm", &TFabChoices::TabClearanceMm, true, "tab clearance",
+     [](const TFabChoices&) { return true; }},
     {"BiteDrillMils", &TFabChoices::BiteDrillMils, false, "mouse bites' drill",
      [](const TFabChoices& c) { return c.Bites; }},
     {"BitePitchMm", &TFabChoices::BitePitchMm, true, "mouse bites' pitch",
+     [](const TFabChoices& c) { return c.Bites; }},
+    {"BiteInsetMm", &TFabChoices::BiteInsetMm, true, "mouse bites' inset",
      [](const TFabChoices& c) { return c.Bites; }},
     {"ToolingDrillMils", &TFabChoices::ToolingDrillMils, false, "tooling holes' drill",
      [](const TFabChoices& c) { return c.ToolingHoles; }},
@@ -108,10 +112,13 @@ std::optional<FabSettings> TFabChoices::Settings() const {
     if (Frame != FrameKind::None)
         fab.FrameWidth = Used(*this, &TFabChoices::FrameWidthMm);
     fab.TabWidth = Used(*this, &TFabChoices::TabWidthMm);
+    fab.TabClearance = Used(*this, &TFabChoices::TabClearanceMm);
     fab.Bites.reset();
     if (Bites)
         fab.Bites = MouseBites{Used(*this, &TFabChoices::BiteDrillMils),
                                Used(*this, &TFabChoices::BitePitchMm)};
+    if (Bites)
+        fab.BiteInset = Used(*this, &TFabChoices::BiteInsetMm);
     fab.ToolingHole.reset();
     if (ToolingHoles)
         fab.ToolingHole = Used(*this, &TFabChoices::ToolingDrillMils);

@@ -30,6 +30,8 @@ struct TFabChoices {
     QString Label;
     QString ToolingOffsetMm = QStringLiteral("1.5");
     QString FiducialOffsetMm = QStringLiteral("3");
+    QString TabClearanceMm = QStringLiteral("1");
+    QString BiteInsetMm = QStringLiteral("0.25");
 
     // Under "Panel/Fab/". A stored length that is not a number above zero reads as the default.
     static TFabChoices Load(const QSettings& store);

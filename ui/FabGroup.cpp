@@ -44,9 +44,11 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
     FrameWidthEdit = AddLength("FrameWidthEdit", c.FrameWidthMm, mm, Mm(100));
     GapEdit = AddLength("GapEdit", c.GapMm, mm, Mils(100000));
     TabWidthEdit = AddLength("TabWidthEdit", c.TabWidthMm, mm, Mm(100));
+    TabClearanceEdit = AddLength("TabClearanceEdit", c.TabClearanceMm, mm, Mm(10));
     BitesBox = CheckBox(this, "BitesBox", "Mouse bites", c.Bites);
     BiteDrillEdit = AddLength("BiteDrillEdit", c.BiteDrillMils, TLengthUnit::Mils, Mm(10));
     BitePitchEdit = AddLength("BitePitchEdit", c.BitePitchMm, mm, Mm(10));
+    BiteInsetEdit = AddLength("BiteInsetEdit", c.BiteInsetMm, mm, Mm(10));
     ToolingBox = CheckBox(this, "ToolingBox", "Tooling holes", c.ToolingHoles);
     ToolingDrillEdit = AddLength("ToolingDrillEdit", c.ToolingDrillMils, TLengthUnit::Mils, Mm(10));
     FiducialsBox = CheckBox(this, "FiducialsBox", "Fiducials", c.Fiducials);
@@ -120,7 +122,10 @@ void TFabGroup::BuildLayout() {
     form->addRow(UnitLabel("Frame width (%1)"), FrameWidthEdit);
     form->addRow(UnitLabel("Routed gap (%1)"), GapEdit);
     form->addRow(UnitLabel("Tab width (%1)"), TabWidthEdit);
-    form->addRow(BitesBox, fields({{"drill (%1)", BiteDrillEdit}, {"pitch (%1)", BitePitchEdit}}));
+    form->addRow(UnitLabel("Tab clearance (%1)"), TabClearanceEdit);
+    form->addRow(BitesBox, fields({{"drill (%1)", BiteDrillEdit},
+                                   {"pitch (%1)", BitePitchEdit},
+                                   {"inset (%1)", BiteInsetEdit}}));
     form->addRow(ToolingBox,
                  fields({{"drill (%1)", ToolingDrillEdit}, {"offset (%1)", ToolingOffsetEdit}}));
     form->addRow(FiducialsBox,
@@ -133,6 +138,7 @@ void TFabGroup::UpdateControls() {
     FrameWidthEdit->setEnabled(FrameBox->currentIndex() != static_cast<int>(FrameKind::None));
     BiteDrillEdit->setEnabled(BitesBox->isChecked());
     BitePitchEdit->setEnabled(BitesBox->isChecked());
+    BiteInsetEdit->setEnabled(BitesBox->isChecked());
     const bool framed = FrameBox->currentIndex() != static_cast<int>(FrameKind::None);
     ToolingDrillEdit->setEnabled(ToolingBox->isChecked());
     ToolingOffsetEdit->setEnabled(ToolingBox->isChecked() && framed);
@@ -150,9 +156,11 @@ TFabChoices TFabGroup::Choices() const {
     c.FrameWidthMm = FrameWidthEdit->StoredText(mm);
     c.GapMm = GapEdit->StoredText(mm);
     c.TabWidthMm = TabWidthEdit->StoredText(mm);
+    c.TabClearanceMm = TabClearanceEdit->StoredText(mm);
     c.Bites = BitesBox->isChecked();
     c.BiteDrillMils = BiteDrillEdit->StoredText(TLengthUnit::Mils);
     c.BitePitchMm = BitePitchEdit->StoredText(mm);
+    c.BiteInsetMm = BiteInsetEdit->StoredText(mm);
     c.ToolingHoles = ToolingBox->isChecked();
     c.ToolingDrillMils = ToolingDrillEdit->StoredText(TLengthUnit::Mils);
     c.Fiducials = FiducialsBox->isChecked();

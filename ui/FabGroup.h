@@ -36,6 +36,8 @@ class TFabGroup : public QGroupBox {
     TLengthEdit* FrameWidthEdit;
     TLengthEdit* GapEdit;
     TLengthEdit* TabWidthEdit;
+    TLengthEdit* TabClearanceEdit;
+    TLengthEdit* BiteInsetEdit;
     QCheckBox* BitesBox;
     TLengthEdit* BiteDrillEdit;
     TLengthEdit* BitePitchEdit;

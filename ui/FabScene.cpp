@@ -25,6 +25,7 @@ const QColor LabelColour(0x20, 0x20, 0x20);
 constexpr qreal EdgeZ = -4;
 constexpr qreal PieceZ = -3;
 constexpr qreal MarkZ = -2;
+constexpr qreal KeepOutZ = 0.5;
 
 template <class Item>
 Item* Tagged(Item* item, TFabPart part, qreal z) {
@@ -108,6 +109,9 @@ void DrawFabPanel(QGraphicsScene& scene, const FabPanel& panel) {
     AddFiducials(scene, panel);
     if (panel.Label && !panel.Label->Text.empty())
         AddLabel(scene, *panel.Label);
+    for (const MovedTab& moved : panel.Moved)
+        Tagged(scene.addRect(SceneRect(moved.Zone), QPen(Qt::NoPen), fab_colours::KeepOut),
+               TFabPart::KeepOut, KeepOutZ);
 }
 
 }  // namespace zb::ui

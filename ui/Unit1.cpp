@@ -390,7 +390,8 @@ QString TForm1::ProcessJob() {
     PanelAdditions additions;
     std::optional<FabPanel> fabPanel;
     if (fab) {
-        const PanelPlan plan = MakePanelPlan(job_, settings);
+        // With the drawings, for the tabs to keep clear of what is on the boards.
+        const PanelPlan plan = MakePanelPlan(job_, settings, {}, PlanDetail::Drawings);
         if (plan.AllFit()) {
             fabPanel = MakeFabPanel(plan, settings, *fab, FabWording::Window);
             additions = FabAdditions(plan, *fabPanel);

@@ -85,6 +85,9 @@ struct BoardDrawing {
     std::vector<DrawnPad> Pads;
     std::vector<DrawnHole> Holes;
     std::vector<DrawnText> Texts;
+    // Each placed part's body: the box of its footprint's outline and its pads, for what must
+    // stay clear of it (a tab beside a connector that overhangs the edge).
+    std::vector<Box> Bodies;
     // Of everything drawn: strokes with their width, pads and holes with their size, a text as
     // Height tall and TextAdvance x Height wide per byte.
     Box Bounds;

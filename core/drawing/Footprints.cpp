@@ -1,5 +1,6 @@
 #include "drawing/Footprints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -179,6 +180,7 @@ double PartPlacement::PadAngle(std::int32_t pinAngle) const {
 
 void DrawPart(const Footprint& footprint, const PartPlacement& placement, BoardDrawing& out) {
     const bool bottom = placement.Bottom();
+    Box body;
     for (const FootprintPin& pin : footprint.Pins) {
         const Point at = placement.Place(pin.At);
         if (pin.Hole > 0)
@@ -194,6 +196,9 @@ void DrawPart(const Footprint& footprint, const PartPlacement& placement, BoardD
                                                              : DrawLayer::BottomCopper;
             out.Pads.push_back(
                 {layer, pad.Shape, at, angle, pad.Width, pad.Front, pad.Back, pad.Radius});
+            // Whatever the pad's angle, it stays within its longest reach of the pin.
+            const Length reach = std::max({pad.Width / 2, pad.Front, pad.Back});
+            body.Include(Box{at.X - reach, at.Y - reach, at.X + reach, at.Y + reach});
         }
     }
     const DrawLayer silk = bottom ? DrawLayer::BottomSilk : DrawLayer::TopSilk;
@@ -202,6 +207,8 @@ void DrawPart(const Footprint& footprint, const PartPlacement& placement, BoardD
             continue;
         const Point* points = footprint.Points.data() + outline.First;
         const Point first = placement.Place(points[0]);
+        for (std::size_t k = 0; k < outline.Count; ++k)
+            body.Include(placement.Place(points[k]));
         Point from = first;
         for (std::size_t k = 1; k < outline.Count; ++k) {
             const Point to = placement.Place(points[k]);
@@ -211,6 +218,8 @@ void DrawPart(const Footprint& footprint, const PartPlacement& placement, BoardD
         if (outline.Closed && outline.Count > 2)
             out.Strokes.push_back({silk, from, first, outline.Width});
     }
+    if (!body.Empty())
+        out.Bodies.push_back(body);
 }
 
 void AddStrokes(std::span<const Vertex> corners, bool closed, DrawLayer layer, Length width,

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "geometry/LengthText.h"
 #include "panel/fab/FabChecks.h"
@@ -54,13 +56,28 @@ std::vector<Box> FramePieces(const Box& outer, const Box& window, FrameKind fram
     return {};
 }
 
-std::vector<detail::TabBoard> TabBoards(const PanelPlan& plan) {
+std::vector<detail::TabBoard> TabBoards(const PanelPlan& plan, const FabSettings& fab) {
+    // What lies deeper in a board than a tab and its bites reach is of no matter.
+    const Length near = detail::MaxTabReach + fab.TabClearance + fab.BiteInset +
+                        (fab.Bites ? fab.Bites->Drill : 0) + Millimetres(1);
+    std::map<const BoardDrawing*, std::shared_ptr<const std::vector<KeepOut>>> keepOuts;
     std::vector<detail::TabBoard> boards;
     for (const PlannedBoard& planned : plan.Boards) {
         detail::TabBoard board{
             planned.Bounds, {}, planned.Prefix + " (" + FileNameOf(planned.Path) + ")"};
         for (const Contour& outline : planned.Outlines)
             board.Rings.push_back(Flattened(outline, ArcTolerance));
+        if (const BoardDrawing* drawing = planned.Drawing.get()) {
+            auto& shared = keepOuts[drawing];
+            if (!shared) {
+                const Box& b = planned.Bounds;
+                const Point o = planned.Offset;
+                shared = std::make_shared<const std::vector<KeepOut>>(KeepOutsNearEdge(
+                    *drawing, {b.MinX - o.X, b.MinY - o.Y, b.MaxX - o.X, b.MaxY - o.Y}, near));
+            }
+            board.KeepOuts = shared;
+            board.Offset = planned.Offset;
+        }
         boards.push_back(std::move(board));
     }
     return boards;
@@ -214,7 +231,10 @@ detail::PlacedTabs PlaceTabsOrSayHow(const std::vector<detail::TabBoard>& boards
             MillimetresText(fab.TabWidth) + " mm";
         if (fab.Frame != FrameKind::Full)
             way += commandLine ? ", or --frame full" : ", or a full frame";
-        throw FabError(std::string(error.what()) + ": " + way);
+        // A message that already names a way out gets this one as another.
+        const std::string text = error.what();
+        const bool hinted = text.find("; try ") != std::string::npos;
+        throw FabError(text + (hinted ? ", or " : ": ") + way);
     }
 }
 
@@ -235,10 +255,11 @@ FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
         throw FabError(*problem);
     panel.Outer = plan.Panel;
     panel.Frame = FramePieces(panel.Outer, FrameWindow(plan, panel), fab.Frame);
-    const std::vector<detail::TabBoard> boards = TabBoards(plan);
+    const std::vector<detail::TabBoard> boards = TabBoards(plan, fab);
     detail::PlacedTabs tabs = PlaceTabsOrSayHow(boards, panel, wording);
     panel.Tabs = std::move(tabs.Tabs);
     panel.Bites = std::move(tabs.Bites);
+    panel.Moved = std::move(tabs.Moved);
     PlaceFrameMarks(panel, wording);
     PlaceLabel(panel, wording);
     JoinEdge(panel, boards);

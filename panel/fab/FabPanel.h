@@ -13,6 +13,7 @@
 #include "geometry/Contour.h"
 #include "panel/fab/FabChecks.h"
 #include "panel/fab/FabSettings.h"
+#include "panel/fab/TabKeepOuts.h"
 
 namespace zb {
 
@@ -55,6 +56,7 @@ struct FabPanel {
     std::vector<Box> Frame;  // its pieces: four for a full frame, two rails, none
     std::vector<Tab> Tabs;
     std::vector<PanelHole> Bites;
+    std::vector<MovedTab> Moved;  // tabs that keep-outs moved or took away
     std::vector<PanelHole> ToolingHoles;
     std::vector<Point> Fiducials;  // each one on the top and on the bottom
     std::optional<PanelLabel> Label;

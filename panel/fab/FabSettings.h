@@ -44,6 +44,11 @@ struct FabSettings {
     // copper, clear of a conveyor's clamps.
     Length ToolingOffset = Millimetres(3) / 2;
     Length FiducialOffset = Millimetres(3);
+    // Kept free around a tab and its bites: the boards' copper, holes and parts.
+    Length TabClearance = Millimetres(1);
+    // The bites' centres into the board from its edge, so that a break leaves its nubs within
+    // the outline.
+    Length BiteInset = Millimetres(1) / 4;
 
     friend bool operator==(const FabSettings&, const FabSettings&) = default;
 };

@@ -42,6 +42,16 @@ std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
                "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" + map.Distance(b.Height()) +
                "\" fill=\"#b8a870\"/>\n";
     }
+    // What moved a tab, faint under the marks, named for a reader of the picture.
+    for (const MovedTab& moved : panel.Moved) {
+        const Box& b = moved.Zone;
+        svg += "<rect class=\"keep-out\" x=\"" + map.X(b.MinX) + "\" y=\"" + map.Y(b.MaxY) +
+               "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" + map.Distance(b.Height()) +
+               "\" fill=\"#e33\" fill-opacity=\"0.25\"><title>" +
+               XmlText(KeepOutName(moved.Kind) + " on the " + moved.Side + " side: a tab " +
+                       (moved.Dropped ? "left out" : "moved")) +
+               "</title></rect>\n";
+    }
     for (const PanelHole& hole : panel.Bites)
         svg += Circle("bite", hole.At, hole.Drill, "fill=\"#fff\" stroke=\"#000\"", map);
     for (const PanelHole& hole : panel.ToolingHoles)
@@ -60,7 +70,8 @@ std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
                (label.Angle ? " transform=\"rotate(" + std::to_string(label.Angle) + " " +
                                   map.X(label.At.X) + " " + map.Y(label.At.Y) + ")\""
                             : std::string()) +
-               " fill=\"#fff\" stroke=\"#444\" stroke-width=\"1\">" + XmlText(label.Text) + "</text>\n";
+               " fill=\"#fff\" stroke=\"#444\" stroke-width=\"1\">" + XmlText(label.Text) +
+               "</text>\n";
     }
     return svg + "</g>\n";
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
+#include "geometry/LengthText.h"
 #include "panel/fab/TabSides.h"
 
 namespace zb::detail {
@@ -14,6 +17,33 @@ constexpr Length SampleStep = Millimetres(1) / 4;
 constexpr Length CornerClearance = Millimetres(1) / 2;
 // A tab reaches this far into what it joins, so that the union closes over the seam.
 constexpr Length TabOverlap = 10000;
+// What the edge checks forgive: rounding of flattened arcs.
+constexpr Length EdgeSlack = 5000;
+// The steepest edge a tab stands on, against its side: a corner of the routed gap beside the tab
+// is never sharper than this.
+constexpr double SteepestEdge = 1.0;  // tan 45 degrees
+
+std::string SideName(SideOf side) {
+    switch (side) {
+        case SideOf::Left:
+            return "left";
+        case SideOf::Right:
+            return "right";
+        case SideOf::Bottom:
+            return "bottom";
+        case SideOf::Top:
+            break;
+    }
+    return "top";
+}
+
+// The depth of an edge at its deepest.
+Length Deepest(const std::vector<EdgePoint>& edge) {
+    Length deepest = 0;
+    for (const EdgePoint& p : edge)
+        deepest = std::max(deepest, p.Depth);
+    return deepest;
+}
 
 // A board's side facing a target across a gap, and the stretch along it where tabs may stand.
 struct Facing {
@@ -45,6 +75,7 @@ class Placer {
         : boards_(boards),
           frame_(frame),
           settings_(settings),
+          gap_(routedGap),
           // The slot between two tabs of a side is routed too.
           apart_(settings.TabWidth + routedGap) {}
 
@@ -53,23 +84,22 @@ class Placer {
         // Facing by facing, each seeing the tabs placed before it, so that two tabs on one side
         // of a board never run into one.
         for (std::size_t f = 0; f < facings_.size(); ++f) {
-            for (const Run& run : FindRuns(f)) {
+            for (const Run& run : FindRuns(f, false)) {
                 const std::size_t count = std::min(FirstCount(run), MostTabs(run));
                 for (std::size_t k = 0; k < count; ++k)
-                    chosen_.push_back({f, CentreOf(run, count, k)});
+                    Slide(run, CentreOf(run, count, k));
             }
         }
         HoldEveryBoard();
         PlacedTabs placed;
         for (const Chosen& tab : chosen_)
             AddTab(facings_[tab.Facing], tab.Centre, placed);
+        placed.Moved = std::move(moved_);
         return placed;
     }
 
   private:
-    Target BoardTarget(std::size_t b) const {
-        return {&boards_[b].Bounds, &boards_[b].Rings, b};
-    }
+    Target BoardTarget(std::size_t b) const { return {&boards_[b].Bounds, &boards_[b].Rings, b}; }
 
     void FindFacings() {
         const Length half = settings_.TabWidth / 2 + CornerClearance;
@@ -111,13 +141,43 @@ class Placer {
         return box;
     }
 
-    bool Fits(const Facing& facing, Length centre) const {
+    // Whether the target's edge under a tab at `centre` takes it: met along the whole face
+    // within reach, no notch under it, not steeper than SteepestEdge, and on either hand no edge
+    // that comes back towards the gap within a router's width (a slot or a sharp wedge).
+    bool EdgeTakes(const Target& target, SideOf side, Length centre) const {
         const Length half = settings_.TabWidth / 2;
-        for (const Length t : {centre - half, centre, centre + half}) {
-            if (!Depth(facing.Own, facing.Side, t, MaxTabReach) ||
-                !Depth(facing.Other, Opposite(facing.Side), t, MaxTabReach))
-                return false;
+        const auto edge = EdgeBetween(target, side, centre - half, centre + half, MaxTabReach);
+        if (!edge)
+            return false;
+        const Length ends = std::max(edge->front().Depth, edge->back().Depth);
+        if (Deepest(*edge) > ends + EdgeSlack)
+            return false;
+        if (EdgeLength(*edge) >
+            std::hypot(1.0, SteepestEdge) * double(settings_.TabWidth) + double(EdgeSlack))
+            return false;
+        for (const int hand : {-1, 1}) {
+            const Length wall = centre + hand * half;
+            const Length atWall = hand < 0 ? edge->front().Depth : edge->back().Depth;
+            const Length beyond = wall + hand * gap_;
+            std::vector<Length> places =
+                CornersBetween(target, side, std::min(wall, beyond), std::max(wall, beyond));
+            places.push_back(wall + hand);
+            places.push_back(beyond);
+            for (const Length t : places) {
+                const std::optional<Length> depth = Depth(target, side, t, MaxTabReach);
+                const double off = double(std::abs(t - wall));
+                if (depth &&
+                    double(*depth) < double(atWall) - SteepestEdge * off - double(EdgeSlack))
+                    return false;
+            }
         }
+        return true;
+    }
+
+    bool Fits(const Facing& facing, Length centre) const {
+        if (!EdgeTakes(facing.Own, facing.Side, centre) ||
+            !EdgeTakes(facing.Other, Opposite(facing.Side), centre))
+            return false;
         const Box gap = GapPart(facing, centre);
         for (std::size_t b = 0; b < boards_.size(); ++b) {
             if (b != facing.Board && facing.Other.Board != b && Overlap(gap, boards_[b].Bounds))
@@ -147,12 +207,138 @@ class Placer {
         return false;
     }
 
-    std::vector<Run> FindRuns(std::size_t f) const {
+    // What a tab at `centre` and its bites must keep clear of on the boards it joins: from the
+    // deepest edge under it, and the row of bites' centres inside that, to what it joins, widened
+    // by the clearance.
+    Box KeepOutZone(const Facing& facing, Length centre) const {
+        const SideGeometry g = GeometryOf(facing.Side);
+        const Length half = settings_.TabWidth / 2;
+        // The bites' centres, where the board breaks off.
+        const Length bites = settings_.Bites ? settings_.BiteInset : 0;
+        const auto reach = [&](const Target& target, SideOf side) {
+            if (!target.Rings)
+                return Length{0};
+            const auto edge = EdgeBetween(target, side, centre - half, centre + half, MaxTabReach);
+            return (edge ? Deepest(*edge) : MaxTabReach) + TabOverlap + bites;
+        };
+        const Length own =
+            Face(*facing.Own.Bounds, facing.Side) - g.Out * reach(facing.Own, facing.Side);
+        const Length other = Face(*facing.Other.Bounds, Opposite(facing.Side)) +
+                             g.Out * reach(facing.Other, Opposite(facing.Side));
+        const Length c = settings_.TabClearance;
+        Box zone;
+        zone.Include(PointAt(own, centre - half, g.AcrossX));
+        zone.Include(PointAt(other, centre + half, g.AcrossX));
+        return {zone.MinX - c, zone.MinY - c, zone.MaxX + c, zone.MaxY + c};
+    }
+
+    // The first keep-out of either board that a tab at `centre` would come too close to.
+    std::optional<MovedTab> InTheWay(const Facing& facing, Length centre) const {
+        const Box zone = KeepOutZone(facing, centre);
+        for (const std::optional<std::size_t> board : {facing.Own.Board, facing.Other.Board}) {
+            if (!board || !boards_[*board].KeepOuts)
+                continue;
+            const Point o = boards_[*board].Offset;
+            const Box local{zone.MinX - o.X, zone.MinY - o.Y, zone.MaxX - o.X, zone.MaxY - o.Y};
+            // A copper area is poured back from the edge as its board's designer chose and is
+            // poured again around the panel's holes: it stops a tab only where it reaches the
+            // tab itself or its row of bites.
+            const Length c = settings_.TabClearance;
+            const Box poured{local.MinX + c, local.MinY + c, local.MaxX - c, local.MaxY - c};
+            const SideOf side = *board == facing.Board ? facing.Side : Opposite(facing.Side);
+            const NearSide& near = NearSideOf(*board, side);
+            const bool acrossX = GeometryOf(side).AcrossX;
+            const auto [lo, hi] = AlongRange(local, acrossX);
+            // Only what starts along the side within the longest keep-out's reach of the zone.
+            const auto first =
+                std::lower_bound(near.Sorted.begin(), near.Sorted.end(), lo - near.Longest,
+                                 [&](const KeepOut* k, Length at) {
+                                     return AlongRange(k->Bounds, acrossX).first < at;
+                                 });
+            for (auto at = first; at != near.Sorted.end(); ++at) {
+                const KeepOut& k = **at;
+                if (AlongRange(k.Bounds, acrossX).first > hi)
+                    break;
+                if (!Touches(k, k.Kind == KeepOutKind::Area ? poured : local))
+                    continue;
+                const Box moved{k.Bounds.MinX + o.X - c, k.Bounds.MinY + o.Y - c,
+                                k.Bounds.MaxX + o.X + c, k.Bounds.MaxY + o.Y + c};
+                return MovedTab{
+                    *board, SideName(*board == facing.Board ? facing.Side : Opposite(facing.Side)),
+                    k.Kind, moved, false};
+            }
+        }
+        return std::nullopt;
+    }
+
+    // A board's keep-outs that a tab on one of its sides could come near, by where they start
+    // along the side, so that a tab looks only at those beside it.
+    struct NearSide {
+        std::vector<const KeepOut*> Sorted;
+        Length Longest = 0;  // along the side, of any of them
+    };
+
+    const NearSide& NearSideOf(std::size_t board, SideOf side) const {
+        // Copies of one drawing share it: their keep-outs and faces are alike where they were read.
+        const auto key = std::pair{boards_[board].KeepOuts.get(), static_cast<int>(side)};
+        if (const auto found = nearSides_.find(key); found != nearSides_.end())
+            return found->second;
+        NearSide& near = nearSides_[key];
+        const SideGeometry g = GeometryOf(side);
+        const Point o = boards_[board].Offset;
+        const Length face = Face(boards_[board].Bounds, side) - Across(o, g.AcrossX);
+        const Length reach = MaxTabReach + TabOverlap + settings_.BiteInset +
+                             settings_.TabClearance + Millimetres(1);
+        for (const KeepOut& k : *boards_[board].KeepOuts) {
+            const auto [from, to] = AlongRange(k.Bounds, !g.AcrossX);
+            if (to < face - reach || from > face + reach)
+                continue;
+            near.Sorted.push_back(&k);
+            const auto [lo, hi] = AlongRange(k.Bounds, g.AcrossX);
+            near.Longest = std::max(near.Longest, hi - lo);
+        }
+        std::sort(near.Sorted.begin(), near.Sorted.end(), [&](const KeepOut* a, const KeepOut* b) {
+            return AlongRange(a->Bounds, g.AcrossX).first < AlongRange(b->Bounds, g.AcrossX).first;
+        });
+        return near;
+    }
+
+    bool Free(const Facing& facing, Length centre) const {
+        return Fits(facing, centre) && !InTheWay(facing, centre);
+    }
+
+    // The tab meant for `ideal` at the nearest free place of its stretch, or none; either is
+    // noted with what was in the way.
+    void Slide(const Run& run, Length ideal) {
+        const Facing& facing = facings_[run.Facing];
+        const std::optional<MovedTab> blocker = InTheWay(facing, ideal);
+        if (!blocker && Fits(facing, ideal)) {
+            chosen_.push_back({run.Facing, ideal});
+            return;
+        }
+        for (Length off = 0; ideal - off >= run.From || ideal + off <= run.To; off += SampleStep) {
+            for (const Length centre : {ideal - off, ideal + off}) {
+                if (centre < run.From || centre > run.To || !Free(facing, centre))
+                    continue;
+                chosen_.push_back({run.Facing, centre});
+                if (blocker)
+                    moved_.push_back(*blocker);
+                return;
+            }
+        }
+        if (blocker) {
+            moved_.push_back(*blocker);
+            moved_.back().Dropped = true;
+        }
+    }
+
+    // Stretches of centres where a tab fits; `clear`: and keeps clear of the keep-outs.
+    std::vector<Run> FindRuns(std::size_t f, bool clear) const {
         const Facing& facing = facings_[f];
         std::vector<Run> runs;
         std::optional<Run> open;
         for (Length centre = facing.From;; centre = std::min(centre + SampleStep, facing.To)) {
-            if (Fits(facing, centre)) {
+            if (clear ? Free(facing, centre) : Fits(facing, centre)) {
                 if (!open)
                     open = Run{f, centre, centre};
                 open->To = centre;
@@ -174,13 +360,12 @@ class Placer {
     }
 
     std::size_t MostTabs(const Run& run) const {
-        return 1 + static_cast<std::size_t>((run.To - run.From) /
-                                            apart_);
+        return 1 + static_cast<std::size_t>((run.To - run.From) / apart_);
     }
 
     std::size_t TabsOf(std::size_t board) const {
-        return static_cast<std::size_t>(std::count_if(
-            chosen_.begin(), chosen_.end(), [&](const Chosen& tab) {
+        return static_cast<std::size_t>(
+            std::count_if(chosen_.begin(), chosen_.end(), [&](const Chosen& tab) {
                 const Facing& facing = facings_[tab.Facing];
                 return facing.Board == board || facing.Other.Board == board;
             }));
@@ -192,6 +377,19 @@ class Placer {
         for (std::size_t b = 0; b < boards_.size(); ++b) {
             while (TabsOf(b) < 2) {
                 if (!AddWhereFree(b) && !SpreadAgain(b)) {
+                    const auto blocked = std::find_if(
+                        moved_.begin(), moved_.end(),
+                        [&](const MovedTab& m) { return m.Board == b || SharesFacing(b, m); });
+                    if (blocked != moved_.end())
+                        throw FabError(
+                            "The board " + boards_[b].Name +
+                            " cannot be held by two tabs: " + KeepOutName(blocked->Kind) + " at " +
+                            PlaceText(blocked->Zone) + " on the " + blocked->Side + " side" +
+                            (blocked->Board == b ? std::string()
+                                                 : " of " + boards_[blocked->Board].Name) +
+                            " is within the tab clearance of " +
+                            MillimetresText(settings_.TabClearance) +
+                            " mm; try a smaller --tab-clearance");
                     throw FabError("The board " + boards_[b].Name +
                                    " cannot be held by two tabs: its sides do not face a "
                                    "neighbour or the frame within 10 mm with room for two");
@@ -204,12 +402,26 @@ class Placer {
         return facings_[f].Board == board || facings_[f].Other.Board == board;
     }
 
+    // Whether what moved a tab was on a board that shares a facing with `board`.
+    bool SharesFacing(std::size_t board, const MovedTab& moved) const {
+        for (std::size_t f = 0; f < facings_.size(); ++f)
+            if (Faces(f, board) && Faces(f, moved.Board))
+                return true;
+        return false;
+    }
+
+    // "(12.300, 4.500) mm": the middle of a keep-out's zone.
+    static std::string PlaceText(const Box& zone) {
+        return "(" + MillimetresText((zone.MinX + zone.MaxX) / 2) + ", " +
+               MillimetresText((zone.MinY + zone.MaxY) / 2) + ") mm";
+    }
+
     bool AddWhereFree(std::size_t board) {
         std::optional<Run> longest;
         for (std::size_t f = 0; f < facings_.size(); ++f) {
             if (!Faces(f, board))
                 continue;
-            for (const Run& run : FindRuns(f))
+            for (const Run& run : FindRuns(f, true))
                 if (!longest || run.To - run.From > longest->To - longest->From)
                     longest = run;
         }
@@ -227,14 +439,13 @@ class Placer {
                                             [&](const Chosen& tab) { return tab.Facing == f; });
             const std::size_t count = static_cast<std::size_t>(chosen_.end() - own) + 1;
             chosen_.erase(own, chosen_.end());
-            for (const Run& run : FindRuns(f)) {
+            for (const Run& run : FindRuns(f, true)) {
                 if (MostTabs(run) < count)
                     continue;
                 // From one end of the stretch to the other.
                 for (std::size_t k = 0; k < count; ++k)
-                    chosen_.push_back(
-                        {f, run.From + (run.To - run.From) * static_cast<Length>(k) /
-                                           static_cast<Length>(count - 1)});
+                    chosen_.push_back({f, run.From + (run.To - run.From) * static_cast<Length>(k) /
+                                                         static_cast<Length>(count - 1)});
                 return true;
             }
             chosen_ = before;
@@ -257,19 +468,22 @@ class Placer {
         const SideOf otherSide = Opposite(facing.Side);
         const Length half = settings_.TabWidth / 2;
         // The deepest edge under the tab, so that no sliver of gap is left beside it.
-        Length own = 0;
-        Length other = 0;
-        for (Length t = centre - half;; t = std::min(t + SampleStep, centre + half)) {
-            own = std::max(own, Depth(facing.Own, facing.Side, t, MaxTabReach).value_or(0));
-            other = std::max(other, Depth(facing.Other, otherSide, t, MaxTabReach).value_or(0));
-            if (t == centre + half)
-                break;
-        }
+        const auto deepest = [&](const Target& target, SideOf side) {
+            const auto edge = EdgeBetween(target, side, centre - half, centre + half, MaxTabReach);
+            return edge ? Deepest(*edge) : Length{0};
+        };
+        const Length own = deepest(facing.Own, facing.Side);
+        const Length other = deepest(facing.Other, otherSide);
         const Length ownFace = Face(*facing.Own.Bounds, facing.Side);
         const Length otherFace = Face(*facing.Other.Bounds, otherSide);
+        // Over the bites set into the boards, so that each stands in its tab.
+        const Length bites = settings_.Bites ? settings_.BiteInset + settings_.Bites->Drill / 2 : 0;
+        const Length otherBites = facing.Other.Board ? bites : 0;
         Box shape;
-        shape.Include(PointAt(ownFace - g.Out * (own + TabOverlap), centre - half, g.AcrossX));
-        shape.Include(PointAt(otherFace + g.Out * (other + TabOverlap), centre + half, g.AcrossX));
+        shape.Include(
+            PointAt(ownFace - g.Out * (own + TabOverlap + bites), centre - half, g.AcrossX));
+        shape.Include(PointAt(otherFace + g.Out * (other + TabOverlap + otherBites), centre + half,
+                              g.AcrossX));
         const std::size_t tab = placed.Tabs.size();
         placed.Tabs.push_back({facing.Board, facing.Other.Board, shape});
         if (!settings_.Bites)
@@ -279,19 +493,43 @@ class Placer {
             AddBites(facing.Other, otherSide, centre, tab, placed);
     }
 
-    // A row of holes across the tab, each on the board's edge where the tab meets it.
+    // A row of holes along the board's edge under the tab, at the pitch measured along the edge,
+    // each inset into the board square to the edge where it stands.
     void AddBites(const Target& board, SideOf side, Length centre, std::size_t tab,
                   PlacedTabs& placed) const {
         const MouseBites& bites = *settings_.Bites;
         const SideGeometry g = GeometryOf(side);
+        const Length half = settings_.TabWidth / 2;
+        const auto edge = EdgeBetween(board, side, centre - half, centre + half, MaxTabReach);
+        if (!edge)
+            return;
+        const double length = EdgeLength(*edge);
+        const double pitch = double(bites.Pitch);
+        if (length < double(bites.Drill))
+            return;
+        const auto holes = static_cast<std::size_t>((length - double(bites.Drill)) / pitch) + 1;
+        double at = (length - double(holes - 1) * pitch) / 2;  // along the edge
+        double start = 0;  // of the piece of edge from point k - 1 to k
         const Length face = Face(*board.Bounds, side);
-        const Length holes = (settings_.TabWidth - bites.Drill) / bites.Pitch + 1;
-        for (Length k = 0; k < holes; ++k) {
-            const Length t = centre + (2 * k - (holes - 1)) * bites.Pitch / 2;
-            if (const auto depth = Depth(board, side, t, MaxTabReach)) {
+        for (std::size_t k = 1, made = 0; k < edge->size() && made < holes; ++k) {
+            const EdgePoint a = (*edge)[k - 1], b = (*edge)[k];
+            const double dt = double(b.Along - a.Along), dd = double(b.Depth - a.Depth);
+            const double piece = std::hypot(dt, dd);
+            // The last piece takes what rounding left over.
+            while (made < holes && (at <= start + piece || k + 1 == edge->size())) {
+                const double share = piece > 0 ? std::clamp((at - start) / piece, 0.0, 1.0) : 0;
+                // Square to the piece, into the board: the deeper hand of the way along it.
+                const double nt = piece > 0 ? -dd / piece : 0, nd = piece > 0 ? dt / piece : 1;
+                const double inset = double(settings_.BiteInset);
+                const double t = double(a.Along) + share * dt + inset * nt;
+                const double d = double(a.Depth) + share * dd + inset * nd;
                 placed.Bites.push_back(
-                    {PointAt(face - g.Out * *depth, t, g.AcrossX), bites.Drill, board.Board, tab});
+                    {PointAt(face - g.Out * std::llround(d), std::llround(t), g.AcrossX),
+                     bites.Drill, board.Board, tab});
+                ++made;
+                at += pitch;
             }
+            start += piece;
         }
     }
 
@@ -299,7 +537,10 @@ class Placer {
     const std::vector<Box>& frame_;
     const FabSettings& settings_;
     std::vector<Facing> facings_;
+    const Length gap_;
     const Length apart_;  // between the centres of two tabs of a side
+    std::vector<MovedTab> moved_;
+    mutable std::map<std::pair<const std::vector<KeepOut>*, int>, NearSide> nearSides_;
     std::vector<Chosen> chosen_;
 };
 

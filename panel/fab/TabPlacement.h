@@ -1,26 +1,34 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "geometry/Box.h"
 #include "panel/fab/FabPanel.h"
+#include "panel/fab/TabKeepOuts.h"
 #include "panel/geometry/Clipping.h"
 
 namespace zb::detail {
 
-// A board as the tabs see it: its box, its outline's rings (arcs flattened) and its name.
+// A board as the tabs see it: its box, its outline's rings (arcs flattened), its name and what
+// tabs keep clear of on it.
 struct TabBoard {
     Box Bounds;
     std::vector<Ring> Rings;
     std::string Name;  // "A_ (file.zbd)", for the errors
+    // In the coordinates of the board's drawing, which Offset moves onto the panel; shared by
+    // the copies of a drawing. None: nothing is known to be on the board.
+    std::shared_ptr<const std::vector<KeepOut>> KeepOuts = {};
+    Point Offset = {};
 };
 
 struct PlacedTabs {
     std::vector<Tab> Tabs;
     std::vector<PanelHole> Bites;
+    std::vector<MovedTab> Moved;
 };
 
 // How far a tab reaches into a board's box from its side to meet a board that is not a
@@ -31,7 +39,10 @@ inline constexpr Length MaxTabSpacing = Millimetres(60);
 
 // Tabs wherever a neighbour board or a frame piece faces a board's side, at least two for every
 // board, with the mouse bites along each board's edge of them; two tabs of a side stand at least
-// the routed gap apart. Raises FabError naming a board that cannot be held by two.
+// the routed gap apart. A tab meets the edge along its whole face, fills no notch, leaves no slot
+// narrower than the routed gap beside it and keeps the clearance from the boards' keep-outs,
+// sliding along its side to the nearest place that does. Raises FabError naming a board that
+// cannot be held by two.
 PlacedTabs PlaceTabs(const std::vector<TabBoard>& boards, const std::vector<Box>& frame,
                      const FabSettings& settings, Length routedGap);
 

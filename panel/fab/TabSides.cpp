@@ -65,9 +65,9 @@ std::optional<Length> Depth(const Target& target, SideOf side, Length t, Length 
             if (!((ap <= t && t < aq) || (aq <= t && t < ap)))
                 continue;
             const double share = static_cast<double>(t - ap) / static_cast<double>(aq - ap);
-            const Length across =
-                Across(p, g.AcrossX) +
-                std::llround(share * static_cast<double>(Across(q, g.AcrossX) - Across(p, g.AcrossX)));
+            const Length across = Across(p, g.AcrossX) +
+                                  std::llround(share * static_cast<double>(Across(q, g.AcrossX) -
+                                                                           Across(p, g.AcrossX)));
             if (!nearest || (g.Out > 0 ? across > *nearest : across < *nearest))
                 nearest = across;
         }
@@ -78,6 +78,51 @@ std::optional<Length> Depth(const Target& target, SideOf side, Length t, Length 
     if (depth > reach)
         return std::nullopt;
     return std::max<Length>(depth, 0);
+}
+
+std::vector<Length> CornersBetween(const Target& target, SideOf side, Length from, Length to) {
+    std::vector<Length> corners;
+    if (!target.Rings)
+        return corners;
+    const bool acrossX = GeometryOf(side).AcrossX;
+    for (const Ring& ring : *target.Rings)
+        for (const Point p : ring)
+            if (const Length t = Along(p, acrossX); t > from && t < to)
+                corners.push_back(t);
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    return corners;
+}
+
+std::optional<std::vector<EdgePoint>> EdgeBetween(const Target& target, SideOf side, Length from,
+                                                  Length to, Length reach) {
+    std::vector<Length> places{from};
+    for (const Length t : CornersBetween(target, side, from, to)) {
+        // Just before a corner, the side that ends there.
+        places.push_back(t - 1);
+        places.push_back(t);
+    }
+    places.push_back(to);
+    std::vector<EdgePoint> edge;
+    for (const Length t : places) {
+        // The last line meets the sides that end there, as the one before it.
+        const std::optional<Length> depth =
+            Depth(target, side, t == to && t > from ? t - 1 : t, reach);
+        if (!depth)
+            return std::nullopt;
+        if (!edge.empty() && edge.back().Along >= t)
+            continue;
+        edge.push_back({t, *depth});
+    }
+    return edge;
+}
+
+double EdgeLength(const std::vector<EdgePoint>& edge) {
+    double length = 0;
+    for (std::size_t k = 1; k < edge.size(); ++k)
+        length += std::hypot(double(edge[k].Along - edge[k - 1].Along),
+                             double(edge[k].Depth - edge[k - 1].Depth));
+    return length;
 }
 
 }  // namespace zb::detail

@@ -36,8 +36,7 @@ inline Point PointAt(Length across, Length along, bool acrossX) {
 Length Face(const Box& box, SideOf side);
 
 inline std::pair<Length, Length> AlongRange(const Box& box, bool acrossX) {
-    return acrossX ? std::pair{box.MinY, box.MaxY}
-                   : std::pair{box.MinX, box.MaxX};
+    return acrossX ? std::pair{box.MinY, box.MaxY} : std::pair{box.MinX, box.MaxX};
 }
 
 inline bool Overlap(const Box& a, const Box& b) {
@@ -54,5 +53,22 @@ struct Target {
 // How deep below the side's face the target's edge lies on the line `along` = t, looking in
 // from the gap; none when it is out of reach (deeper than `reach`).
 std::optional<Length> Depth(const Target& target, SideOf side, Length t, Length reach);
+
+// The target's edge as seen from the side between two lines `along` = from and to: the depth
+// at both ends and on either hand of every corner between, so that the edge runs straight
+// from one point to the next (a step shows as two points at one place along). None where the
+// edge is out of reach anywhere between.
+struct EdgePoint {
+    Length Along = 0;
+    Length Depth = 0;
+};
+std::optional<std::vector<EdgePoint>> EdgeBetween(const Target& target, SideOf side, Length from,
+                                                  Length to, Length reach);
+
+// The places along the side of the target's corners strictly between from and to.
+std::vector<Length> CornersBetween(const Target& target, SideOf side, Length from, Length to);
+
+// How far the edge runs between its first and last point.
+double EdgeLength(const std::vector<EdgePoint>& edge);
 
 }  // namespace zb::detail

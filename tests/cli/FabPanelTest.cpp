@@ -114,6 +114,8 @@ void PrintTo(const FabMode& mode, std::ostream* out) {
 // router's.
 FabExpect Due(const FabMode& mode) {
     FabExpect due{0, 0, RouterGap, RouterGap, {}};
+    due.BiteInset = 250000;  // the default
+    due.TabWidth = 5000000;
     const std::vector<std::string>& o = mode.Options;
     for (std::size_t k = 0; k + 1 < o.size(); ++k) {
         due.Bites = due.Bites && !(o[k] == "--mouse-bites" && o[k + 1] == "none");
@@ -224,6 +226,86 @@ TEST(FabPanelSizeTest, APanelTooSmallIsRefusedAndNothingWritten) {
         EXPECT_FALSE(run.Err.empty()) << job;
         EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd")) << job;
     }
+}
+
+// A 40 x 30 mm board with a 3 x 4 mm keying notch in the middle of its top, a resistor whose pad
+// is 0.1 mm from the middle of its right side and a connector in the middle of its bottom whose
+// body overhangs the edge by 1 mm: where each side's one tab would stand.
+std::string CrowdedEdges() {
+    return "[options]\n\nfile_version: 1.414\nunits: MIL\n\n[footprints]\n\n"
+           "name: \"R0805\"\nunits: NM\n"
+           "outline_polygon: 203200 -1500000 -800000 0\n  next_corner: -1500000 800000 0\n"
+           "  next_corner: 1500000 800000 0\n  next_corner: 1500000 -800000 0\n"
+           "  close_polygon: 0\nn_pins: 2\n"
+           "  pin: \"1\" 0 -1016000 0 0\n    top_pad: 3 1000000 650000 650000 0\n"
+           "  pin: \"2\" 0 1016000 0 0\n    top_pad: 3 1000000 650000 650000 0\n\n"
+           "name: \"USB-B\"\nunits: NM\n"
+           "outline_polygon: 203200 -4500000 -3500000 0\n  next_corner: -4500000 3500000 0\n"
+           "  next_corner: 4500000 3500000 0\n  next_corner: 4500000 -3500000 0\n"
+           "  close_polygon: 0\nn_pins: 2\n"
+           "  pin: \"1\" 0 -1000000 2000000 0\n    top_pad: 3 600000 700000 700000 0\n"
+           "  pin: \"2\" 0 1000000 2000000 0\n    top_pad: 3 600000 700000 700000 0\n\n"
+           "[board]\n\noutline: 8 0\n"
+           "  corner: 1 0 0 0 0\n  corner: 2 40000000 0 0 0\n"
+           "  corner: 3 40000000 30000000 0 0\n  corner: 4 21500000 30000000 0 0\n"
+           "  corner: 5 21500000 26000000 0 0\n  corner: 6 18500000 26000000 0 0\n"
+           "  corner: 7 18500000 30000000 0 0\n  corner: 8 0 30000000 0 1\n\n"
+           "[solder_mask_cutouts]\n\n[parts]\n\n"
+           "part: R1\n  shape: \"R0805\"\n  pos: 38234000 15000000 0 0 0\n"
+           "part: J1\n  shape: \"USB-B\"\n  pos: 20000000 2500000 0 0 0\n\n"
+           "[nets]\n\n[texts]\n\n[end]\n";
+}
+
+// The tabs slide clear of the pad, the overhang and the notch, and the plan names what moved
+// them; read back, no bite is within 1 mm of a pad, no tab within 1 mm of the connector's body,
+// none fills the notch, and every bite stands 0.25 mm inside the edge.
+TEST(FabKeepOutTest, TabsSlideClearOfPadsOverhangsAndNotches) {
+    const FixtureFolder dir;
+    WriteFile(dir / "crowded.zbd", CrowdedEdges());
+    const ToolResult run =
+        RunTool({"--fab", "--plan", "--svg", "panel.svg", "-o", "panel.zbd", dir / "crowded.zbd"},
+                dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    FabExpect expect{0, 0, RouterGap, RouterGap, {}};
+    expect.BiteInset = 250000;
+    expect.TabWidth = 5000000;
+    expect.Clearance = 1000000;
+    ReadPlan(run.Out, expect);
+    ASSERT_EQ(expect.Boards.size(), 1u) << run.Out;
+    const FabBoard& board = expect.Boards[0];
+    // The connector's body, 9 x 7 mm about its place, where the plan put the board.
+    expect.KeepClear.push_back({"J1's body", board.MinX + 15500000, board.MinY - 1000000,
+                                board.MinX + 24500000, board.MinY + 6000000});
+    EXPECT_EQ(FabFaultText(CheckFabPanel(ReadFile(dir / "panel.zbd"), expect)), "") << run.Out;
+    // The resistor's pad or its body, whichever is met first.
+    EXPECT_NE(run.Out.find("Keep-out: A_ right side, "), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Keep-out: A_ bottom side, "), std::string::npos) << run.Out;
+    // The picture shows both, named.
+    const std::string svg = ReadFile(dir / "panel.svg");
+    EXPECT_NE(svg.find(" on the right side: a tab moved</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<title>the body of a part on the bottom side: a tab moved</title>"),
+              std::string::npos);
+}
+
+// A pad of the connector at each tab's place: with a clearance as wide as the board, nothing can
+// hold it, and the run stops naming the board, the side, what is in the way and the option, and
+// writes nothing.
+TEST(FabKeepOutTest, ABoardNoTabCanReachStopsNamingWhatIsInTheWay) {
+    const FixtureFolder dir;
+    WriteFile(dir / "crowded.zbd", CrowdedEdges());
+    const ToolResult run =
+        RunTool({"--fab", "--tab-clearance", "10mm", "--tab-width", "20mm", "--mouse-bites", "none",
+                 "-o", "panel.zbd", dir / "crowded.zbd"},
+                dir.Path());
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("The board A_ (crowded.zbd) cannot be held by two tabs: "),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(" side is within the tab clearance of 10.000 mm; try a smaller "
+                           "--tab-clearance"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd"));
 }
 
 }  // namespace

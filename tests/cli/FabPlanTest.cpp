@@ -22,10 +22,11 @@ TEST(FabPlanTest, ListsTheFramesTabsHolesAndMarks) {
     ASSERT_EQ(run.Status, 0) << run.Err;
     for (const char* line :
          {"Fab panel: full frame of 5.000 mm, routed gap 2.000 mm across and 2.000 mm up, 18 "
-          "tabs 5.000 mm wide\n",
+          "tabs 5.000 mm wide, 1.000 mm clear of the boards' copper, holes and parts\n",
           "Tabs: A_ 5, B_ 5, C_ 4, D_ 4, E_ 4, F_ 4\n",
-          "Holes: 130 mouse bites of 24 mil (0.610 mm) at 1.000 mm, 3 tooling holes of 79 mil "
-          "(2.007 mm); without copper, to be made non-plated\n",
+          "Holes: 130 mouse bites of 24 mil (0.610 mm) at 1.000 mm along the edge, 0.250 mm "
+          "inside it, 3 tooling holes of 79 mil (2.007 mm); without copper, to be made "
+          "non-plated\n",
           "Fiducials: 3 on the top and 3 on the bottom, 1.000 mm copper in a 2.000 mm mask "
           "opening\n",
           "Label: \"DEMO\" on the top silkscreen\n",

@@ -141,6 +141,18 @@ const BadCase BadCases[] = {
     {"MouseBitesInAnUnknownUnit",
      {"--fab", "--mouse-bites", "1mm@1000um"},
      BitesSyntax + "'1mm@1000um'"},
+    {"TabClearanceWithoutFab", {"--tab-clearance", "1mm"}, "--tab-clearance needs --fab"},
+    {"TabClearanceNegative",
+     {"--fab", "--tab-clearance", "-1mm"},
+     "--tab-clearance takes a length from 0 up to 10 mm, in mm, mil or in (mils without a unit), "
+     "not '-1mm'"},
+    {"BiteInsetBeyondTheDrillsRadius",
+     {"--fab", "--bite-inset", "0.4mm"},
+     "--bite-inset 0.4mm is not less than the radius of the mouse bites' drill (--mouse-bites "
+     "24mil@1mm, the default)"},
+    {"BiteInsetWithPlainTabs",
+     {"--fab", "--mouse-bites", "none", "--bite-inset", "0.1mm"},
+     "--bite-inset 0.1mm needs mouse bites"},
     {"MouseBitesTouching",
      {"--fab", "--mouse-bites", "1mm@1mm"},
      "--mouse-bites takes a pitch larger than the drill, not '1mm@1mm'"},

@@ -82,7 +82,9 @@ TEST(FabPanelTest, HoldsEveryBoardOfTheExamplesOnOneEdge) {
         for (const PanelHole& hole : panel.Bites) {
             EXPECT_TRUE(panel.Tabs.at(hole.Tab).Shape.Contains(hole.At));
             const PlannedBoard& board = built.Plan.Boards.at(hole.Board.value());
-            EXPECT_LE(DistanceToOutline(board, hole.At), 6000) << board.Prefix;
+            // Set into the board by the inset, as far from its edge.
+            EXPECT_NEAR(DistanceToOutline(board, hole.At), double(FabSettings{}.BiteInset), 6000)
+                << board.Prefix;
         }
         std::printf("%s: %lld x %lld nm, %zu tabs, %zu bites, %zu rings\n", job,
                     static_cast<long long>(built.Plan.Panel.Width()),

@@ -347,8 +347,13 @@ void Checker::Bites() {
             for (std::size_t b = 0; b < boards_.size(); ++b)
                 if (const Nearest n = NearestSide(p, boards_[b]); n.Distance < side.Distance)
                     side = n, board = b;
-            if (side.Distance > OnEdge) {
-                Fault(part.Line, bite + " is on no board's edge");
+            if (std::abs(side.Distance - double(e_.BiteInset)) > OnEdge ||
+                (e_.BiteInset > 0 && Inside(p, boards_[board]) != 1)) {
+                Fault(part.Line, e_.BiteInset == 0
+                                     ? bite + " is on no board's edge"
+                                     : Cat(bite, " is not ", Mm(double(e_.BiteInset)),
+                                           " mm inside a board's edge (", Mm(side.Distance),
+                                           " mm from board ", e_.Boards[board].Prefix, ")"));
                 continue;
             }
             if (InRegion(p) != 1)
@@ -429,6 +434,79 @@ void Checker::FrameItems() {
     count(holes, e_.ToolingHoles, "tooling holes");
     count(top, e_.Fiducials, "fiducials on the top");
     count(bottom, e_.Fiducials, "fiducials on the bottom");
+}
+
+// Bites and tabs keep the clearance from the copies' pads and from the boxes to keep clear.
+void Checker::Clearances() {
+    if (e_.Clearance == 0 && e_.KeepClear.empty())
+        return;
+    const double clearance = double(e_.Clearance) - Slack;
+    std::vector<CopperDot> dots;
+    for (const Part& part : p_.Parts) {
+        const std::vector<Pin>* pins = PinsOf(part);
+        if (KindOf(part.Name) != Kind::Copy || !pins)
+            continue;
+        for (const Pin& pin : *pins) {
+            double radius = double(pin.Hole) / 2;
+            for (const auto& [key, pad] : pin.Pads)
+                if (key.ends_with("_pad:") && pad.Shape != 0)
+                    radius = std::max(radius, double(pad.Width) / 2);
+            if (radius > 0)
+                dots.push_back({Place(part, pin), radius, Cat(part.Name, ".", pin.Name)});
+        }
+    }
+    for (const Part& part : p_.Parts) {
+        const std::vector<Pin>* pins = PinsOf(part);
+        if (KindOf(part.Name) != Kind::Bite || !pins || e_.Clearance == 0)
+            continue;
+        for (const Pin& pin : *pins) {
+            const FabPoint p = Place(part, pin);
+            for (const CopperDot& dot : dots) {
+                // From the bite's centre, where the board breaks.
+                const double apart =
+                    std::hypot(double(p.X - dot.At.X), double(p.Y - dot.At.Y)) - dot.Radius;
+                if (apart < clearance)
+                    Fault(part.Line,
+                          Cat("mouse bite ", part.Name, " pin ", pin.Name, " at ", At(p), " is ",
+                              Mm(apart), " mm from the pad of ", dot.Name,
+                              ", within the clearance of ", Mm(double(e_.Clearance)), " mm"));
+            }
+        }
+    }
+    // A tab as where the material crosses the band just outside its board.
+    for (std::size_t b = 0; b < tabs_.size(); ++b) {
+        for (const cl::Path& tab : tabs_[b]) {
+            for (const FabKeepClear& box : e_.KeepClear) {
+                const FabBoard area{"", box.MinX, box.MinY, box.MaxX, box.MaxY};
+                const auto near = std::find_if(tab.begin(), tab.end(), [&](const cl::IntPoint& q) {
+                    return ToBox({q.X, q.Y}, area) < clearance;
+                });
+                if (near != tab.end())
+                    Fault(0, Cat("a tab of board ", e_.Boards[b].Prefix, " at ",
+                                 At({near->X, near->Y}), " is within the clearance of ",
+                                 Mm(double(e_.Clearance)), " mm of ", box.What));
+            }
+        }
+    }
+}
+
+// The band a tab crosses is as long as the edge it meets: the tab's width on a straight edge, up
+// to 1.41 times it on one of 45 degrees; longer, the tab fills a notch or wraps round a corner.
+void Checker::TabFaces() {
+    if (e_.TabWidth == 0)
+        return;
+    const double most = std::sqrt(2.0) * double(e_.TabWidth) + 50 * Micron;
+    for (std::size_t b = 0; b < tabs_.size(); ++b) {
+        for (const cl::Path& tab : tabs_[b]) {
+            const double length = std::abs(cl::Area(tab)) / (BandTo - BandFrom);
+            if (length > most)
+                Fault(0, Cat("the tab of board ", e_.Boards[b].Prefix, " at ",
+                             At({tab[0].X, tab[0].Y}), " meets ", Mm(length),
+                             " mm of its edge: it fills a notch or wraps a "
+                             "corner where ",
+                             Mm(most), " mm at most are due"));
+        }
+    }
 }
 
 }  // namespace fab_check

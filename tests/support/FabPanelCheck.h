@@ -36,6 +36,12 @@ struct FabBoard {
 
 // What the panel is to be: its ordered size, the routed gaps and the boards in it, and which of
 // the panel's items it has.
+// A box on the panel that tabs and bites keep the clearance from: a part's body, say.
+struct FabKeepClear {
+    std::string What;
+    std::int64_t MinX = 0, MinY = 0, MaxX = 0, MaxY = 0;
+};
+
 struct FabExpect {
     std::int64_t Width = 0, Height = 0;
     std::int64_t HorizontalGap = 0, VerticalGap = 0;
@@ -44,9 +50,20 @@ struct FabExpect {
     // Where machines look for the marks: the fiducials' copper clear of the conveyor's clamps,
     // the tooling holes' edges clear of the panel's edge and, along the rail, of its corners.
     std::int64_t FiducialFromEdge = 3000000, ToolingFromEdge = 1500000, ToolingFromCorner = 5000000;
+    // How far a bite's centre lies inside its board's edge.
+    std::int64_t BiteInset = 0;
+    // Kept between every bite's centre and the copies' pads (0: not looked at), and between every
+    // tab and the boxes.
+    std::int64_t Clearance = 0;
+    std::vector<FabKeepClear> KeepClear = {};
+    // A tab meets its board along no more than its width on an edge as steep as 45 degrees:
+    // longer, it wraps round a notch or a corner (0: not looked at).
+    std::int64_t TabWidth = 0;
 };
 
-// Reads a fab panel's text and lists what a board house or an assembly line would refuse: the
+// Reads a fab panel's text and lists what a board house or an assembly line would refuse: a tab
+// that fills a notch, a bite or tab within the clearance of a copy's pad or a box to keep clear,
+// a bite off the inset from its board's edge; the
 // faults of CheckProjectRead; an edge that is not one outer ring of the panel's size with holes
 // in it; a board outside it, not all material, held by fewer than two tabs, or closer than the
 // gap to another; a routed hole narrower than the gap; a mouse bite off its board's edge or
@@ -84,6 +101,12 @@ constexpr std::size_t OlderPartLimit = 5000;
 struct Pad {
     int Shape = 0;
     std::int64_t Width = 0;
+};
+// A copy's pad, as the least it covers: a disc of its width about its pin.
+struct CopperDot {
+    FabPoint At;
+    double Radius = 0;
+    std::string Name;  // "R1.2"
 };
 struct Pin {
     std::string Name;
@@ -318,6 +341,8 @@ class Checker {
         Holes();
         Bites();
         FrameItems();
+        Clearances();
+        TabFaces();
     }
 
   private:
@@ -344,6 +369,8 @@ class Checker {
     void Holes();
     void Bites();
     void FrameItems();
+    void Clearances();
+    void TabFaces();
 
     Panel p_;
     const FabExpect& e_;

@@ -227,6 +227,13 @@ const FabCase CleanCases[] = {
     {"LShapedBoard", false, LShaped},
     // A board's own cut-out may be narrower than the gap.
     {"BoardWithACutOut", false, [](Drawing& d) { d.Rings.push_back(Box(40, 10, 41, 11)); }},
+    // Pads and a part's body well clear, tabs no wider than drawn.
+    {"WithClearancesAndTabWidth", false,
+     [](Drawing& d) {
+         d.Expect.Clearance = Mm(1);
+         d.Expect.TabWidth = Mm(4);
+         d.Expect.KeepClear = {{"J1's body", Mm(12), Mm(10), Mm(20), Mm(20)}};
+     }},
     {"PlainTabsNoHolesNoMarks", false,
      [](Drawing& d) {
          std::erase_if(d.Parts, [](const PanelPart& p) { return p.Name.starts_with("PNL-"); });
@@ -306,6 +313,22 @@ const FabCase BrokenCases[] = {
          d.Parts.push_back({"PNL-MB5", "PNL-MB-24MIL-3", 49, 23});
      },
      "mouse bite PNL-MB5 pin 2 at (49.000, 23.000) mm is on no board's edge"},
+    {"BiteNotSetIn", false, [](Drawing& d) { d.Expect.BiteInset = Mm(0.25); },
+     "mouse bite PNL-MB1 pin 1 at (7.000, 14.000) mm is not 0.250 mm inside a board's edge (0.000 mm from board A_)"},
+    {"BiteNearACopysPad", false,
+     [](Drawing& d) {
+         d.Expect.Clearance = Mm(1);
+         PartOf(d, "A_R1").X = 8.6;
+     },
+     "mouse bite PNL-MB1 pin 2 at (7.000, 15.000) mm is 0.084 mm from the pad of A_R1.1, within the clearance of 1.000 mm"},
+    {"TabNearAPartsBody", false,
+     [](Drawing& d) {
+         d.Expect.Clearance = Mm(1);
+         d.Expect.KeepClear = {{"J1's body", Mm(3), Mm(16.5), Mm(6.5), Mm(20)}};
+     },
+     "is within the clearance of 1.000 mm of J1's body"},
+    {"TabWiderThanItsEdge", false, [](Drawing& d) { d.Expect.TabWidth = Mm(2); },
+     "mm of its edge: it fills a notch or wraps a corner where 2.878 mm at most are due"},
     {"TabWithoutBites", false, [](Drawing& d) { Remove(d, "PNL-MB2"); },
      "the tab of board A_ at"},
     {"BitesWhereNoneAreDue", false, [](Drawing& d) { d.Expect.Bites = false; },

@@ -42,6 +42,8 @@ void Choose(TFabGroup& group, const TFabChoices& c) {
     Type(group.FrameWidthEdit, c.FrameWidthMm, mm);
     Type(group.GapEdit, c.GapMm, mm);
     Type(group.TabWidthEdit, c.TabWidthMm, mm);
+    Type(group.TabClearanceEdit, c.TabClearanceMm, mm);
+    Type(group.BiteInsetEdit, c.BiteInsetMm, mm);
     group.BitesBox->setChecked(c.Bites);
     Type(group.BiteDrillEdit, c.BiteDrillMils, TLengthUnit::Mils);
     Type(group.BitePitchEdit, c.BitePitchMm, mm);
@@ -103,6 +105,8 @@ void TFabDialogTest::choicesRoundTripAndMakeTheirSettings_data() {
     rails.Label = " Lot 7 rev B ";
     rails.ToolingOffsetMm = "2";
     rails.FiducialOffsetMm = "3.5";
+    rails.TabClearanceMm = "0.5";
+    rails.BiteInsetMm = "0.2";
     FabSettings railsFab{FrameKind::RailsTopBottom,
                          7'500'000,
                          3'250'000,
@@ -112,6 +116,8 @@ void TFabDialogTest::choicesRoundTripAndMakeTheirSettings_data() {
                          "Lot 7 rev B",
                          2'000'000,
                          3'500'000};
+    railsFab.TabClearance = 500'000;
+    railsFab.BiteInset = 200'000;
     QTest::newRow("rails, every length its own, label trimmed")
         << rails << std::optional(railsFab) << Length{2'400'000};
 

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGraphicsEllipseItem>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
@@ -118,6 +119,7 @@ class TFabPreviewTest : public QObject {
     void init();
     void cleanup();
     void drawsEveryPieceBeneathUnfilledBoards();
+    void drawsWhatMovedATabFaintlyOverTheBoards();
     void showsFrameTabsHolesAndRoutedGap_data();
     void showsFrameTabsHolesAndRoutedGap();
     void labelRunsFromItsOriginAtItsAngle_data();
@@ -189,6 +191,25 @@ void TFabPreviewTest::drawsEveryPieceBeneathUnfilledBoards() {
     QVERIFY(PartCounts(plain).empty());
     QCOMPARE(plain.items().size(), 2);
     QVERIFY(BoardItems(plain)[0]->Filled());
+}
+
+void TFabPreviewTest::drawsWhatMovedATabFaintlyOverTheBoards() {
+    zb::FabPanel panel = FramedBoard();
+    panel.Moved = {{0, "right", zb::KeepOutKind::Pad, {Mm(50), Mm(17), Mm(54), Mm(23)}, false}};
+    QGraphicsScene scene;
+    DrawPanel(scene, OneBoardPlan(), &panel);
+    QList<const QGraphicsRectItem*> zones;
+    for (const QGraphicsItem* item : scene.items())
+        if (item->data(FabPartKey).toInt() == static_cast<int>(TFabPart::KeepOut))
+            zones << qgraphicsitem_cast<const QGraphicsRectItem*>(item);
+    QCOMPARE(zones.size(), 1);
+    QVERIFY(zones[0]);
+    const QRectF around = zones[0]->rect().normalized();
+    // 4 x 6 mm in mils, over the board (z 0) yet letting it show through.
+    QCOMPARE(qRound(around.width()), 157);
+    QCOMPARE(qRound(around.height()), 236);
+    QVERIFY(zones[0]->zValue() > 0);
+    QVERIFY(zones[0]->brush().color().alpha() < 128);
 }
 
 void TFabPreviewTest::showsFrameTabsHolesAndRoutedGap_data() {
