@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "BoardArtItem.h"
+#include "BoardLabels.h"
 #include "FabScene.h"
 #include "FormStyle.h"
 #include "TextCodec.h"
@@ -31,24 +32,13 @@ const QColor NamePlate(0x00, 0x00, 0x00, 0x90);
 // A copy's drawing between the panel's dashed box (-1) and the names (0).
 constexpr qreal ArtZ = -0.5;
 
-// The left end of the baseline that centres a text on x.
-QPointF CentredBaseline(const QFont& font, const QString& text, qreal x, qreal baseline) {
-    return {x - QFontMetricsF(font).horizontalAdvance(text) / 2, baseline};
-}
-
-QRectF TextRect(const QFont& font, const QString& text, QPointF baseline) {
-    const QFontMetricsF metrics(font);
-    return {baseline.x(), baseline.y() - metrics.ascent(), metrics.horizontalAdvance(text),
-            metrics.height()};
-}
-
 // Over a board's drawing a name stands on a dark plate, apart from the silkscreen's texts.
 void DrawName(QPainter& painter, const QFont& font, const QString& text, QPointF baseline,
-              const QColor& colour, bool plated) {
+              const QRectF& plate, const QColor& colour, bool plated) {
     if (plated) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(NamePlate);
-        painter.drawRect(TextRect(font, text, baseline));
+        painter.drawRect(plate);
     }
     painter.setPen(colour);
     painter.setFont(font);
@@ -105,21 +95,15 @@ TBoardItem::TBoardItem(const PlannedBoard& board, bool filled, bool drawn)
     }
     // The same label sizes as the picture's.
     const BoardLabelSizes sizes = LabelSizesOf(board.Bounds);
-    prefixSize_ = static_cast<int>(sizes.Prefix);
-    fileSize_ = static_cast<int>(sizes.File);
+    labels_ = LayOutBoardLabels(box_, prefix_, fileName_, static_cast<int>(sizes.Prefix),
+                                static_cast<int>(sizes.File));
 
     bounds_ = box_;
     for (const QPolygonF& polygon : outlines_) {
         bounds_ |= polygon.boundingRect();
     }
-    const QPointF centre = box_.center();
-    const QFont prefixFont = LabelFont(prefixSize_);
-    const QFont fileFont = LabelFont(fileSize_);
-    bounds_ |=
-        TextRect(prefixFont, prefix_, CentredBaseline(prefixFont, prefix_, centre.x(), centre.y()));
-    bounds_ |=
-        TextRect(fileFont, fileName_,
-                 CentredBaseline(fileFont, fileName_, centre.x(), centre.y() + fileSize_ * 3 / 2));
+    bounds_ |= labels_.PrefixRect;
+    bounds_ |= labels_.FileRect;
 }
 
 void TBoardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -134,15 +118,11 @@ void TBoardItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
             painter->drawPolygon(polygon);
         }
     }
-    const QPointF centre = box_.center();
     const QColor colour = !drawn_ ? QColor(Qt::black) : extra_ ? DrawnExtraName : DrawnName;
-    const QFont prefixFont = LabelFont(prefixSize_);
-    DrawName(*painter, prefixFont, prefix_,
-             CentredBaseline(prefixFont, prefix_, centre.x(), centre.y()), colour, drawn_);
-    const QFont fileFont = LabelFont(fileSize_);
-    DrawName(*painter, fileFont, fileName_,
-             CentredBaseline(fileFont, fileName_, centre.x(), centre.y() + fileSize_ * 3 / 2),
+    DrawName(*painter, labels_.PrefixFont, prefix_, labels_.PrefixBaseline, labels_.PrefixRect,
              colour, drawn_);
+    DrawName(*painter, labels_.FileFont, fileName_, labels_.FileBaseline, labels_.FileRect, colour,
+             drawn_);
 }
 
 void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan, const FabPanel* fab,

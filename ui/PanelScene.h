@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BoardLabels.h"
 #include "combine/PanelPlan.h"
 
 class QGraphicsScene;
@@ -54,6 +55,7 @@ class TBoardItem : public QGraphicsItem {
     bool Extra() const { return extra_; }
     bool Filled() const { return filled_; }
     bool Drawn() const { return drawn_; }
+    const TBoardLabels& Labels() const { return labels_; }
 
   private:
     bool extra_;
@@ -63,8 +65,7 @@ class TBoardItem : public QGraphicsItem {
     std::vector<QPolygonF> outlines_;
     QString prefix_;
     QString fileName_;
-    int prefixSize_;  // font heights in mils
-    int fileSize_;
+    TBoardLabels labels_;
     QRectF bounds_;
 };
 
