@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "geometry/LengthText.h"
 #include "panel/fab/FabChecks.h"
@@ -192,7 +193,8 @@ void PlaceLabel(FabPanel& panel, FabWording wording) {
     panel.Label = label;
 }
 
-void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards) {
+std::vector<Region> UnionOfEdge(const FabPanel& panel,
+                                const std::vector<detail::TabBoard>& boards) {
     std::vector<RingArea> areas;
     // A full frame as one ring with its window, so that no seam of its pieces is left.
     if (panel.Settings.Frame == FrameKind::Full) {
@@ -210,7 +212,68 @@ void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards) {
         areas.push_back({board.Rings});
     for (const Tab& tab : panel.Tabs)
         areas.push_back({{RingOf(tab.Shape)}});
-    panel.Edge = UnionOf(areas);
+    return UnionOf(areas);
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.MinX <= b.MaxX && b.MinX <= a.MaxX && a.MinY <= b.MaxY && b.MinY <= a.MaxY;
+}
+
+double Apart(const Box& a, const Box& b) {
+    const double dx = static_cast<double>(std::max({a.MinX - b.MaxX, b.MinX - a.MaxX, Length{0}}));
+    const double dy = static_cast<double>(std::max({a.MinY - b.MaxY, b.MinY - a.MaxY, Length{0}}));
+    return dx * dx + dy * dy;
+}
+
+// The tab that makes a routed hole too narrow for the router: of the tabs at the hole, the one
+// nearest where the router cannot reach. A narrow hole without a tab is the boards' own.
+std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length router) {
+    for (const Region& region : panel.Edge)
+        for (const Contour& hole : region.Holes) {
+            const Box around = hole.Bounds();
+            std::vector<std::size_t> beside;
+            for (std::size_t t = 0; t < panel.Tabs.size(); ++t)
+                if (Overlap(panel.Tabs[t].Shape, around))
+                    beside.push_back(t);
+            if (beside.empty())
+                continue;
+            const std::optional<Box> narrow = NarrowPartOf(hole, router);
+            if (!narrow)
+                continue;
+            return *std::min_element(beside.begin(), beside.end(), [&](auto a, auto b) {
+                return Apart(panel.Tabs[a].Shape, *narrow) < Apart(panel.Tabs[b].Shape, *narrow);
+            });
+        }
+    return std::nullopt;
+}
+
+void RemoveTab(FabPanel& panel, std::size_t tab) {
+    panel.Tabs.erase(panel.Tabs.begin() + static_cast<std::ptrdiff_t>(tab));
+    std::erase_if(panel.Bites, [&](const PanelHole& bite) { return bite.Tab == tab; });
+    for (PanelHole& bite : panel.Bites)
+        if (bite.Tab > tab)
+            --bite.Tab;
+}
+
+// The union of frame, boards and tabs, without a tab that leaves a strip the router cannot cut.
+void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards, FabWording wording) {
+    const Length router = std::min(panel.HorizontalGap, panel.VerticalGap);
+    panel.Edge = UnionOfEdge(panel, boards);
+    while (const std::optional<std::size_t> sliver = TabLeavingASliver(panel, router)) {
+        RemoveTab(panel, *sliver);
+        panel.Edge = UnionOfEdge(panel, boards);
+    }
+    const std::vector<std::size_t> tabs = panel.TabsPerBoard(boards.size());
+    for (std::size_t b = 0; b < tabs.size(); ++b)
+        if (tabs[b] < 2) {
+            const bool commandLine = wording == FabWording::CommandLine;
+            throw FabError("The board " + boards[b].Name +
+                           " cannot be held by two tabs: beside the others its edge leaves the "
+                           "router less than the routed gap of " +
+                           MillimetresText(router) + " mm; try a narrower " +
+                           (commandLine ? "--tab-width" : "tab width") + " than " +
+                           MillimetresText(panel.Settings.TabWidth) + " mm");
+        }
     if (panel.Edge.size() != 1) {
         throw FabError("The boards and the frame do not hold together as one panel (" +
                        std::to_string(panel.Edge.size()) + " pieces)");
@@ -262,7 +325,7 @@ FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
     panel.Moved = std::move(tabs.Moved);
     PlaceFrameMarks(panel, wording);
     PlaceLabel(panel, wording);
-    JoinEdge(panel, boards);
+    JoinEdge(panel, boards, wording);
     // Without a frame the panel is what the boards and tabs make.
     if (fab.Frame == FrameKind::None)
         panel.Outer = panel.Edge.front().Outer.Bounds();

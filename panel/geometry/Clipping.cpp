@@ -34,7 +34,65 @@ void CollectRegions(const ClipperLib::PolyNode& node, std::vector<Region>& regio
     }
 }
 
+// Square corners stay square: a miter of a right angle is 1.41 times the offset.
+ClipperLib::Paths Grown(const ClipperLib::Paths& paths, double by) {
+    ClipperLib::ClipperOffset offset(4.0);
+    offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths out;
+    offset.Execute(out, by);
+    return out;
+}
+
+// Less than 10 x 10 µm is rounding, not a piece.
+ClipperLib::Paths Pieces(const ClipperLib::Paths& paths) {
+    ClipperLib::Paths pieces;
+    for (const ClipperLib::Path& path : paths)
+        if (ClipperLib::Area(path) > 1e8)
+            pieces.push_back(path);
+    return pieces;
+}
+
+Box BoundsOf(const ClipperLib::Paths& paths) {
+    Box box;
+    for (const ClipperLib::Path& path : paths)
+        for (const ClipperLib::IntPoint& p : path)
+            box.Include(Point{p.X, p.Y});
+    return box;
+}
+
 }  // namespace
+
+std::optional<Box> NarrowPartOf(const Contour& hole, Length router) {
+    ClipperLib::Path path;
+    for (const Vertex& v : hole.Vertices)
+        path.push_back({v.At.X, v.At.Y});
+    if (!ClipperLib::Orientation(path))
+        ClipperLib::ReversePath(path);
+    const ClipperLib::Paths whole{path};
+    // A little less than half, so that a gap of exactly the router's width counts as cut.
+    const double by = static_cast<double>(router) / 2 - 4000;
+    if (by <= 0)
+        return std::nullopt;
+    const ClipperLib::Paths opened = Pieces(Grown(whole, -by));
+    if (opened.empty())
+        return BoundsOf(whole);
+    ClipperLib::Clipper missed;
+    missed.AddPaths(whole, ClipperLib::ptSubject, true);
+    missed.AddPaths(Grown(opened, by), ClipperLib::ptClip, true);
+    ClipperLib::Paths left;
+    missed.Execute(ClipperLib::ctDifference, left, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    left = Pieces(left);
+    double lost = 0;
+    for (const ClipperLib::Path& piece : left)
+        lost += ClipperLib::Area(piece);
+    const double r = static_cast<double>(router);
+    // A router's round corners miss a little in every corner; more is a wedge it cannot reach.
+    if (opened.size() == 1 && lost <= r * r / 32)
+        return std::nullopt;
+    if (left.empty())
+        return BoundsOf(whole);
+    return BoundsOf(left);
+}
 
 std::vector<Region> UnionOf(const std::vector<RingArea>& areas) {
     ClipperLib::Paths oriented;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
+
+#include "geometry/Box.h"
 
 #include "geometry/Contour.h"
 #include "geometry/Point.h"
@@ -21,5 +24,9 @@ std::vector<Region> UnionOf(const std::vector<RingArea>& areas);
 
 // The signed area of a ring, positive counter-clockwise; as a double, since it overflows 64 bits.
 double AreaOf(const Ring& ring);
+
+// Where a router of the given width, run through a routed hole, misses more than its corners or
+// parts the hole in two: the box of what it misses; none where it clears the hole.
+std::optional<Box> NarrowPartOf(const Contour& hole, Length router);
 
 }  // namespace zb

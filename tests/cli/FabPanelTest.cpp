@@ -166,6 +166,8 @@ const FabMode FabModes[] = {
     // A board whose top side lies 2 mm below its box where its tab goes: the tab reaches down
     // to the edge, and its mouse bites stand on the edge, not on the box.
     {"NotchedBoard", "tests/cli/fixtures/notched.zbq", {}},
+    // A 6 x 3 mm notch where the top side's tab would stand: no slot narrower than the router.
+    {"NotchWiderThanATab", "tests/cli/fixtures/notch.zbq", {}},
 };
 
 class FabPanelTest : public ::testing::TestWithParam<FabMode> {};
@@ -306,6 +308,26 @@ TEST(FabKeepOutTest, ABoardNoTabCanReachStopsNamingWhatIsInTheWay) {
               std::string::npos)
         << run.Err;
     EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd"));
+}
+
+// A slanted top side and a triangle: their tabs left routed holes that fell apart under the
+// router. The tabs that leave such a sliver go; a board then held by fewer than two stops the
+// run, naming it, and writes nothing.
+TEST(FabSliverTest, ABoardWhoseTabsLeaveSliversStopsTheRun) {
+    for (const char* job : {"slanted.zbq", "triangle.zbq"}) {
+        SCOPED_TRACE(job);
+        const FixtureFolder dir;
+        const ToolResult run = RunTool(
+            {"--fab", "-o", "panel.zbd", std::string(ZB_SOURCE_DIR) + "/tests/cli/fixtures/" + job},
+            dir.Path());
+        EXPECT_EQ(run.Status, 1) << run.Out;
+        EXPECT_NE(run.Err.find("The board A_ ("), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find(" cannot be held by two tabs: beside the others its edge leaves the "
+                               "router less than the routed gap of 2.000 mm"),
+                  std::string::npos)
+            << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd"));
+    }
 }
 
 }  // namespace
