@@ -39,7 +39,7 @@ std::string FrameText(const FabSettings& fab) {
     return "no frame";
 }
 
-std::string FabText(const PanelPlan& plan, const FabPanel& fab) {
+void WriteFab(const PanelPlan& plan, const FabPanel& fab, const TextSink& write) {
     const FabSettings& s = fab.Settings;
     std::string text = "Fab panel: " + FrameText(s) + ", routed gap " +
                        LengthText(fab.HorizontalGap) + " across and " +
@@ -51,9 +51,11 @@ std::string FabText(const PanelPlan& plan, const FabPanel& fab) {
     // begins with "Tabs:", so that no reader takes one for a row of the table.
     std::string line = "Tabs:";
     for (std::size_t b = 0; b < plan.Boards.size(); ++b) {
-        const std::string entry = plan.Boards[b].Prefix + " " + std::to_string(tabs[b]);
+        const std::string entry = plan.Boards[b].Prefix() + " " + std::to_string(tabs[b]);
         if (line.size() + entry.size() + 2 > 100) {
-            text += line + ",\n";
+            write(text);
+            text.clear();
+            write(line + ",\n");
             line = "Tabs:";
         } else if (b > 0) {
             line += ",";
@@ -80,64 +82,85 @@ std::string FabText(const PanelPlan& plan, const FabPanel& fab) {
         text += "Label: \"" + fab.Label->Text + "\" on the top silkscreen\n";
     for (const MovedTab& moved : fab.Moved) {
         const Box& z = moved.Zone;
-        text += "Keep-out: " + plan.Boards.at(moved.Board).Prefix + " " + moved.Side + " side, " +
+        text += "Keep-out: " + plan.Boards.at(moved.Board).Prefix() + " " + moved.Side + " side, " +
                 KeepOutName(moved.Kind) + " (" + MillimetresText(z.MinX) + ", " +
                 MillimetresText(z.MinY) + ") to (" + MillimetresText(z.MaxX) + ", " +
                 MillimetresText(z.MaxY) + ") mm with the clearance of " +
-                LengthText(s.TabClearance) + (moved.Dropped ? ": a tab left out\n" : ": a tab moved\n");
+                LengthText(s.TabClearance) +
+                (moved.Dropped ? ": a tab left out\n" : ": a tab moved\n");
     }
-    return text;
+    write(text);
+}
+
+TableRow RowOf(const PanelPlan& plan, const PlannedBoard& b) {
+    // The board's orientation: a rotation of 450 stands as 90.
+    const std::string rotation = std::to_string((b.Turns % 4) * 90);
+    // Packed copies stand in no column; an extra copy is marked after its prefix.
+    return {b.Extra ? b.Prefix() + " extra" : b.Prefix(),
+            plan.Packed ? "-" : std::to_string(b.Column),
+            rotation,
+            MilsText(b.Bounds.MinX),
+            MilsText(b.Bounds.MinY),
+            MilsText(b.Bounds.Width()),
+            MilsText(b.Bounds.Height()),
+            MillimetresText(b.Bounds.MinX),
+            MillimetresText(b.Bounds.MinY),
+            MillimetresText(b.Bounds.Width()),
+            MillimetresText(b.Bounds.Height()),
+            PrintedPath(b.Path)};
 }
 
 }  // namespace
 
-std::string FormatPlan(const PanelPlan& plan, const FabPanel* fab) {
-    std::vector<TableRow> table;
-    table.push_back({"Instance", "Column", "Rotation", "X mils", "Y mils", "Width mils",
-                     "Height mils", "X mm", "Y mm", "Width mm", "Height mm", "File"});
-    for (const PlannedBoard& b : plan.Boards) {
-        // The board's orientation: a rotation of 450 stands as 90.
-        const std::string rotation = std::to_string((b.Turns % 4) * 90);
-        // Packed copies stand in no column; an extra copy is marked after its prefix.
-        table.push_back(
-            {b.Extra ? b.Prefix + " extra" : b.Prefix, plan.Packed ? "-" : std::to_string(b.Column),
-             rotation, MilsText(b.Bounds.MinX), MilsText(b.Bounds.MinY), MilsText(b.Bounds.Width()),
-             MilsText(b.Bounds.Height()), MillimetresText(b.Bounds.MinX),
-             MillimetresText(b.Bounds.MinY), MillimetresText(b.Bounds.Width()),
-             MillimetresText(b.Bounds.Height()), PrintedPath(b.Path)});
-    }
-
+void WritePlan(const PanelPlan& plan, const FabPanel* fab, const TextSink& write) {
+    const TableRow head{"Instance",    "Column", "Rotation", "X mils",   "Y mils",    "Width mils",
+                        "Height mils", "X mm",   "Y mm",     "Width mm", "Height mm", "File"};
+    // The rows are made twice, once for the widths and once to write, rather than kept: a
+    // padded table of many copies is far larger than the plan.
     std::array<std::size_t, ColumnCount> widths{};
-    for (const TableRow& row : table) {
+    const auto measure = [&](const TableRow& row) {
         for (std::size_t c = 0; c < ColumnCount; ++c)
             widths[c] = std::max(widths[c], row[c].size());
-    }
-    std::string text;
-    for (const TableRow& row : table) {
+    };
+    measure(head);
+    for (const PlannedBoard& b : plan.Boards)
+        measure(RowOf(plan, b));
+    const auto print = [&](const TableRow& row) {
         // The instance left-aligned, the numbers right-aligned, the file last and unpadded so
         // that a long path does not widen the other columns.
-        text += row[0] + std::string(widths[0] - row[0].size(), ' ');
+        std::string line = row[0] + std::string(widths[0] - row[0].size(), ' ');
         for (std::size_t c = 1; c + 1 < ColumnCount; ++c) {
-            text += "  " + std::string(widths[c] - row[c].size(), ' ') + row[c];
+            line += "  " + std::string(widths[c] - row[c].size(), ' ') + row[c];
         }
-        text += "  " + row[ColumnCount - 1] + "\n";
-    }
+        line += "  " + row[ColumnCount - 1] + "\n";
+        write(line);
+    };
+    print(head);
+    for (const PlannedBoard& b : plan.Boards)
+        print(RowOf(plan, b));
 
     for (const LeftOverBoard& b : plan.Left) {
-        text += "Does not fit: " + b.Prefix + "  " + std::to_string((b.Turns % 4) * 90) + "  " +
-                MilsText(b.Board.Width) + " x " + MilsText(b.Board.Height) + " mils (" +
-                MillimetresText(b.Board.Width) + " x " + MillimetresText(b.Board.Height) +
-                " mm)  " + PrintedPath(b.Path) + "\n";
+        write("Does not fit: " + b.Prefix() + "  " + std::to_string((b.Turns % 4) * 90) + "  " +
+              MilsText(b.Board.Width) + " x " + MilsText(b.Board.Height) + " mils (" +
+              MillimetresText(b.Board.Width) + " x " + MillimetresText(b.Board.Height) + " mm)  " +
+              PrintedPath(b.Path) + "\n");
     }
     if (fab)
-        text += FabText(plan, *fab);
-    text += "Panel: " + PanelSizeText(plan) + ", " + Plural(plan.Boards.size(), "instance");
+        WriteFab(plan, *fab, write);
+    std::string text =
+        "Panel: " + PanelSizeText(plan) + ", " + Plural(plan.Boards.size(), "instance");
     if (plan.Packed) {
         text += ", " + CoveredText(plan) + " % covered\n";
     } else {
         const std::size_t columns = plan.Boards.empty() ? 0 : plan.Boards.back().Column;
         text += " in " + Plural(columns, "column") + "\n";
     }
+    write(text);
+}
+
+std::string FormatPlan(const PanelPlan& plan, const FabPanel* fab) {
+    std::string text;
+    WritePlan(plan, fab, [&](std::string_view piece) { text += piece; });
     return text;
 }
 

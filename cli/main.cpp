@@ -101,11 +101,12 @@ void PrintPlan(const PanelPlan& plan, const Options& options, const FabPanel* fa
                            return path == "-" || path == "/dev/stdout";
                        }) != outputs.end();
     std::FILE* stream = taken ? stderr : stdout;
-    const std::string table = FormatPlan(plan, fab);
-    if (std::fwrite(table.data(), 1, table.size(), stream) != table.size() ||
-        std::fflush(stream) != 0) {
+    WritePlan(plan, fab, [&](std::string_view piece) {
+        if (std::fwrite(piece.data(), 1, piece.size(), stream) != piece.size())
+            throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
+    });
+    if (std::fflush(stream) != 0)
         throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
-    }
 }
 
 void WritePictures(const PanelPlan& plan, const Options& options, const FabPanel* fab = nullptr) {
@@ -113,7 +114,8 @@ void WritePictures(const PanelPlan& plan, const Options& options, const FabPanel
         PrintPlan(plan, options, fab);
     if (options.Svg) {
         AtomicFile file(*options.Svg);
-        file.Write(PanelSvg(plan, fab, options.Layers ? &*options.Layers : nullptr));
+        WritePanelSvg(plan, fab, options.Layers ? &*options.Layers : nullptr,
+                      [&](std::string_view piece) { file.Write(piece); });
         file.Commit();
     }
 }

@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect.HorizontalGap = panel.HorizontalGap;
     expect.VerticalGap = panel.VerticalGap;
     for (const zb::PlannedBoard& board : plan.Boards) {
-        zb::test::FabBoard expected{board.Prefix, board.Bounds.MinX, board.Bounds.MinY,
+        zb::test::FabBoard expected{board.Prefix(), board.Bounds.MinX, board.Bounds.MinY,
                                     board.Bounds.MaxX, board.Bounds.MaxY};
         expected.Outline = PlacedOutline(board.Path == boardPath ? bytes : PlainBoard, board);
         expect.Boards.push_back(expected);

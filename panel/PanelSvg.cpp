@@ -45,7 +45,8 @@ std::string OutlineElement(const Contour& outline, X&& x, Y&& y) {
 
 }  // namespace
 
-std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers* layers) {
+void WritePanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers* layers,
+                   const std::function<void(std::string_view)>& write) {
     const Box& panel = plan.Panel;
     const std::int64_t margin = 50 * LayoutUnitsPerMil;
     const std::int64_t left = (panel.Empty() ? 0 : panel.MinX) - margin;
@@ -80,7 +81,7 @@ std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers
         const char* fill = fab || layers ? "none" : board.Extra ? "#e8ecf8" : "#e8f4e8";
         const char* stroke = board.Extra ? "#66a" : "#6a6";
         svg += std::string("<g class=\"") + (board.Extra ? "board extra" : "board") +
-               "\" data-prefix=\"" + XmlText(board.Prefix) + "\" data-file=\"" +
+               "\" data-prefix=\"" + XmlText(board.Prefix()) + "\" data-file=\"" +
                XmlText(board.Path) + "\">\n";
         svg += "<rect class=\"box\" x=\"" + x(board.Bounds.MinX) + "\" y=\"" +
                y(board.Bounds.MaxY) + "\" width=\"" + ShortMilsText(board.Bounds.Width()) +
@@ -95,12 +96,14 @@ std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers
         const std::int64_t fileSize = sizes.File;
         svg += "<text class=\"prefix\" x=\"" + cx + "\" y=\"" + cy +
                "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"" +
-               std::to_string(prefixSize) + "\">" + XmlText(board.Prefix) + "</text>\n";
+               std::to_string(prefixSize) + "\">" + XmlText(board.Prefix()) + "</text>\n";
         svg += "<text class=\"file\" x=\"" + cx + "\" y=\"" + cy + "\" dy=\"" +
                std::to_string(fileSize * 3 / 2) +
                "\" text-anchor=\"middle\" font-family=\"sans-serif\" font-size=\"" +
                std::to_string(fileSize) + "\">" + XmlText(FileNameOf(board.Path)) + "</text>\n";
         svg += "</g>\n";
+        write(svg);
+        svg.clear();
     }
     if (fab)
         svg += FabMarksSvg(*fab, map);
@@ -112,9 +115,17 @@ std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers
         svg += "<text class=\"left\" x=\"5\" y=\"" +
                ShortMilsText(sizeLine + static_cast<std::int64_t>(i + 1) * 30 * LayoutUnitsPerMil) +
                "\" font-family=\"sans-serif\" font-size=\"24\" fill=\"#a00\">Does not fit: " +
-               XmlText(b.Prefix) + " " + XmlText(FileNameOf(b.Path)) + "</text>\n";
+               XmlText(b.Prefix()) + " " + XmlText(FileNameOf(b.Path)) + "</text>\n";
+        write(svg);
+        svg.clear();
     }
     svg += "</svg>\n";
+    write(svg);
+}
+
+std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers* layers) {
+    std::string svg;
+    WritePanelSvg(plan, fab, layers, [&](std::string_view piece) { svg += piece; });
     return svg;
 }
 

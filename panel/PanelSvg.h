@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "combine/PanelPlan.h"
 #include "panel/BoardSvg.h"
@@ -14,5 +16,9 @@ namespace zb {
 // shows those layers of every board, one group each, beneath the names.
 std::string PanelSvg(const PanelPlan& plan, const FabPanel* fab = nullptr,
                      const SvgLayers* layers = nullptr);
+// The same picture handed on a board at a time, so that a plan of many copies never stands
+// whole in memory.
+void WritePanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers* layers,
+                   const std::function<void(std::string_view)>& write);
 
 }  // namespace zb

@@ -80,7 +80,7 @@ TBoardItem::TBoardItem(const PlannedBoard& board, bool filled, bool drawn)
       filled_(filled && !drawn),
       drawn_(drawn),
       box_(SceneRect(board.Bounds)),
-      prefix_(FromBytes(board.Prefix)),
+      prefix_(FromBytes(board.Prefix())),
       // A copy added by filling says so, also where its colours are hard to tell apart.
       fileName_(FromBytes(FileNameOf(board.Path)) +
                 (board.Extra ? QStringLiteral(" (extra)") : QString())) {
@@ -154,7 +154,7 @@ void DrawPanel(QGraphicsScene& scene, const PanelPlan& plan, const FabPanel* fab
 }
 
 QString LeftOverText(const LeftOverBoard& board) {
-    return QStringLiteral("Does not fit: ") + FromBytes(board.Prefix) + QLatin1Char(' ') +
+    return QStringLiteral("Does not fit: ") + FromBytes(board.Prefix()) + QLatin1Char(' ') +
            FromBytes(FileNameOf(board.Path));
 }
 

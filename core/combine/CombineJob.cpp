@@ -43,6 +43,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
                            instance.Index = index;
                            instance.Row = row;
                            instance.Prefix = std::move(prefix);
+                           instance.PrefixIndex = index;
                            instance.Turns = copy.Turned.Turns();
                            instance.Position = *position;
                            instance.Offset.X = position->At.X - e.MinX;

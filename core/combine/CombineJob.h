@@ -10,6 +10,7 @@
 #include "combine/CombinedProject.h"
 #include "combine/JobRows.h"
 #include "combine/PanelOptions.h"
+#include "combine/Prefixes.h"
 #include "combine/TurnedLines.h"
 #include "format/ZBDFunctions.h"
 #include "geometry/Length.h"
@@ -21,7 +22,7 @@ namespace zb {
 // Placing with the packer instead of the column rule; lengths in layout units. The gaps are the
 // run's own, the maximum height is not used.
 struct PanelPacking {
-    std::int64_t Margin = 0;                 // kept free along the panel's edges
+    std::int64_t Margin = 0;  // kept free along the panel's edges
     // Kept free outside the margin: Width on the left and the right, Height at the bottom and
     // the top (a fab panel's frame and its gap). A given panel size includes it.
     Size Border;
@@ -53,9 +54,10 @@ struct CombineSettings {
 struct PlacedInstance {
     std::size_t Index = 0;  // counted over the whole run, from 0
     std::size_t Row = 0;
-    std::string Prefix;      // letters and "_"
-    std::int64_t Turns = 0;  // quarter turns applied
-    TBoardExtents Extents;   // of the turned project
+    std::string Prefix;           // letters and "_"
+    std::size_t PrefixIndex = 0;  // Prefix is PrefixOf(PrefixIndex)
+    std::int64_t Turns = 0;       // quarter turns applied
+    TBoardExtents Extents;        // of the turned project
     PanelPosition Position;
     Point Offset;         // moves the turned copy to its place on the panel
     bool Extra = false;   // added by filling the panel, after the job's copies
@@ -70,11 +72,12 @@ using ProgressCallback = std::function<void(std::size_t instanceIndex)>;
 
 // A copy of the job that the packer could not place on the panel.
 struct LeftOverCopy {
-    std::size_t Index = 0;
+    std::size_t Index = 0;  // the copy's place in the job, which gives its prefix
     std::size_t Row = 0;
-    std::string Prefix;
     std::int64_t Turns = 0;
     Size Board;  // of the turned board
+
+    std::string Prefix() const { return PrefixOf(Index); }
 };
 
 struct WalkOutcome {

@@ -122,8 +122,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!packed.Copies[i].Placed) {
             const Size board = packed.Copies[i].Turned ? items[i].Board.Turned() : items[i].Board;
-            outcome.Left.push_back(
-                {i, items[i].Row, PrefixOf(copies[i].Index), copies[i].Turns, board});
+            outcome.Left.push_back({copies[i].Index, items[i].Row, copies[i].Turns, board});
         }
     }
     if (!outcome.Left.empty() && visitorMerges)
@@ -132,6 +131,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     const Point centring = CentringShift(*settings.Pack, packSettings, packed.Extent);
 
     OptionsSurvey survey;
+    std::size_t nextExtra = items.size();
     for (std::size_t k = 0; k < packed.Copies.size(); ++k) {
         const PackedCopy& placed = packed.Copies[k];
         if (!placed.Placed)
@@ -144,9 +144,11 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         if (placed.Extra) {
             // Extra copies take the letters on from the job's last copy.
             instance.Prefix = letters + "_";
+            instance.PrefixIndex = nextExtra++;
             NextPrefix(letters);
         } else {
             instance.Prefix = PrefixOf(copies[placed.Item].Index);
+            instance.PrefixIndex = copies[placed.Item].Index;
         }
         JobCopy copy = ReadJobCopy(rows, row, bytes, placed.Turned);
         instance.Extents = copy.Extents;

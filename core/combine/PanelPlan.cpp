@@ -48,7 +48,7 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
     std::map<std::pair<std::string, std::int64_t>, std::shared_ptr<const BoardDrawing>> drawings;
     const auto visit = [&](const PlacedInstance& instance) {
         PlannedBoard board;
-        board.Prefix = instance.Prefix;
+        board.PrefixIndex = instance.PrefixIndex;
         board.Path = rows.Cell(JobRows::PathColumn, instance.Row);
         board.Turns = instance.Turns;
         board.Extra = instance.Extra;
@@ -91,7 +91,7 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
         plan.JobCopies = outcome.JobCopies;
         for (const LeftOverCopy& copy : outcome.Left) {
             plan.Left.push_back(
-                {copy.Prefix, rows.Cell(JobRows::PathColumn, copy.Row), copy.Turns, copy.Board});
+                {copy.Index, rows.Cell(JobRows::PathColumn, copy.Row), copy.Turns, copy.Board});
         }
     }
     return plan;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "combine/CombineJob.h"
+#include "combine/Prefixes.h"
 #include "drawing/BoardDrawing.h"
 #include "geometry/Box.h"
 #include "geometry/Contour.h"
@@ -14,8 +15,10 @@
 namespace zb {
 
 // One instance as it will stand on the panel.
+// A copy's prefix has about one letter for every 26 copies before it: the plan keeps its index
+// and spells it out on demand, so that its memory grows with the copies, not their square.
 struct PlannedBoard {
-    std::string Prefix;
+    std::size_t PrefixIndex = 0;  // PrefixOf gives the letters and "_"
     std::string Path;
     std::int64_t Turns = 0;
     std::size_t Column = 1;  // counted from 1, left to right; 0 when packed
@@ -28,6 +31,8 @@ struct PlannedBoard {
     // With PlanDetail::Drawings: what the copy draws, in its turned lines' coordinates (moved by
     // Offset onto the panel), one drawing shared by the copies of a project with one turn.
     std::shared_ptr<const BoardDrawing> Drawing;
+
+    std::string Prefix() const { return PrefixOf(PrefixIndex); }
 };
 
 // How much of each board a plan holds: its outlines, or also its drawing.
@@ -35,10 +40,12 @@ enum class PlanDetail { Outlines, Drawings };
 
 // A copy of the job that does not fit on the panel.
 struct LeftOverBoard {
-    std::string Prefix;
+    std::size_t PrefixIndex = 0;
     std::string Path;
     std::int64_t Turns = 0;
     Size Board;  // of the turned board
+
+    std::string Prefix() const { return PrefixOf(PrefixIndex); }
 };
 
 struct PanelPlan {

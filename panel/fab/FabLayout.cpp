@@ -65,7 +65,7 @@ std::vector<detail::TabBoard> TabBoards(const PanelPlan& plan, const FabSettings
     std::vector<detail::TabBoard> boards;
     for (const PlannedBoard& planned : plan.Boards) {
         detail::TabBoard board{
-            planned.Bounds, {}, planned.Prefix + " (" + FileNameOf(planned.Path) + ")"};
+            planned.Bounds, {}, planned.Prefix() + " (" + FileNameOf(planned.Path) + ")"};
         for (const Contour& outline : planned.Outlines)
             board.Rings.push_back(Flattened(outline, ArcTolerance));
         if (const BoardDrawing* drawing = planned.Drawing.get()) {

@@ -64,7 +64,7 @@ class PackWalkTest : public ::testing::Test {
             const std::int64_t turns = b.Turns % 4;
             const std::int64_t x = turns == 0 || turns == 1 ? b.Bounds.MinX : b.Bounds.MaxX;
             const std::int64_t y = turns == 0 || turns == 3 ? b.Bounds.MinY : b.Bounds.MaxY;
-            EXPECT_EQ(parts[2 * i], "part: " + b.Prefix + "U1");
+            EXPECT_EQ(parts[2 * i], "part: " + b.Prefix() + "U1");
             EXPECT_EQ(parts[2 * i + 1], "  pos: " + std::to_string(x) + " " + std::to_string(y) +
                                             " 0 " + std::to_string(turns * 90) + " 0");
         }
@@ -118,7 +118,7 @@ TEST_F(PackWalkTest, TurnsACopyOnlyWhenAllowed) {
     EXPECT_FALSE(unturned.AllFit());
     EXPECT_TRUE(unturned.Boards.empty());
     ASSERT_EQ(unturned.Left.size(), 2u);
-    EXPECT_EQ(unturned.Left[1].Prefix, "B_");
+    EXPECT_EQ(unturned.Left[1].Prefix(), "B_");
     EXPECT_EQ(unturned.Left[1].Board.Width, 600 * Mil);
     EXPECT_EQ(unturned.Left[1].Path, rows.rows[0][0]);
 
@@ -167,7 +167,7 @@ TEST_F(PackWalkTest, FillsThePanelWithExtraCopiesWhosePrefixesRunOn) {
                                  rows.rows[2][0]};
     const std::string prefixes[] = {"A_", "B_", "C_", "D_"};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(plan.Boards[i].Prefix, prefixes[i]);
+        EXPECT_EQ(plan.Boards[i].Prefix(), prefixes[i]);
         EXPECT_EQ(plan.Boards[i].Path, paths[i]) << i;
         EXPECT_EQ(plan.Boards[i].Extra, i >= 2);
     }

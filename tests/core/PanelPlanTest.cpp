@@ -56,7 +56,7 @@ TEST_F(PanelPlanTest, PlacesBoardsWhereTheCombineRunPutsThem) {
     const Lines parts = project.Parts.Lines();
     for (std::size_t i = 0; i < plan.Boards.size(); ++i) {
         const PlannedBoard& board = plan.Boards[i];
-        EXPECT_EQ(parts[2 * i], "part: " + board.Prefix + "U1");
+        EXPECT_EQ(parts[2 * i], "part: " + board.Prefix() + "U1");
         // The part sat at the unturned box's corner; turned once it sits at the box's upper-left.
         const std::int64_t px = board.Bounds.MinX;
         const std::int64_t py = board.Turns == 0 ? board.Bounds.MinY : board.Bounds.MaxY;
@@ -214,7 +214,7 @@ TEST_F(PanelPlanTest, DrawsThePlanAsWellFormedSvg) {
 TEST(PanelSvgTest, StaysWellFormedForAnyBytesInAName) {
     PanelPlan plan;
     PlannedBoard board;
-    board.Prefix = "A_";
+    board.PrefixIndex = 0;  // A_
     board.Path = "/tmp/\x01\xE9\xFF\"'.zbd";
     board.Bounds = {0, 0, 100 * Mil, 100 * Mil};
     plan.Boards.push_back(board);

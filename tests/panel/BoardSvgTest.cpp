@@ -63,10 +63,11 @@ TEST(BoardSvgTest, DrawsEachLayerOnceAndAPadOfATurnedCopyWhereItStands) {
     // (29464000, 58420000). C_ turns it a quarter turn clockwise, (x, y) to (y, -x), and moves it
     // by its offset; the picture is in mils, 50 from the panel's left and top, y down.
     const PlannedBoard& c = plan.Boards[2];
-    ASSERT_EQ(c.Prefix, "C_");
+    ASSERT_EQ(c.Prefix(), "C_");
     const double mil = static_cast<double>(LayoutUnitsPerMil);
     const double expectX = static_cast<double>(c.Offset.X + 59690000 - plan.Panel.MinX) / mil + 50;
-    const double expectY = static_cast<double>(plan.Panel.MaxY - (c.Offset.Y - 29464000)) / mil + 50;
+    const double expectY =
+        static_cast<double>(plan.Panel.MaxY - (c.Offset.Y - 29464000)) / mil + 50;
     const test::XmlElement* top = GroupOfClass(svg, "layer top-copper");
     const std::string href = top->FindAll("use")[2]->Attributes.at("href");
     const auto [tx, ty] = Translation(top->FindAll("use")[2]->Attributes.at("transform"));
@@ -86,7 +87,8 @@ TEST(BoardSvgTest, DrawsEachLayerOnceAndAPadOfATurnedCopyWhereItStands) {
 
 TEST(BoardSvgTest, NamesItsLayers) {
     EXPECT_EQ(SvgLayersNamed("all"), (SvgLayers{true, true, true, true, true, true, true}));
-    EXPECT_EQ(SvgLayersNamed("top,holes"), (SvgLayers{false, true, false, false, false, true, false}));
+    EXPECT_EQ(SvgLayersNamed("top,holes"),
+              (SvgLayers{false, true, false, false, false, true, false}));
     for (const char* bad : {"", "top,", "copper", "top,,holes"})
         EXPECT_EQ(SvgLayersNamed(bad), std::nullopt) << bad;
 }

@@ -17,7 +17,7 @@ constexpr Length mm = Millimetres(1);
 // One 40 x 30 mm board in a full frame, as a fab run plans it.
 PanelPlan OneBoard(bool newer, std::size_t parts, bool contourNumbers) {
     PlannedBoard board;
-    board.Prefix = "A_";
+    board.PrefixIndex = 0;  // A_
     board.Path = "one.zbd";
     board.Bounds = {7 * mm, 7 * mm, 47 * mm, 37 * mm};
     board.Outlines = {{{{{7 * mm, 7 * mm}, 0},

@@ -183,7 +183,7 @@ TEST_P(FabCentredTest, BlockInTheMiddleAndTheFrameFillingTheRest) {
                 return tab.Board == b && !tab.Other && reaches(tab.Shape);
             });
         };
-        const std::string name = built.Plan.Boards[b].Prefix;
+        const std::string name = built.Plan.Boards[b].Prefix();
         if (ends && box.MinY == block.MinY) {
             EXPECT_TRUE(heldAt([&](const Box& t) { return t.MinY < box.MinY; })) << name;
         }

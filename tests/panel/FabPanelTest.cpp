@@ -75,7 +75,7 @@ TEST(FabPanelTest, HoldsEveryBoardOfTheExamplesOnOneEdge) {
         EXPECT_EQ(panel.Edge.front().Outer.Bounds(), built.Plan.Panel);
         const auto tabs = panel.TabsPerBoard(built.Plan.Boards.size());
         for (std::size_t b = 0; b < tabs.size(); ++b)
-            EXPECT_GE(tabs[b], 2u) << built.Plan.Boards[b].Prefix;
+            EXPECT_GE(tabs[b], 2u) << built.Plan.Boards[b].Prefix();
         EXPECT_EQ(panel.ToolingHoles.size(), 3u);
         EXPECT_EQ(panel.Fiducials.size(), 3u);
         EXPECT_FALSE(panel.Bites.empty());
@@ -84,7 +84,7 @@ TEST(FabPanelTest, HoldsEveryBoardOfTheExamplesOnOneEdge) {
             const PlannedBoard& board = built.Plan.Boards.at(hole.Board.value());
             // Set into the board by the inset, as far from its edge.
             EXPECT_NEAR(DistanceToOutline(board, hole.At), double(FabSettings{}.BiteInset), 6000)
-                << board.Prefix;
+                << board.Prefix();
         }
         std::printf("%s: %lld x %lld nm, %zu tabs, %zu bites, %zu rings\n", job,
                     static_cast<long long>(built.Plan.Panel.Width()),

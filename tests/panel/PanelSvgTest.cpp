@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "combine/PanelPlan.h"
 #include "geometry/Length.h"
@@ -14,7 +16,7 @@ namespace {
 
 PanelPlan PlanOf(const Contour& outline) {
     PlannedBoard board;
-    board.Prefix = "A_";
+    board.PrefixIndex = 0;  // A_
     board.Path = "/boards/round.zbd";
     board.Outlines = {outline};
     board.Bounds = outline.Bounds();
@@ -41,6 +43,38 @@ TEST(PanelSvgTest, DrawsStraightSidesAsAPolygonAndArcsAsQuarterEllipses) {
         << round;
     const std::string clockwise = PanelSvg(PlanOf({{{{m, 0}, -90}, {{0, m}, 0}, {{0, 0}, 0}}}));
     EXPECT_NE(clockwise.find("A 100 100 0 0 1 50 50"), std::string::npos) << clockwise;
+}
+
+// A picture of many copies is far larger than their plan (each prefix has a letter for every 26
+// copies before it): it is handed on a board at a time, never whole.
+TEST(PanelSvgTest, HandsThePictureOnABoardAtATime) {
+    PanelPlan plan;
+    for (std::size_t i = 0; i < 60; ++i) {
+        PlannedBoard board;
+        board.PrefixIndex = i;
+        board.Path = "/boards/b.zbd";
+        board.Bounds = Box::Of({static_cast<Length>(i) * Mils(200), 0}, {Mils(100), Mils(100)});
+        plan.Panel.Include(board.Bounds);
+        plan.Boards.push_back(board);
+    }
+    std::vector<std::string> pieces;
+    WritePanelSvg(plan, nullptr, nullptr,
+                  [&](std::string_view piece) { pieces.emplace_back(piece); });
+    std::string whole;
+    std::size_t groups = 0;
+    for (const std::string& piece : pieces) {
+        std::size_t inPiece = 0;
+        for (std::size_t at = piece.find("<g class=\"board"); at != std::string::npos;
+             at = piece.find("<g class=\"board", at + 1))
+            ++inPiece;
+        EXPECT_LE(inPiece, 1u) << piece;
+        groups += inPiece;
+        whole += piece;
+    }
+    EXPECT_EQ(groups, 60u);
+    EXPECT_EQ(whole, PanelSvg(plan));
+    EXPECT_NE(whole.find("data-prefix=\"AAH_\""), std::string::npos);
+    EXPECT_NE(whole.find(">AZ_</text>"), std::string::npos);
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ DrawnPad RoundPad(DrawLayer layer, Point at, double diameter) {
 }
 
 // A copy as the plan gives it: outlines and box moved by the offset, the drawing shared.
-PlannedBoard Copy(const std::string& prefix, const std::string& file, Point offset,
+PlannedBoard Copy(std::size_t index, const std::string& file, Point offset,
                   const std::shared_ptr<const BoardDrawing>& drawing) {
     PlannedBoard board;
-    board.Prefix = prefix;
+    board.PrefixIndex = index;
     board.Path = "/boards/" + file;
     board.Offset = offset;
     for (const Contour& outline : drawing->Outlines) {
@@ -67,9 +67,8 @@ PanelPlan ThreeCopies() {
     flat->Pads.push_back(RoundPad(DrawLayer::BottomCopper, Mils(20, 30), 16));
     flat->Pads.push_back(RoundPad(DrawLayer::TopCopper, Mils(20, 30), 16));
     PanelPlan plan;
-    plan.Boards = {Copy("A_", "a.zbd", Mils(0, 100), turned),
-                   Copy("B_", "a.zbd", Mils(110, 100), turned),
-                   Copy("C_", "c.zbd", Mils(220, 0), flat)};
+    plan.Boards = {Copy(0, "a.zbd", Mils(0, 100), turned), Copy(1, "a.zbd", Mils(110, 100), turned),
+                   Copy(2, "c.zbd", Mils(220, 0), flat)};
     for (const PlannedBoard& board : plan.Boards)
         plan.Panel.Include(board.Bounds);
     return plan;
@@ -114,7 +113,7 @@ PanelPlan DotOnEveryLayer(QMap<DrawLayer, Point>& dots) {
         x += 40;
     }
     PanelPlan plan;
-    plan.Boards = {Copy("A_", "a.zbd", offset, drawing)};
+    plan.Boards = {Copy(0, "a.zbd", offset, drawing)};
     plan.Panel = plan.Boards[0].Bounds;
     return plan;
 }
@@ -269,7 +268,7 @@ void TDrawnPreviewTest::examplesPanel() {
                 if (pad.Layer != layer || !sized)
                     continue;
                 QVERIFY2(image.At(PadMiddle(pad, board.Offset)) == LayerColour(layer),
-                         qPrintable(QString::fromStdString(board.Prefix)));
+                         qPrintable(QString::fromStdString(board.Prefix())));
                 ++probed;
             }
         }

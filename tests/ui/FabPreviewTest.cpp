@@ -54,7 +54,8 @@ zb::PanelPlan OneBoardPlan() {
     zb::PanelPlan plan;
     plan.Packed = true;
     plan.Panel = {0, 0, Mm(60), Mm(40)};
-    plan.Boards.push_back({"A_", "a.zbd", 0, 0, false, {}, BoardBox, {Rectangle(BoardBox)}, 1, {}});
+    plan.Boards.push_back(
+        {0 /* A_ */, "a.zbd", 0, 0, false, {}, BoardBox, {Rectangle(BoardBox)}, 1, {}});
     return plan;
 }
 

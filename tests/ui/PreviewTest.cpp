@@ -192,7 +192,7 @@ void TPreviewTest::showsThePlanAndChangesNothing() {
         const QStringList names{"a.zbd", "a.zbd", "b.zbd"};
         for (int i = 0; i < boards.size(); ++i) {
             const zb::PlannedBoard& board = plan.Boards[static_cast<std::size_t>(i)];
-            QCOMPARE(boards[i]->Prefix(), QString::fromStdString(board.Prefix));
+            QCOMPARE(boards[i]->Prefix(), QString::fromStdString(board.Prefix()));
             QCOMPARE(boards[i]->FileName(), names[i]);
             QCOMPARE(boards[i]->Box(), SceneRect(board.Bounds));
             QCOMPARE(boards[i]->Outlines().size(), 1u);
