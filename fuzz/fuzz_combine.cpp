@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -88,8 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome walk = OutcomeOf([&] { return zb::test::PlainCombine(job, settings, walked); });
 
     if (run.Completed != walk.Completed || run.Error != walk.Error ||
-        combined.HasGraphics != walked.HasGraphics || BytesOf(combined) != BytesOf(walked))
+        combined.HasGraphics != walked.HasGraphics || BytesOf(combined) != BytesOf(walked)) {
+        std::fprintf(stderr, "combine: %d '%s'\nreference: %d '%s'\n", run.Completed,
+                     run.Error.c_str(), walk.Completed, walk.Error.c_str());
         std::abort();
+    }
 
     std::string streamedBytes;
     zb::StreamedCombine streamed([&](std::string_view piece) { streamedBytes.append(piece); },

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "WorkFolder.h"
+#include "base/Errors.h"
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
 
@@ -81,7 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteFile(loadPath, bytes);
 
     zb::TJobList loaded;
-    zb::LoadGridFromFile(loaded, loadPath);
+    try {
+        zb::LoadGridFromFile(loaded, loadPath);
+    } catch (const zb::Error&) {
+        // A path that a CR or NUL would join to or cut from another is refused whole: the job
+        // stays as it was.
+        if (loaded.RowCount() != zb::TJobList().RowCount() || !loaded.Cell(0, 0).empty())
+            std::abort();
+        return 0;
+    }
 
     zb::TJobList expected;
     for (const std::string& line : ReadingRulesLines(bytes)) {

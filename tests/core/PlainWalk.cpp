@@ -248,16 +248,18 @@ bool PlainCombine(const JobRows& rows, const CombineSettings& settings, TCombine
             // The board's box must end where a project file's coordinates still reach.
             const std::int64_t right = x + (std::int64_t{e.MaxX} - e.MinX);
             const std::int64_t top = y + (std::int64_t{e.MaxY} - e.MinY);
-            if (right > std::numeric_limits<std::int32_t>::max() ||
-                top > std::numeric_limits<std::int32_t>::max()) {
-                const bool beyondTop = top > std::numeric_limits<std::int32_t>::max();
+            constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+            constexpr std::int64_t least = std::numeric_limits<std::int32_t>::min();
+            if (right > most || top > most || x < least || y < least) {
+                const bool beyondTop = top > most;
+                const std::int64_t far = beyondTop ? top : right > most ? right : x < least ? x : y;
                 const std::string hint =
                     settings.MaxBoardHeight <= 0 ? "set a maximum height or a panel size"
                     : beyondTop                  ? "set a lower maximum height"
                                                  : "set a higher maximum height or a panel size";
                 throw ProjectError("Copy " + Letters(index) + "_ (" +
                                    path.substr(path.find_last_of('/') + 1) + ") would stand at " +
-                                   MillimetresText(beyondTop ? top : right) +
+                                   MillimetresText(far) +
                                    " mm, beyond the 2147.483 mm a project file can hold; " + hint);
             }
             // The lower-left corner of the board's box goes to the place.
