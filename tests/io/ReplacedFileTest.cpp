@@ -338,7 +338,8 @@ TEST(TemporaryFilesTest, TheFolderMayMoveMeanwhile) {
 }
 
 // A temporary file of a run that has ended is removed by the next run; one of a running
-// program, or of another name, stays.
+// program, or of another name, stays, and so do those of older versions that name no process
+// (their maker cannot be told, the six letters of mkstemp may even be digits).
 TEST_F(NamedTemporaries, StaleOnesOfEndedRunsAreRemoved) {
     test::TempDir dir;
     const pid_t ended = fork();
@@ -348,12 +349,14 @@ TEST_F(NamedTemporaries, StaleOnesOfEndedRunsAreRemoved) {
     const std::string stale = ".out.zbd.tmp-" + std::to_string(ended) + "-abcdefgh";
     const std::string running = ".out.zbd.tmp-" + std::to_string(getpid()) + "-abcdefgh";
     const std::string other = ".other.zbd.tmp-" + std::to_string(ended) + "-abcdefgh";
-    for (const std::string& name : {stale, running, other})
+    const std::string older = ".out.zbd.tmp-Xa3k9Q";
+    const std::string olderDigits = ".out.zbd.tmp-" + std::to_string(ended);
+    for (const std::string& name : {stale, running, other, older, olderDigits})
         test::WriteBytes(dir.Path(name), "left");
     Replace(dir.Path("out.zbd"));
-    EXPECT_EQ(Entries(dir),
-              (std::vector<std::string>{".other.zbd.tmp-" + std::to_string(ended) + "-abcdefgh",
-                                        running, "out.zbd"}));
+    std::vector<std::string> kept = {other, running, older, olderDigits, "out.zbd"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Entries(dir), kept);
 }
 
 TEST(HeldFilesTest, AllOrNothing) {
