@@ -256,6 +256,7 @@ int Run(const Options& options) {
     AppendInputs(job, options.Inputs, PrintDiagnostic);
     // Before anything is written.
     RefuseOutputOverInput(OutputsOf(options), InputsOf(job, options));
+    RefuseOutputsOverEachOther(OutputsOf(options));
     RefuseJobWithoutCopies(job);
     // All or nothing: the outputs other than OUT are prepared, and put in place only once OUT
     // is; a run that fails or stops leaves every one as it was.

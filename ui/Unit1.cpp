@@ -28,8 +28,8 @@
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
 #include "combine/CombineJob.h"
-#include "combine/JobInputs.h"
 #include "combine/CopyMerge.h"
+#include "combine/JobInputs.h"
 #include "combine/PanelPlan.h"
 #include "io/SameFile.h"
 #include "job/GridFunctions.h"
@@ -478,7 +478,11 @@ QString TForm1::Button2Click() {
     if (names.isEmpty())
         return {};
     const std::string path = ToBytes(names.first());
-    RefuseOutputOverInput({path}, ProjectPathsOf(job_));
+    // The job's own file is an input too: the panel over it would lose the job.
+    std::vector<std::string> inputs = ProjectPathsOf(job_);
+    if (!state_.File().empty())
+        inputs.push_back(state_.File());
+    RefuseOutputOverInput({path}, inputs);
     WriteCombinedProject(project_, path);
     return names.first();
 }

@@ -37,6 +37,11 @@ std::function<void(const std::string&)>& ReadHook() {
     return hook;
 }
 
+std::size_t& ProjectBound() {
+    static std::size_t bytes = ProjectBytes::LargestProject;
+    return bytes;
+}
+
 std::int64_t& StampResolution() {
     static std::int64_t nanoseconds = 1;
     return nanoseconds;
@@ -77,6 +82,10 @@ std::uint64_t ChecksumOf(std::string_view bytes) {
 
 void SetStampResolutionForTests(std::int64_t nanoseconds) {
     StampResolution() = nanoseconds;
+}
+
+void SetLargestProjectForTests(std::size_t bytes) {
+    ProjectBound() = bytes != 0 ? bytes : ProjectBytes::LargestProject;
 }
 
 void SetReadHookForTests(std::function<void(const std::string& path)> hook) {
@@ -122,7 +131,7 @@ void ProjectBytes::Read(const std::string& path) {
         return Error("The project \"" + PrintedPath(fullPath) +
                      "\" is larger than 1 GiB, more than any board needs");
     };
-    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > LargestProject) {
+    if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > ProjectBound()) {
         regular_ = false;
         close(fd);
         throw tooLarge();
@@ -149,14 +158,14 @@ void ProjectBytes::Read(const std::string& path) {
             const bool endsText = std::memchr(in.Data.get() + in.Size, '\0', got);
             in.Size += got;
             // A device or a pipe that yields more is cut off there.
-            return !endsText && in.Size <= LargestProject;
+            return !endsText && in.Size <= ProjectBound();
         });
     if (error != 0) {
         regular_ = false;
         close(fd);
         throw FileOpenError(fullPath, error);
     }
-    if (in.Size > LargestProject) {
+    if (in.Size > ProjectBound()) {
         regular_ = false;
         close(fd);
         throw tooLarge();

@@ -124,6 +124,11 @@ std::uint64_t ChecksumOf(std::string_view bytes);
 // so that a test can change the file exactly there. Empty: nothing is called.
 void SetReadHookForTests(std::function<void(const std::string& path)> hook);
 
+// For tests only: the bound of Read in place of LargestProject, so that a stream that yields
+// more is shown to stop without a gibibyte of memory (the message still names 1 GiB). 0: the
+// bound of every run.
+void SetLargestProjectForTests(std::size_t bytes);
+
 // For tests only: file times as a filesystem of this resolution keeps them (1: nanoseconds).
 void SetStampResolutionForTests(std::int64_t nanoseconds);
 

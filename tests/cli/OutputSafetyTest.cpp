@@ -67,6 +67,40 @@ const OverInputCase OverInputCases[] = {
 INSTANTIATE_TEST_SUITE_P(Outputs, OverInputTest, testing::ValuesIn(OverInputCases),
                          [](const auto& info) { return info.param.Name; });
 
+// Two outputs of one run onto one file: refused before anything is written, whichever two.
+TEST(OutputsOverEachOtherTest, StopBeforeAnythingIsWritten) {
+    const FixtureFolder dir;
+    WriteFile(dir / "out.zbd", Former);
+    fs::create_symlink("out.zbd", dir / "link.zbd");
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        std::string First, Second;
+    };
+    const Case cases[] = {
+        {"OutAndPicture", {"-o", "out.zbd", "--svg", "out.zbd"}, "out.zbd", "out.zbd"},
+        {"OutAndJobThroughALink",
+         {"-o", "out.zbd", "--save-job", "link.zbd"},
+         "out.zbd",
+         "link.zbd"},
+        {"NewJobAndPicture", {"--save-job", "new.x", "--svg", "./new.x"}, "new.x", "./new.x"},
+        {"Packed", {"--pack", "-o", "new.x", "--svg", "new.x"}, "new.x", "new.x"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"board.zbd"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const ToolResult run = RunTool(args, dir.Path());
+        EXPECT_EQ(run.Status, 1) << c.Name << ": " << run.Err;
+        EXPECT_EQ(LastLine(run.Err), "zbcombine: The outputs \"" + c.First + "\" and \"" +
+                                         c.Second +
+                                         "\" are one file; choose another file for one of them.")
+            << c.Name;
+        EXPECT_EQ(ReadFile(dir / "out.zbd"), Former) << c.Name;
+        EXPECT_TRUE(fs::is_symlink(dir / "link.zbd")) << c.Name;
+        EXPECT_FALSE(fs::exists(dir / "new.x")) << c.Name;
+    }
+}
+
 // Replacing a file renames a new one over its name: a second name of the old file (a hard
 // link that is no input) keeps the old bytes.
 TEST(OverInputTest, AHardLinkOfTheOutputKeepsItsBytes) {

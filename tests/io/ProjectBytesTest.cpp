@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestFiles.h"
@@ -89,6 +90,56 @@ TEST(ProjectBytesTest, RefusesAProjectOfMoreThanOneGibibyte) {
                   "The project \"" + huge + "\" is larger than 1 GiB, more than any board needs");
     }
     EXPECT_EQ(LinesOf(bytes), std::vector<std::string>{"[options]"});
+}
+
+// A stream has no size to refuse it by: it is read until it has yielded more than the bound,
+// and no further. The bound is lowered here so that no gibibyte is held; the writer's count
+// shows where the read stopped.
+TEST(ProjectBytesTest, AStreamThatYieldsMoreThanTheBoundStopsThere) {
+    constexpr std::size_t Bound = std::size_t{1} << 20;
+    struct Lowered {
+        Lowered() { detail::SetLargestProjectForTests(Bound); }
+        ~Lowered() { detail::SetLargestProjectForTests(0); }
+    } lowered;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const std::string line = "[options]\r\n";
+    constexpr std::size_t Offered = 4 * Bound;
+    std::thread writer([&] {
+        std::string chunk;
+        while (chunk.size() < 4096)
+            chunk += line;
+        for (std::size_t sent = 0; sent < Offered;) {
+            const ssize_t put =
+                write(ends[1], chunk.data(), std::min(chunk.size(), Offered - sent));
+            if (put <= 0)
+                break;
+            sent += static_cast<std::size_t>(put);
+        }
+        close(ends[1]);
+    });
+    // Opened anew through its name, as a FIFO named as a project is.
+    const std::string named = "/proc/self/fd/" + std::to_string(ends[0]);
+    detail::ProjectBytes bytes;
+    std::string error;
+    try {
+        bytes.Read(named);
+    } catch (const Error& e) {
+        error = e.what();
+    }
+    // What the read left in the pipe.
+    std::size_t left = 0;
+    char buffer[65536];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        left += static_cast<std::size_t>(got);
+    writer.join();
+    close(ends[0]);
+    EXPECT_EQ(error,
+              "The project \"" + named + "\" is larger than 1 GiB, more than any board needs");
+    const std::size_t taken = Offered - left;
+    EXPECT_GT(taken, Bound);
+    // A pipe yields at most its buffer at a time.
+    EXPECT_LE(taken, Bound + 2 * sizeof buffer);
 }
 
 // Called between the stat and the read of every real read, for as long as it lives.

@@ -338,7 +338,8 @@ TEST(TemporaryFilesTest, TheFolderMayMoveMeanwhile) {
 }
 
 // A temporary file of a run that has ended is removed by the next run; one of a running
-// program, or of another name, stays.
+// program, or of another name, stays, and so do those of older versions that name no process
+// (their maker cannot be told, the six letters of mkstemp may even be digits).
 TEST_F(NamedTemporaries, StaleOnesOfEndedRunsAreRemoved) {
     test::TempDir dir;
     const pid_t ended = fork();
@@ -348,12 +349,14 @@ TEST_F(NamedTemporaries, StaleOnesOfEndedRunsAreRemoved) {
     const std::string stale = ".out.zbd.tmp-" + std::to_string(ended) + "-abcdefgh";
     const std::string running = ".out.zbd.tmp-" + std::to_string(getpid()) + "-abcdefgh";
     const std::string other = ".other.zbd.tmp-" + std::to_string(ended) + "-abcdefgh";
-    for (const std::string& name : {stale, running, other})
+    const std::string older = ".out.zbd.tmp-Xa3k9Q";
+    const std::string olderDigits = ".out.zbd.tmp-" + std::to_string(ended);
+    for (const std::string& name : {stale, running, other, older, olderDigits})
         test::WriteBytes(dir.Path(name), "left");
     Replace(dir.Path("out.zbd"));
-    EXPECT_EQ(Entries(dir),
-              (std::vector<std::string>{".other.zbd.tmp-" + std::to_string(ended) + "-abcdefgh",
-                                        running, "out.zbd"}));
+    std::vector<std::string> kept = {other, running, older, olderDigits, "out.zbd"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Entries(dir), kept);
 }
 
 TEST(HeldFilesTest, AllOrNothing) {
@@ -417,6 +420,49 @@ TEST(SameFileTest, AnOutputThatIsAnInputByIdentity) {
               }),
               "The panel would replace its own input \"" + dir.Path("link.zbd") +
                   "\"; choose another file");
+}
+
+// Two outputs of one run that are put in place as one file: the second would bury the first.
+TEST(SameFileTest, OutputsThatAreOneFile) {
+    test::TempDir dir;
+    test::WriteBytes(dir.Path("out.zbd"), "o");
+    ASSERT_EQ(symlink("out.zbd", dir.Path("link.zbd").c_str()), 0);
+    ASSERT_EQ(link(dir.Path("out.zbd").c_str(), dir.Path("hard.zbd").c_str()), 0);
+    ASSERT_EQ(mkdir(dir.Path("sub").c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(dir.Path("fifo").c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> Outputs;
+        bool Same;
+    };
+    const Case cases[] = {
+        {{dir.Path("out.zbd"), dir.Path("out.zbd")}, true},
+        {{dir.Path("out.zbd"), dir.Path("link.zbd")}, true},
+        {{dir.Path("hard.zbd"), dir.Path("out.zbd")}, true},
+        // Names that do not exist yet: the same name in the same folder, however written.
+        {{dir.Path("new.zbd"), dir.Path("./new.zbd")}, true},
+        {{dir.Path("new.zbd"), dir.Path("sub/../new.zbd")}, true},
+        {{dir.Path("no/such/new.zbd"), dir.Path("no/such/./new.zbd")}, true},
+        {{dir.Path("a.zbd"), dir.Path("other.svg"), dir.Path("a.zbd")}, true},
+        {{dir.Path("new.zbd"), dir.Path("sub/new.zbd")}, false},
+        {{dir.Path("out.zbd"), dir.Path("new.zbd")}, false},
+        // Streams are written into, so nothing of one is lost under another.
+        {{"-", "-", "/dev/stdout", "/dev/stderr", "/dev/null", "/dev/null"}, false},
+        {{dir.Path("fifo"), dir.Path("fifo")}, false},
+        {{dir.Path("out.zbd")}, false},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& output : c.Outputs)
+            shown += output + " ";
+        EXPECT_EQ(OutputsOverEachOther(c.Outputs).has_value(), c.Same) << shown;
+    }
+    EXPECT_EQ(ErrorOf([&] {
+                  RefuseOutputsOverEachOther(
+                      {dir.Path("out.zbd"), "-", dir.Path("new.svg"), dir.Path("link.zbd")});
+              }),
+              "The outputs \"" + dir.Path("out.zbd") + "\" and \"" + dir.Path("link.zbd") +
+                  "\" are one file; choose another file for one of them");
+    EXPECT_EQ(ErrorOf([&] { RefuseOutputsOverEachOther({dir.Path("out.zbd"), "-"}); }), "");
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class TSaveDialogsTest : public QObject {
     void bothAskBeforeReplacing();
     void neitherReplacesAProjectOfTheJob();
     void aJobWithoutCopiesIsRefused();
+    void processLeavesTheJobFileOfTheJob();
 
   private:
     std::unique_ptr<TWindowFixture> f_;
@@ -105,6 +106,48 @@ void TSaveDialogsTest::aJobWithoutCopiesIsRefused() {
     QCOMPARE(f_->Boxes.Failures, QStringList{"The job has no copies."});
     QCOMPARE(f_->Dialogs.Requests.size(), 1u);  // the open dialog only
     QVERIFY(!QFile::exists(f_->Path("out.zbd")));
+}
+
+// The job file the job was saved to or loaded from is an input of Process as its projects are;
+// Save Job onto it stays what it is for.
+void TSaveDialogsTest::processLeavesTheJobFileOfTheJob() {
+    TForm1& form = *f_->Form;
+    const QString a = f_->Write("a.zbd", Project(100, 50));
+    f_->Dialogs.Answer({a});
+    QTest::mouseClick(form.Button3, Qt::LeftButton);
+    const QString job = f_->Path("job.zbq");
+    f_->Dialogs.Answer({job});
+    form.SaveBuild1->trigger();
+    QVERIFY(f_->Boxes.Failures.isEmpty());
+    const QByteArray saved = TWindowFixture::Read(job);
+    QVERIFY(saved.startsWith(a.toUtf8() + ",0,1"));
+    const QString expected =
+        "The panel would replace its own input \"" + job + "\"; choose another file.";
+    f_->Dialogs.Answer({job});
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(f_->Boxes.Failures, QStringList{expected});
+    QCOMPARE(TWindowFixture::Read(job), saved);
+    form.SaveJob1->trigger();
+    QCOMPARE(f_->Boxes.Failures, QStringList{expected});
+    QCOMPARE(TWindowFixture::Read(job), saved);
+
+    // Loaded into a new job, the file loaded is the job's.
+    form.NewJob1Click();
+    const QString loaded = f_->Write("loaded.zbq", saved);
+    f_->Dialogs.Answer({loaded});
+    form.OpenJob1->trigger();
+    QCOMPARE(form.Job().RowCount(), 1u);
+    f_->Dialogs.Answer({loaded});
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(f_->Boxes.Failures.size(), 2);
+    QCOMPARE(f_->Boxes.Failures.last(),
+             "The panel would replace its own input \"" + loaded + "\"; choose another file.");
+    QCOMPARE(TWindowFixture::Read(loaded), saved);
+    // Another name is written.
+    f_->Dialogs.Answer({f_->Path("panel.zbd")});
+    QTest::mouseClick(form.Button4, Qt::LeftButton);
+    QCOMPARE(f_->Boxes.Failures.size(), 2);
+    QVERIFY(QFile::exists(f_->Path("panel.zbd")));
 }
 
 QTEST_MAIN(TSaveDialogsTest)
