@@ -47,6 +47,22 @@ FrameKind FrameValue(std::string_view name, std::string_view text) {
     return *frame;
 }
 
+CutKind CutsValue(std::string_view name, std::string_view text) {
+    const auto cuts = CutNamed(text);
+    if (!cuts)
+        throw UsageError(std::string(name) + " takes tabs or vscore, not " + Quoted(text));
+    return *cuts;
+}
+
+Length ScoreWidthValue(std::string_view name, std::string_view text) {
+    const auto width = LengthUpTo(text, MaxDrill);
+    if (!width) {
+        throw UsageError(std::string(name) + " takes a length above 0 and up to 10 mm, " +
+                         std::string(Units) + ", not " + Quoted(text));
+    }
+    return *width;
+}
+
 Length WidthValue(std::string_view name, std::string_view text) {
     const auto width = LengthUpTo(text, MaxWidth);
     if (!width) {

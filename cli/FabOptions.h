@@ -12,6 +12,10 @@ namespace zb::cli {
 
 // "full", "rails-tb", "rails-lr" or "none".
 FrameKind FrameValue(std::string_view name, std::string_view text);
+// "tabs" or "vscore".
+CutKind CutsValue(std::string_view name, std::string_view text);
+// The drawn width of the scoring lines: above 0 and up to 10 mm.
+Length ScoreWidthValue(std::string_view name, std::string_view text);
 // The width of the frame or of a tab: above 0 and up to 100 mm.
 Length WidthValue(std::string_view name, std::string_view text);
 // The clearance of tabs from what is on the boards, or the bites' inset: 0 up to 10 mm.

@@ -141,6 +141,8 @@ constexpr ValueOption ValueOptions[] = {
     {"--svg-layers", [](Parse& p, V n, V v) { p.Result.Layers = LayersValue(n, v); }},
     {"--threads", [](Parse& p, V n, V v) { p.Result.Threads = ThreadCount(n, v); }},
     {"--frame", [](Parse& p, V n, V v) { p.Fab.Frame = FrameValue(n, v); }, true},
+    {"--cuts", [](Parse& p, V n, V v) { p.Fab.Cuts = CutsValue(n, v); }, true},
+    {"--score-width", [](Parse& p, V n, V v) { p.Fab.ScoreWidth = ScoreWidthValue(n, v); }, true},
     {"--frame-width", [](Parse& p, V n, V v) { p.Fab.FrameWidth = WidthValue(n, v); }, true},
     {"--tab-width", [](Parse& p, V n, V v) { p.Fab.TabWidth = WidthValue(n, v); }, true},
     {"--mouse-bites", [](Parse& p, V n, V v) { p.Fab.Bites = MouseBitesValue(n, v); }, true},
@@ -235,6 +237,15 @@ void CheckFab(const Parse& p) {
         if (p.Given.contains(other))
             throw UsageError(std::string(other) + " does not go with --fab");
     }
+    // Scored boards touch and hold each other: gaps, tabs and bites mean nothing to them.
+    const bool scored = p.Fab.Cuts == CutKind::VScore;
+    for (const std::string_view other :
+         {"--hgap", "--vgap", "--tab-width", "--mouse-bites", "--tab-clearance", "--bite-inset"}) {
+        if (scored && p.Given.contains(other))
+            throw UsageError(std::string(other) + " does not go with --cuts vscore");
+    }
+    if (!scored && p.Given.contains("--score-width"))
+        throw UsageError("--score-width needs --cuts vscore");
     if (p.Fab.Frame == FrameKind::None && p.Given.contains("--frame-width"))
         throw UsageError("--frame-width does not go with --frame none");
     if (p.Fab.Bites && p.Fab.TabWidth < p.Fab.Bites->Drill) {

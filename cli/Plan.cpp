@@ -39,8 +39,40 @@ std::string FrameText(const FabSettings& fab) {
     return "no frame";
 }
 
+// Each line by where it runs, x for the upright ones and y for the level ones.
+std::string ScoreList(const std::string& head, const std::vector<Length>& at) {
+    std::string text = head;
+    for (std::size_t i = 0; i < at.size(); ++i)
+        text += (i == 0 ? " " : ", ") + MillimetresText(at[i]);
+    return text + (at.empty() ? " none\n" : " mm\n");
+}
+
+std::string ScoredText(const FabPanel& fab) {
+    const FabSettings& s = fab.Settings;
+    std::string text = "Fab panel: " + FrameText(s) + ", boards scored apart with no gap, " +
+                       Plural(fab.ScoresX.size() + fab.ScoresY.size(), "scoring line") + " drawn " +
+                       LengthText(s.ScoreWidth) + " wide across the panel\n";
+    text += ScoreList("Scores at x:", fab.ScoresX) + ScoreList("Scores at y:", fab.ScoresY);
+    if (!fab.ToolingHoles.empty())
+        text += "Holes: " + Plural(fab.ToolingHoles.size(), "tooling hole") + " of " +
+                DrillText(fab.ToolingHoles.front().Drill) +
+                "; without copper, to be made non-plated\n";
+    if (!fab.Fiducials.empty())
+        text += "Fiducials: " + std::to_string(fab.Fiducials.size()) + " on the top and " +
+                std::to_string(fab.Fiducials.size()) + " on the bottom, " +
+                LengthText(s.Fiducials->Copper) + " copper in a " +
+                LengthText(s.Fiducials->Opening) + " mask opening\n";
+    if (fab.Label)
+        text += "Label: \"" + fab.Label->Text + "\" on the top silkscreen\n";
+    return text;
+}
+
 void WriteFab(const PanelPlan& plan, const FabPanel& fab, const TextSink& write) {
     const FabSettings& s = fab.Settings;
+    if (s.Cuts == CutKind::VScore) {
+        write(ScoredText(fab));
+        return;
+    }
     std::string text = "Fab panel: " + FrameText(s) + ", routed gap " +
                        LengthText(fab.HorizontalGap) + " across and " +
                        LengthText(fab.VerticalGap) + " up, " + Plural(fab.Tabs.size(), "tab") +

@@ -22,14 +22,26 @@ std::string_view KeywordOf(std::string_view line) {
     return line.substr(0, line.find_first_of(" \t"));
 }
 
-void SetOptionValues(LineList& options,
-                     const std::vector<std::pair<std::string, std::string>>& values) {
+void SetOptionValues(LineList& options, const PanelAdditions& additions) {
+    const auto& values = additions.OptionValues;
+    const auto& edits = additions.OptionEdits;
     LineList edited;
     for (const std::string& line : options.Lines()) {
         const std::string_view keyword = KeywordOf(line);
-        const auto value = std::find_if(values.begin(), values.end(),
-                                        [&](const auto& entry) { return entry.first == keyword; });
-        edited.Append(value == values.end() ? line : value->first + " " + value->second);
+        const auto named = [&](const auto& entry) { return entry.first == keyword; };
+        const auto value = std::find_if(values.begin(), values.end(), named);
+        const auto edit = std::find_if(edits.begin(), edits.end(), named);
+        if (value != values.end()) {
+            edited.Append(value->first + " " + value->second);
+        } else if (edit != edits.end()) {
+            const std::size_t start =
+                line.find_first_not_of(" \t", line.find(edit->first) + edit->first.size());
+            const std::string old = start == std::string::npos ? "" : line.substr(start);
+            edited.Append(edit->first + " " +
+                          edit->second(old.substr(0, old.find_first_of(" \t"))));
+        } else {
+            edited.Append(line);
+        }
     }
     options = std::move(edited);
 }
@@ -38,14 +50,17 @@ void SetOptionValues(LineList& options,
 
 void AddPanelLines(TCombinedProject& project, const PanelAdditions& additions,
                    detail::SectionSet sections) {
-    if ((sections & In(SectionKind::Options)) && !additions.OptionValues.empty())
-        SetOptionValues(project.Options, additions.OptionValues);
+    if ((sections & In(SectionKind::Options)) &&
+        !(additions.OptionValues.empty() && additions.OptionEdits.empty()))
+        SetOptionValues(project.Options, additions);
     if (sections & In(SectionKind::Footprints))
         AppendAll(project.Footprints, additions.Footprints);
     if ((sections & In(SectionKind::Board)) && additions.Board) {
         project.Board.Clear();
         AppendAll(project.Board, *additions.Board);
     }
+    if ((sections & In(SectionKind::Graphics)) && project.HasGraphics)
+        AppendAll(project.Graphics, additions.Graphics);
     if (sections & In(SectionKind::Parts))
         AppendAll(project.Parts, additions.Parts);
     if (sections & In(SectionKind::Texts))

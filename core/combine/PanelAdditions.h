@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,14 +16,17 @@ namespace zb {
 struct PanelAdditions {
     // Option lines whose keyword (with its colon) is given get the value instead of theirs.
     std::vector<std::pair<std::string, std::string>> OptionValues;
+    // Option lines whose keyword is given get the value the function makes of theirs.
+    std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> OptionEdits;
     std::vector<std::string> Footprints;
     std::optional<std::vector<std::string>> Board;  // replaces the board section
+    std::vector<std::string> Graphics;  // dropped where the project has no graphics section
     std::vector<std::string> Parts;
     std::vector<std::string> Texts;
 
     bool Empty() const {
-        return OptionValues.empty() && Footprints.empty() && !Board && Parts.empty() &&
-               Texts.empty();
+        return OptionValues.empty() && OptionEdits.empty() && Footprints.empty() && !Board &&
+               Graphics.empty() && Parts.empty() && Texts.empty();
     }
 };
 

@@ -73,9 +73,12 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
             board.Drawing = drawing;
         }
         plan.Newer = plan.Newer || IsNewerVersion(instance.Options.Version).value_or(false);
-        if (instance.Options.Has)
+        if (instance.Options.Has) {
             plan.ContourNumbers =
                 ReadsBy(VersionRule::ContourNumbers, instance.Options.Version).value_or(false);
+            plan.LongGraphicLines =
+                ReadsBy(VersionRule::LongGraphicLines, instance.Options.Version).value_or(false);
+        }
         plan.Panel.Include(board.Bounds);
         plan.Boards.push_back(std::move(board));
     };

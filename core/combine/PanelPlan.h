@@ -61,6 +61,8 @@ struct PanelPlan {
     // The panel's file version (the last copy's options', which it takes) numbers the contours
     // of corners where older ones flag a contour's last corner.
     bool ContourNumbers = false;
+    // Its graphics lines carry one more field.
+    bool LongGraphicLines = false;
     std::size_t JobCopies = 0;        // packed: the copies the job asks for
     std::vector<LeftOverBoard> Left;  // packed: the job's copies that do not fit
 

@@ -13,6 +13,8 @@ enum class VersionRule {
     ContourNumbers,
     // Layers numbered three higher, `[graphics]` and `[merges]` read, longer outline lines.
     NewerLayers,
+    // `line:` and `polyline:` of `[graphics]` carry one more field, -1.
+    LongGraphicLines,
 };
 
 struct VersionChange {
@@ -23,6 +25,7 @@ struct VersionChange {
 inline constexpr VersionChange VersionChanges[] = {
     {VersionRule::ContourNumbers, "2.0"},
     {VersionRule::NewerLayers, "2.0199"},
+    {VersionRule::LongGraphicLines, "2.033"},
 };
 
 // Whether a file of `version` reads by `rule`; nullopt for a version that is no decimal number.

@@ -160,16 +160,22 @@ std::optional<std::string> FabSettingsProblem(const FabSettings& fab, Length hor
              "Without a frame the panel is the boards' own box",
              c.CommandLine() ? "give a --frame or no --panel"
                              : "choose a frame or leave the panel's size empty");
-    CheckGap(c, horizontalGap, FabSetting::HorizontalGap);
-    CheckGap(c, verticalGap, FabSetting::VerticalGap);
+    // Scored boards touch: no gap, no tabs, no bites to weigh.
+    const bool tabs = fab.Cuts == CutKind::Tabs;
+    if (tabs) {
+        CheckGap(c, horizontalGap, FabSetting::HorizontalGap);
+        CheckGap(c, verticalGap, FabSetting::VerticalGap);
+    }
     if (fab.Frame != FrameKind::None)
         c.Refuse(fab.FrameWidth < SmallestWidth,
                  "A frame of " + Mm(fab.FrameWidth) + " is too narrow to hold the panel",
                  FabSetting::FrameWidth, SmallestWidth, true);
-    c.Refuse(fab.TabWidth < SmallestWidth,
-             "Tabs of " + Mm(fab.TabWidth) + " are too narrow to hold a board",
-             FabSetting::TabWidth, SmallestWidth, true);
-    CheckBites(c);
+    if (tabs) {
+        c.Refuse(fab.TabWidth < SmallestWidth,
+                 "Tabs of " + Mm(fab.TabWidth) + " are too narrow to hold a board",
+                 FabSetting::TabWidth, SmallestWidth, true);
+        CheckBites(c);
+    }
     CheckMarks(c);
     CheckLabel(c);
     return c.Problem;

@@ -9,6 +9,7 @@
 #include "panel/fab/FrameMarks.h"
 #include "panel/fab/LabelText.h"
 #include "panel/fab/TabPlacement.h"
+#include "panel/fab/VScore.h"
 
 namespace zb {
 
@@ -316,8 +317,21 @@ FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
     if (const auto problem =
             FabSettingsProblem(fab, panel.HorizontalGap, panel.VerticalGap, panelGiven, wording))
         throw FabError(*problem);
+    const bool scored = fab.Cuts == CutKind::VScore;
+    if (scored)
+        detail::CheckScoredGrid(plan, wording);
     panel.Outer = plan.Panel;
+    // Without a frame the scored panel is the grid itself.
+    if (scored && fab.Frame == FrameKind::None && !plan.Boards.empty())
+        panel.Outer = FrameWindow(plan, panel);
     panel.Frame = FramePieces(panel.Outer, FrameWindow(plan, panel), fab.Frame);
+    if (scored) {
+        PlaceFrameMarks(panel, wording);
+        PlaceLabel(panel, wording);
+        detail::PlaceScoreLines(panel, plan);
+        detail::ScoredEdge(panel, plan);
+        return panel;
+    }
     const std::vector<detail::TabBoard> boards = TabBoards(plan, fab);
     detail::PlacedTabs tabs = PlaceTabsOrSayHow(boards, panel, wording);
     panel.Tabs = std::move(tabs.Tabs);

@@ -4,6 +4,7 @@
 #include "format/FileVersions.h"
 #include "panel/fab/FabPanel.h"
 #include "panel/fab/LabelText.h"
+#include "panel/fab/VScore.h"
 
 namespace zb {
 
@@ -169,6 +170,10 @@ PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel) {
     AddFrameMarks(out, panel);
     if (panel.Label)
         out.Texts.push_back(LabelLine(*panel.Label, plan.Newer));
+    if (panel.Settings.Cuts == CutKind::VScore) {
+        out.Graphics = ScoreGraphicLines(panel, plan.LongGraphicLines);
+        out.OptionEdits.emplace_back("cam_layers:", WithScribingCamLayer);
+    }
 
     const std::size_t added = static_cast<std::size_t>(
         std::count_if(out.Parts.begin(), out.Parts.end(),

@@ -28,8 +28,10 @@ std::vector<std::size_t> FabPanel::TabsPerBoard(std::size_t boards) const {
 CombineSettings FabCombineSettings(const CombineSettings& settings, const FabSettings& fab) {
     CombineSettings out = settings;
     PanelPacking pack = settings.Pack.value_or(PanelPacking{});
-    const Length hgap = pack.HorizontalGap.value_or(FabGap);
-    const Length vgap = pack.VerticalGap.value_or(FabGap);
+    // Scored boards stand edge to edge, the outer ones against the frame.
+    const bool scored = fab.Cuts == CutKind::VScore;
+    const Length hgap = scored ? 0 : pack.HorizontalGap.value_or(FabGap);
+    const Length vgap = scored ? 0 : pack.VerticalGap.value_or(FabGap);
     pack.HorizontalGap = hgap;
     pack.VerticalGap = vgap;
     // A frame wider than asked fills whatever room a given panel leaves around the boards.

@@ -60,6 +60,10 @@ struct FabPanel {
     std::vector<PanelHole> ToolingHoles;
     std::vector<Point> Fiducials;  // each one on the top and on the bottom
     std::optional<PanelLabel> Label;
+    // Scored boards: where the scoring lines run from edge to edge, upright ones by x, level
+    // ones by y.
+    std::vector<Length> ScoresX;
+    std::vector<Length> ScoresY;
     // The union of frame, boards and tabs: every ring, outer ones and holes, is routed.
     std::vector<Region> Edge;
 

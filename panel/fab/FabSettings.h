@@ -16,6 +16,14 @@ enum class FrameKind { Full, RailsTopBottom, RailsLeftRight, None };
 std::string_view FrameName(FrameKind frame);
 std::optional<FrameKind> FrameNamed(std::string_view name);
 
+// How the boards come apart: routed round and held by tabs, or standing edge to edge in a grid
+// scored along every line where they meet.
+enum class CutKind { Tabs, VScore };
+
+// "tabs", "vscore".
+std::string_view CutName(CutKind cuts);
+std::optional<CutKind> CutNamed(std::string_view name);
+
 // Holes along a board's edge of each tab, where the board breaks off.
 struct MouseBites {
     Length Drill = Mils(24);  // the drill file writes whole mils
@@ -49,6 +57,9 @@ struct FabSettings {
     // The bites' centres into the board from its edge, so that a break leaves its nubs within
     // the outline.
     Length BiteInset = Millimetres(1) / 4;
+    CutKind Cuts = CutKind::Tabs;
+    Length ScoreWidth =
+        Millimetres(1) / 10;  // the scoring lines as drawn; the groove is the house's
 
     friend bool operator==(const FabSettings&, const FabSettings&) = default;
 };
