@@ -111,6 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expect.Height = panel.Outer.Height();
     expect.HorizontalGap = panel.HorizontalGap;
     expect.VerticalGap = panel.VerticalGap;
+    // The bites stand inside the boards' edges by the panel's inset.
+    expect.BiteInset = panel.Settings.BiteInset;
     for (const zb::PlannedBoard& board : plan.Boards) {
         zb::test::FabBoard expected{board.Prefix(), board.Bounds.MinX, board.Bounds.MinY,
                                     board.Bounds.MaxX, board.Bounds.MaxY};
