@@ -23,20 +23,25 @@ struct LengthField {
     bool (*InUse)(const TFabChoices&);
 };
 
-const std::array<LengthField, 12> LengthFields{{
+bool Tabbed(const TFabChoices& c) {
+    return c.Cuts == CutKind::Tabs;
+}
+
+bool Bitten(const TFabChoices& c) {
+    return Tabbed(c) && c.Bites;
+}
+
+const std::array<LengthField, 13> LengthFields{{
     {"FrameWidthMm", &TFabChoices::FrameWidthMm, true, "frame width",
      [](const TFabChoices& c) { return c.Frame != FrameKind::None; }},
-    {"GapMm", &TFabChoices::GapMm, true, "routed gap", [](const TFabChoices&) { return true; }},
-    {"TabWidthMm", &TFabChoices::TabWidthMm, true, "tab width",
-     [](const TFabChoices&) { return true; }},
-    {"TabClearanceMm", &TFabChoices::TabClearanceMm, true, "tab clearance",
-     [](const TFabChoices&) { return true; }},
-    {"BiteDrillMils", &TFabChoices::BiteDrillMils, false, "mouse bites' drill",
-     [](const TFabChoices& c) { return c.Bites; }},
-    {"BitePitchMm", &TFabChoices::BitePitchMm, true, "mouse bites' pitch",
-     [](const TFabChoices& c) { return c.Bites; }},
-    {"BiteInsetMm", &TFabChoices::BiteInsetMm, true, "mouse bites' inset",
-     [](const TFabChoices& c) { return c.Bites; }},
+    {"GapMm", &TFabChoices::GapMm, true, "routed gap", Tabbed},
+    {"TabWidthMm", &TFabChoices::TabWidthMm, true, "tab width", Tabbed},
+    {"TabClearanceMm", &TFabChoices::TabClearanceMm, true, "tab clearance", Tabbed},
+    {"BiteDrillMils", &TFabChoices::BiteDrillMils, false, "mouse bites' drill", Bitten},
+    {"BitePitchMm", &TFabChoices::BitePitchMm, true, "mouse bites' pitch", Bitten},
+    {"BiteInsetMm", &TFabChoices::BiteInsetMm, true, "mouse bites' inset", Bitten},
+    {"ScoreWidthMm", &TFabChoices::ScoreWidthMm, true, "score width",
+     [](const TFabChoices& c) { return c.Cuts == CutKind::VScore; }},
     {"ToolingDrillMils", &TFabChoices::ToolingDrillMils, false, "tooling holes' drill",
      [](const TFabChoices& c) { return c.ToolingHoles; }},
     {"FiducialCopperMm", &TFabChoices::FiducialCopperMm, true, "fiducials' copper",
@@ -74,6 +79,7 @@ TFabChoices TFabChoices::Load(const QSettings& store) {
     c.On = store.value(Key("On"), false).toBool();
     c.Frame =
         FrameNamed(store.value(Key("Frame")).toString().toStdString()).value_or(FrameKind::Full);
+    c.Cuts = CutNamed(store.value(Key("Cuts")).toString().toStdString()).value_or(CutKind::Tabs);
     for (const LengthField& field : LengthFields) {
         const QString text = store.value(Key(field.Key)).toString();
         if (SideUnits(text, field.Millimetres))
@@ -89,6 +95,7 @@ TFabChoices TFabChoices::Load(const QSettings& store) {
 void TFabChoices::Save(QSettings& store) const {
     store.setValue(Key("On"), On);
     store.setValue(Key("Frame"), QString::fromLatin1(FrameName(Frame)));
+    store.setValue(Key("Cuts"), QString::fromLatin1(CutName(Cuts)));
     for (const LengthField& field : LengthFields)
         store.setValue(Key(field.Key), this->*field.Text);
     store.setValue(Key("MouseBites"), Bites);
@@ -111,14 +118,20 @@ std::optional<FabSettings> TFabChoices::Settings() const {
     // Without a frame its width means nothing; the default stands in for whatever is typed.
     if (Frame != FrameKind::None)
         fab.FrameWidth = Used(*this, &TFabChoices::FrameWidthMm);
-    fab.TabWidth = Used(*this, &TFabChoices::TabWidthMm);
-    fab.TabClearance = Used(*this, &TFabChoices::TabClearanceMm);
-    fab.Bites.reset();
-    if (Bites)
-        fab.Bites = MouseBites{Used(*this, &TFabChoices::BiteDrillMils),
-                               Used(*this, &TFabChoices::BitePitchMm)};
-    if (Bites)
-        fab.BiteInset = Used(*this, &TFabChoices::BiteInsetMm);
+    fab.Cuts = Cuts;
+    // Scored boards keep the tabs' defaults, as the command line does, whatever is typed for them.
+    if (Cuts == CutKind::Tabs) {
+        fab.TabWidth = Used(*this, &TFabChoices::TabWidthMm);
+        fab.TabClearance = Used(*this, &TFabChoices::TabClearanceMm);
+        fab.Bites.reset();
+        if (Bites)
+            fab.Bites = MouseBites{Used(*this, &TFabChoices::BiteDrillMils),
+                                   Used(*this, &TFabChoices::BitePitchMm)};
+        if (Bites)
+            fab.BiteInset = Used(*this, &TFabChoices::BiteInsetMm);
+    } else {
+        fab.ScoreWidth = Used(*this, &TFabChoices::ScoreWidthMm);
+    }
     fab.ToolingHole.reset();
     if (ToolingHoles)
         fab.ToolingHole = Used(*this, &TFabChoices::ToolingDrillMils);
@@ -150,7 +163,7 @@ QString TFabChoices::Problem(bool panelGiven) const {
 }
 
 Length TFabChoices::RoutedGap() const {
-    return Used(*this, &TFabChoices::GapMm);
+    return Cuts == CutKind::VScore ? 0 : Used(*this, &TFabChoices::GapMm);
 }
 
 }  // namespace zb::ui

@@ -32,6 +32,9 @@ struct TFabChoices {
     QString FiducialOffsetMm = QStringLiteral("3");
     QString TabClearanceMm = QStringLiteral("1");
     QString BiteInsetMm = QStringLiteral("0.25");
+    // Scored boards leave the gap, the tabs and the bites out of use.
+    CutKind Cuts = CutKind::Tabs;
+    QString ScoreWidthMm = QStringLiteral("0.1");
 
     // Under "Panel/Fab/". A stored length that is not a number above zero reads as the default.
     static TFabChoices Load(const QSettings& store);
@@ -45,7 +48,7 @@ struct TFabChoices {
     QString Problem(bool panelGiven) const;
     // Nullopt when off. Raises Error naming a length in use that is not valid.
     std::optional<FabSettings> Settings() const;
-    // The packer's gaps, both ways. Raises Error when not valid.
+    // The packer's gaps, both ways: none between scored boards. Raises Error when not valid.
     Length RoutedGap() const;
 
     friend bool operator==(const TFabChoices&, const TFabChoices&) = default;

@@ -42,6 +42,11 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
     // The bounds the command line sets for the same lengths.
     constexpr auto mm = TLengthUnit::Millimetres;
     FrameWidthEdit = AddLength("FrameWidthEdit", c.FrameWidthMm, mm, Mm(100));
+    CutsBox = new QComboBox(this);
+    CutsBox->setObjectName(QStringLiteral("CutsBox"));
+    CutsBox->addItems({QStringLiteral("Tabs"), QStringLiteral("V-scores")});
+    CutsBox->setCurrentIndex(static_cast<int>(c.Cuts));
+    ScoreWidthEdit = AddLength("ScoreWidthEdit", c.ScoreWidthMm, mm, Mm(10));
     GapEdit = AddLength("GapEdit", c.GapMm, mm, Mils(100000));
     TabWidthEdit = AddLength("TabWidthEdit", c.TabWidthMm, mm, Mm(100));
     TabClearanceEdit = AddLength("TabClearanceEdit", c.TabClearanceMm, mm, Mm(10));
@@ -67,6 +72,7 @@ TFabGroup::TFabGroup(const TFabChoices& c, QWidget* parent)
 
     connect(this, &QGroupBox::toggled, this, &TFabGroup::Changed);
     connect(FrameBox, &QComboBox::currentIndexChanged, this, &TFabGroup::UpdateControls);
+    connect(CutsBox, &QComboBox::currentIndexChanged, this, &TFabGroup::UpdateControls);
     for (QCheckBox* box : {BitesBox, ToolingBox, FiducialsBox})
         connect(box, &QCheckBox::toggled, this, &TFabGroup::UpdateControls);
     for (TLengthEdit* edit : lengths_)
@@ -120,6 +126,8 @@ void TFabGroup::BuildLayout() {
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("Frame"), FrameBox);
     form->addRow(UnitLabel("Frame width (%1)"), FrameWidthEdit);
+    form->addRow(QStringLiteral("Cuts"), CutsBox);
+    form->addRow(UnitLabel("Score width (%1)"), ScoreWidthEdit);
     form->addRow(UnitLabel("Routed gap (%1)"), GapEdit);
     form->addRow(UnitLabel("Tab width (%1)"), TabWidthEdit);
     form->addRow(UnitLabel("Tab clearance (%1)"), TabClearanceEdit);
@@ -134,11 +142,17 @@ void TFabGroup::BuildLayout() {
     form->addRow(QStringLiteral("Label"), LabelEdit);
 }
 
+// Scored boards touch and hold each other: the gap, the tabs and their bites are out of use.
 void TFabGroup::UpdateControls() {
     FrameWidthEdit->setEnabled(FrameBox->currentIndex() != static_cast<int>(FrameKind::None));
-    BiteDrillEdit->setEnabled(BitesBox->isChecked());
-    BitePitchEdit->setEnabled(BitesBox->isChecked());
-    BiteInsetEdit->setEnabled(BitesBox->isChecked());
+    const bool tabs = CutsBox->currentIndex() == static_cast<int>(CutKind::Tabs);
+    ScoreWidthEdit->setEnabled(!tabs);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{GapEdit, TabWidthEdit, TabClearanceEdit, BitesBox})
+        control->setEnabled(tabs);
+    BiteDrillEdit->setEnabled(tabs && BitesBox->isChecked());
+    BitePitchEdit->setEnabled(tabs && BitesBox->isChecked());
+    BiteInsetEdit->setEnabled(tabs && BitesBox->isChecked());
     const bool framed = FrameBox->currentIndex() != static_cast<int>(FrameKind::None);
     ToolingDrillEdit->setEnabled(ToolingBox->isChecked());
     ToolingOffsetEdit->setEnabled(ToolingBox->isChecked() && framed);
@@ -161,6 +175,8 @@ TFabChoices TFabGroup::Choices() const {
     c.BiteDrillMils = BiteDrillEdit->StoredText(TLengthUnit::Mils);
     c.BitePitchMm = BitePitchEdit->StoredText(mm);
     c.BiteInsetMm = BiteInsetEdit->StoredText(mm);
+    c.Cuts = static_cast<CutKind>(CutsBox->currentIndex());
+    c.ScoreWidthMm = ScoreWidthEdit->StoredText(mm);
     c.ToolingHoles = ToolingBox->isChecked();
     c.ToolingDrillMils = ToolingDrillEdit->StoredText(TLengthUnit::Mils);
     c.Fiducials = FiducialsBox->isChecked();

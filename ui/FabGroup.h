@@ -14,9 +14,9 @@ class QLineEdit;
 namespace zb::ui {
 
 // The "Fab panel" group of the "Panel..." dialog: checked, Process and Preview make a panel a
-// board house can route, with a frame, tabs, holes, fiducials and a label around the packed
-// boards. A length's field is enabled while the panel uses it. Every length is shown in the
-// dialog's one unit (mm at first); the choices keep each in its own stored unit.
+// board house can route, with a frame, tabs (or the boards scored apart), holes, fiducials and a
+// label around the packed boards. A length's field is enabled while the panel uses it. Every length
+// is shown in the dialog's one unit (mm at first); the choices keep each in its own stored unit.
 class TFabGroup : public QGroupBox {
     Q_OBJECT
 
@@ -34,6 +34,8 @@ class TFabGroup : public QGroupBox {
 
     QComboBox* FrameBox;  // in FrameKind's order
     TLengthEdit* FrameWidthEdit;
+    QComboBox* CutsBox;  // in CutKind's order
+    TLengthEdit* ScoreWidthEdit;
     TLengthEdit* GapEdit;
     TLengthEdit* TabWidthEdit;
     TLengthEdit* TabClearanceEdit;

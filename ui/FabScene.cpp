@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
+#include <QGraphicsLineItem>
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -26,6 +27,7 @@ constexpr qreal EdgeZ = -4;
 constexpr qreal PieceZ = -3;
 constexpr qreal MarkZ = -2;
 constexpr qreal KeepOutZ = 0.5;
+constexpr qreal ScoreZ = 0.6;
 
 template <class Item>
 Item* Tagged(Item* item, TFabPart part, qreal z) {
@@ -93,6 +95,21 @@ void AddLabel(QGraphicsScene& scene, const PanelLabel& label) {
     text->setPos(ScenePoint(label.At));
 }
 
+// A scoring line runs straight through boards and frame alike: drawn over both.
+void AddScores(QGraphicsScene& scene, const FabPanel& panel) {
+    QPen pen = CosmeticPen(fab_colours::Score, 1.5);
+    pen.setStyle(Qt::DashLine);
+    const Box& o = panel.Outer;
+    const auto add = [&](Point from, Point to) {
+        Tagged(scene.addLine(QLineF(ScenePoint(from), ScenePoint(to)), pen), TFabPart::Score,
+               ScoreZ);
+    };
+    for (const Length x : panel.ScoresX)
+        add({x, o.MinY}, {x, o.MaxY});
+    for (const Length y : panel.ScoresY)
+        add({o.MinX, y}, {o.MaxX, y});
+}
+
 }  // namespace
 
 void DrawFabPanel(QGraphicsScene& scene, const FabPanel& panel) {
@@ -112,6 +129,7 @@ void DrawFabPanel(QGraphicsScene& scene, const FabPanel& panel) {
     for (const MovedTab& moved : panel.Moved)
         Tagged(scene.addRect(SceneRect(moved.Zone), QPen(Qt::NoPen), fab_colours::KeepOut),
                TFabPart::KeepOut, KeepOutZ);
+    AddScores(scene, panel);
 }
 
 }  // namespace zb::ui
