@@ -21,6 +21,22 @@ std::string Circle(const char* kind, Point at, Length diameter, const char* styl
            map.Y(at.Y) + "\" r=\"" + map.Distance(diameter / 2) + "\" " + style + "/>\n";
 }
 
+// Dashed from edge to edge of the panel, over the boards they part.
+std::string ScoreLines(const FabPanel& panel, const SvgMapping& map) {
+    std::string svg;
+    const Box& o = panel.Outer;
+    const auto add = [&](Point from, Point to) {
+        svg += "<line class=\"score\" x1=\"" + map.X(from.X) + "\" y1=\"" + map.Y(from.Y) +
+               "\" x2=\"" + map.X(to.X) + "\" y2=\"" + map.Y(to.Y) +
+               "\" stroke=\"#16c\" stroke-width=\"3\" stroke-dasharray=\"12 6\"/>\n";
+    };
+    for (const Length x : panel.ScoresX)
+        add({x, o.MinY}, {x, o.MaxY});
+    for (const Length y : panel.ScoresY)
+        add({o.MinX, y}, {o.MaxX, y});
+    return svg;
+}
+
 }  // namespace
 
 std::string FabEdgeSvg(const FabPanel& panel, const SvgMapping& map) {
@@ -73,7 +89,7 @@ std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
                " fill=\"#fff\" stroke=\"#444\" stroke-width=\"1\">" + XmlText(label.Text) +
                "</text>\n";
     }
-    return svg + "</g>\n";
+    return svg + ScoreLines(panel, map) + "</g>\n";
 }
 
 }  // namespace zb

@@ -96,6 +96,92 @@ TEST(ScoredPanelTest, BoardsOfOneSizeAreScoredAcrossThePanel) {
     EXPECT_EQ(panel.find("PNL-MB"), std::string::npos) << "no mouse bites";
 }
 
+// The picture draws every scoring line dashed over the boards, from one side of the panel's
+// edge to the other; a tabbed panel has none.
+TEST(ScoredPanelTest, ThePictureDrawsEveryLineDashedAcrossThePanel) {
+    const FixtureFolder dir;
+    const std::string job = Example("scored.zbq");
+    const ToolResult run = RunTool(
+        {"--fab", "--cuts", "vscore", "--plan", "--svg", "panel.svg", "-o", "panel.zbd", job},
+        dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string svg = ReadFile(dir / "panel.svg");
+    const std::string zbd = ReadFile(dir / "panel.zbd");
+    std::size_t scores = 0;
+    for (std::size_t at = zbd.find("line: 2 0 6 "); at != std::string::npos;
+         at = zbd.find("line: 2 0 6 ", at + 1))
+        ++scores;
+    ASSERT_GT(scores, 0u);
+
+    // The panel's outer ring in the picture: the edge path's first ring, "M x y L ...".
+    const std::size_t edge = svg.find("<path class=\"edge\" d=\"M ");
+    ASSERT_NE(edge, std::string::npos);
+    const std::vector<std::string> ring =
+        Words(svg.substr(edge + 22, svg.find(" Z", edge) - edge - 22));
+    std::set<double> ringX, ringY;
+    for (std::size_t k = 1; k + 1 < ring.size(); k += 3) {  // "M x y L x y ..."
+        ringX.insert(std::stod(ring[k]));
+        ringY.insert(std::stod(ring[k + 1]));
+    }
+    std::size_t drawn = 0;
+    for (std::size_t at = svg.find("<line class=\"score\""); at != std::string::npos;
+         at = svg.find("<line class=\"score\"", at + 1)) {
+        ++drawn;
+        const std::string line = svg.substr(at, svg.find("/>", at) - at);
+        EXPECT_NE(line.find("stroke-dasharray="), std::string::npos) << line;
+        const auto value = [&](const std::string& name) {
+            const std::size_t from = line.find(" " + name + "=\"") + name.size() + 3;
+            return std::stod(line.substr(from, line.find('"', from) - from));
+        };
+        const double x1 = value("x1"), y1 = value("y1"), x2 = value("x2"), y2 = value("y2");
+        if (x1 == x2) {
+            EXPECT_EQ(std::min(y1, y2), *ringY.begin()) << line;
+            EXPECT_EQ(std::max(y1, y2), *ringY.rbegin()) << line;
+        } else {
+            EXPECT_EQ(y1, y2) << line;
+            EXPECT_EQ(std::min(x1, x2), *ringX.begin()) << line;
+            EXPECT_EQ(std::max(x1, x2), *ringX.rbegin()) << line;
+        }
+    }
+    EXPECT_EQ(drawn, scores);
+    // Over the boards: after the last of them.
+    EXPECT_GT(svg.find("<line class=\"score\""), svg.rfind("<g class=\"board"));
+
+    const ToolResult tabs =
+        RunTool({"--fab", "--svg", "tabs.svg", "-o", "tabs.zbd", job}, dir.Path());
+    ASSERT_EQ(tabs.Status, 0) << tabs.Err;
+    EXPECT_EQ(ReadFile(dir / "tabs.svg").find("class=\"score\""), std::string::npos);
+}
+
+// The CAM export writes the scribing layer to its V-cut file by bit 23 of cam_layers: set on a
+// scored panel, in the value's own notation, the other bits kept; a tabbed panel keeps the value.
+TEST(ScoredPanelTest, CamLayersGainTheScribingLayer) {
+    const struct {
+        const char* Given;
+        const char* Scored;
+    } cases[] = {{"15", "8388623"}, {"0xf", "0x80000f"}, {"8388608", "8388608"}, {"x1", "x1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Given);
+        const FixtureFolder dir;
+        std::string board = ReadFile(Example("motor-driver.zbd"));
+        const std::size_t at = board.find("cam_n_x:");
+        ASSERT_NE(at, std::string::npos);
+        board.insert(at, std::string("cam_layers: ") + c.Given + "\r\n");
+        WriteFile(dir / "board.zbd", board);
+        WriteFile(dir / "grid.zbq", "board.zbd,0,2\n");
+        ASSERT_EQ(
+            RunTool({"--fab", "--cuts", "vscore", "-o", "scored.zbd", dir / "grid.zbq"}, dir.Path())
+                .Status,
+            0);
+        ASSERT_EQ(RunTool({"--fab", "-o", "tabs.zbd", dir / "grid.zbq"}, dir.Path()).Status, 0);
+        const std::string scored = ReadFile(dir / "scored.zbd");
+        EXPECT_NE(scored.find(std::string("cam_layers: ") + c.Scored + "\r\n"), std::string::npos);
+        EXPECT_NE(ReadFile(dir / "tabs.zbd").find(std::string("cam_layers: ") + c.Given + "\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(scored.find("cam_layers:"), scored.rfind("cam_layers:")) << "one line";
+    }
+}
+
 struct Refusal {
     const char* Name;
     std::vector<std::string> Args;  // "{dir}" for the folder
