@@ -125,6 +125,15 @@ FabExpect Due(const FabMode& mode) {
             due.HorizontalGap = Mils(o[k + 1]);
         if (o[k] == "--vgap")
             due.VerticalGap = Mils(o[k + 1]);
+        // Scored boards touch, with no tab and no bite, and their lines are drawn 0.1 mm wide.
+        if (o[k] == "--cuts" && o[k + 1] == "vscore") {
+            due.Scored = true;
+            due.HorizontalGap = due.VerticalGap = due.BiteInset = due.TabWidth = 0;
+            due.Bites = false;
+            due.ScoreWidth = due.ScoreWidth ? due.ScoreWidth : 100000;
+        }
+        if (o[k] == "--score-width")
+            due.ScoreWidth = std::llround(std::stod(o[k + 1]) * 1e6);  // in mm here
     }
     return due;
 }
@@ -163,6 +172,12 @@ const FabMode FabModes[] = {
     {"NewerRailsLeftRightFilled",
      "examples/newer.zbq",
      {"--frame", "rails-lr", "--panel", "160x160mm", "--fill", "--allow-turns"}},
+    // Six 40 x 30 mm boards scored apart.
+    {"ScoredDefault", "examples/scored.zbq", {"--cuts", "vscore"}},
+    {"ScoredRailsTopBottom", "examples/scored.zbq", {"--cuts", "vscore", "--frame", "rails-tb"}},
+    {"ScoredRailsLeftRight", "examples/scored.zbq", {"--cuts", "vscore", "--frame", "rails-lr"}},
+    {"ScoredFrameless", "examples/scored.zbq", Frameless({"--cuts", "vscore"})},
+    {"ScoredWiderLines", "examples/scored.zbq", {"--cuts", "vscore", "--score-width", "0.3mm"}},
     // A board whose top side lies 2 mm below its box where its tab goes: the tab reaches down
     // to the edge, and its mouse bites stand on the edge, not on the box.
     {"NotchedBoard", "tests/cli/fixtures/notched.zbq", {}},
@@ -191,6 +206,29 @@ TEST_P(FabPanelTest, MeetsTheRulesOfBoardHouseAndAssembly) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, FabPanelTest, ::testing::ValuesIn(FabModes),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A panel as a board house takes it, 250 x 200 mm, filled with the 40 x 30 mm boards: six by
+// six inside the 5 mm frame, seven scoring lines each way, and the check clean.
+TEST(ScoredGridTest, ARealSizePanelIsFilledAndScoredAcross) {
+    const FixtureFolder dir;
+    const ToolResult run =
+        RunTool({"--fab", "--cuts", "vscore", "--panel", "250x200mm", "--fill", "--plan", "-o",
+                 "panel.zbd", std::string(ZB_SOURCE_DIR) + "/examples/scored.zbq"},
+                dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    FabExpect expect = Due({"Scored", "", {"--cuts", "vscore"}});
+    ReadPlan(run.Out, expect);
+    EXPECT_EQ(expect.Boards.size(), 36u) << run.Out;
+    EXPECT_NEAR(expect.Width, 250000000, 300);  // the plan in 0.01 mil
+    EXPECT_NEAR(expect.Height, 200000000, 300);
+    const std::string panel = ReadFile(dir / "panel.zbd");
+    EXPECT_EQ(FabFaultText(CheckFabPanel(panel, expect)), "") << run.Out;
+    std::size_t lines = 0;
+    for (std::size_t at = panel.find("line: 2 0 6 "); at != std::string::npos;
+         at = panel.find("line: 2 0 6 ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 14u) << run.Out;
+}
 
 // A board whose options repeat it at export: the panel holds each copy once already, so its
 // options repeat nothing, whatever the board that it takes them from asked.

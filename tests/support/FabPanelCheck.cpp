@@ -182,6 +182,9 @@ void Checker::Options() {
         if ((count && o.Value != 1) || (space && o.Value != 0))
             Fault(o.Line, Cat(o.Key, " ", o.Value, " repeats the panel at export; ", count ? 1 : 0,
                               " is due"));
+        if (e_.Scored && o.Key == "cam_layers:" && !(o.Value & ScribingCamBit))
+            Fault(o.Line, Cat("cam_layers: ", o.Value,
+                              " leaves the scribing layer out of the CAM files (bit 23)"));
     }
 }
 
@@ -281,7 +284,7 @@ void Checker::Boards() {
                                     Grow(shape, BandFrom), cl::pftNonZero);
         tabs_.push_back(
             Pieces(Clip(cl::ctIntersection, band, cl::pftNonZero, region_, cl::pftEvenOdd)));
-        if (tabs_[b].size() < 2)
+        if (!e_.Scored && tabs_[b].size() < 2)
             Fault(0, Cat(board, " is held by ", tabs_[b].size(), " tabs where at least 2 are due"));
         BoardGaps(b);
     }
@@ -401,6 +404,7 @@ void Checker::FrameItems() {
                 2;
             const std::string item =
                 Cat(fiducial ? "fiducial " : "tooling hole ", part.Name, " at ", At(p));
+            marks_.push_back({p, r, item, part.Line});
             if (InRegion(p) != 1)
                 Fault(part.Line, item + " is not on the panel's material");
             MarkDistances(part, pin, fiducial, item);
@@ -434,6 +438,95 @@ void Checker::FrameItems() {
     count(holes, e_.ToolingHoles, "tooling holes");
     count(top, e_.Fiducials, "fiducials on the top");
     count(bottom, e_.Fiducials, "fiducials on the bottom");
+}
+
+// Scored boards part along straight lines from edge to edge of the panel: every edge of a board
+// inside the panel on one, none through a board or where no board ends, and nothing routed
+// between the boards or round them.
+void Checker::Scores() {
+    if (!e_.Scored)
+        return;
+    if (!p_.Newer)
+        Fault(0, "a scored panel in a file of the older version, which has no scribing layer");
+    for (std::size_t i = 0; i < region_.size(); ++i)
+        if (depth_[i] == 1 && !cutout_[i])
+            Fault(LineOf(i),
+                  "a routed hole in a scored panel, whose boards touch each other "
+                  "and the frame");
+    if (!outer_)
+        return;
+    std::vector<std::int64_t> xs, ys;
+    for (const Graphic& line : p_.Graphics)
+        if (line.Layer == ScribingLayer)
+            ScoreLine(line, xs, ys);
+    const cl::Path& ring = region_[*outer_];
+    cl::cInt x0 = ring[0].X, x1 = ring[0].X, y0 = ring[0].Y, y1 = ring[0].Y;
+    for (const cl::IntPoint& c : ring) {
+        x0 = std::min(x0, c.X), x1 = std::max(x1, c.X);
+        y0 = std::min(y0, c.Y), y1 = std::max(y1, c.Y);
+    }
+    const auto scored = [](const std::vector<std::int64_t>& at, std::int64_t v) {
+        return std::any_of(at.begin(), at.end(),
+                           [&](std::int64_t a) { return std::abs(double(a - v)) <= Slack; });
+    };
+    for (const FabBoard& b : e_.Boards) {
+        const std::pair<const char*, std::int64_t> upright[] = {{"left", b.MinX},
+                                                                {"right", b.MaxX}};
+        const std::pair<const char*, std::int64_t> level[] = {{"bottom", b.MinY}, {"top", b.MaxY}};
+        for (const auto& [side, x] : upright)
+            if (double(x - x0) > Slack && double(x1 - x) > Slack && !scored(xs, x))
+                Fault(0, Cat("board ", b.Prefix, "'s ", side, " edge at x ", Mm(double(x)),
+                             " mm is not scored"));
+        for (const auto& [side, y] : level)
+            if (double(y - y0) > Slack && double(y1 - y) > Slack && !scored(ys, y))
+                Fault(0, Cat("board ", b.Prefix, "'s ", side, " edge at y ", Mm(double(y)),
+                             " mm is not scored"));
+    }
+}
+
+void Checker::ScoreLine(const Graphic& line, std::vector<std::int64_t>& xs,
+                        std::vector<std::int64_t>& ys) {
+    if (line.Corners != 2 || line.Points.size() != 2)
+        return Fault(line.Line,
+                     Cat("the scoring line has ", line.Points.size(), " corners where 2 are due"));
+    if (e_.ScoreWidth && line.Width != e_.ScoreWidth)
+        Fault(line.Line, Cat("the scoring line is drawn ", Mm(double(line.Width)),
+                             " mm wide where ", Mm(double(e_.ScoreWidth)), " mm is due"));
+    const FabPoint a = line.Points[0], b = line.Points[1];
+    const bool upright = a.X == b.X;
+    if (!upright && a.Y != b.Y)
+        return Fault(line.Line, Cat("the scoring line from ", At(a), " to ", At(b),
+                                    " is neither upright nor level"));
+    const cl::Path& ring = region_[*outer_];
+    std::int64_t from = INT64_MAX, to = INT64_MIN;  // the panel across the line
+    for (const cl::IntPoint& c : ring) {
+        from = std::min<std::int64_t>(from, upright ? c.Y : c.X);
+        to = std::max<std::int64_t>(to, upright ? c.Y : c.X);
+    }
+    const std::int64_t at = upright ? a.X : a.Y;
+    const std::int64_t low = upright ? std::min(a.Y, b.Y) : std::min(a.X, b.X);
+    const std::int64_t high = upright ? std::max(a.Y, b.Y) : std::max(a.X, b.X);
+    const std::string name =
+        Cat("the scoring line at ", upright ? "x " : "y ", Mm(double(at)), " mm");
+    if (std::abs(double(low - from)) > Slack || std::abs(double(high - to)) > Slack)
+        Fault(line.Line, Cat(name, " runs from ", Mm(double(low)), " to ", Mm(double(high)),
+                             " mm, not across the panel from ", Mm(double(from)), " to ",
+                             Mm(double(to)), " mm"));
+    bool bounds = false;
+    for (const FabBoard& board : e_.Boards) {
+        const std::int64_t min = upright ? board.MinX : board.MinY;
+        const std::int64_t max = upright ? board.MaxX : board.MaxY;
+        bounds =
+            bounds || std::abs(double(at - min)) <= Slack || std::abs(double(at - max)) <= Slack;
+        if (double(at - min) > Slack && double(max - at) > Slack)
+            Fault(line.Line, Cat(name, " runs through board ", board.Prefix));
+    }
+    if (!bounds)
+        Fault(line.Line, name + " bounds no board");
+    for (const Mark& mark : marks_)
+        if (std::abs(double((upright ? mark.At.X : mark.At.Y) - at)) < mark.Radius - Slack)
+            Fault(mark.Line, Cat(mark.Item, " lies on ", name));
+    (upright ? xs : ys).push_back(at);
 }
 
 // Bites and tabs keep the clearance from the copies' pads and from the boxes to keep clear.

@@ -59,6 +59,11 @@ struct FabExpect {
     // A tab meets its board along no more than its width on an edge as steep as 45 degrees:
     // longer, it wraps round a notch or a corner (0: not looked at).
     std::int64_t TabWidth = 0;
+    // Boards scored apart: edge to edge and against the frame, no routed gap and no tab, every
+    // board edge inside the panel on a scoring line straight across it, drawn ScoreWidth wide
+    // (0: not looked at).
+    bool Scored = false;
+    std::int64_t ScoreWidth = 0;
 };
 
 // Reads a fab panel's text and lists what a board house or an assembly line would refuse: a tab
@@ -71,8 +76,11 @@ struct FabExpect {
 // edge, tooling holes at other corners than the lower left, lower right and upper left, a
 // fiducial's copper or a tooling hole nearer the panel's outer edge (or a hole its corner) than
 // machines allow; options that repeat the panel; panel names on copies' items and the other way
-// round; more parts than the older version reads. Each fault names its line where it has one (0
-// for one of the whole panel).
+// round; more parts than the older version reads; of a scored panel, a routed hole between the
+// boards or the frame, a board edge inside the panel without its scoring line, a scoring line
+// that is not straight across the panel, runs through a board or bounds none, or crosses a
+// tooling hole or fiducial, and cam_layers without the scribing layer. Each fault names its line
+// where it has one (0 for one of the whole panel).
 std::vector<ReadFault> CheckFabPanel(std::string_view panel, const FabExpect& expect);
 
 // The faults one a line, "line N: what", or "what" alone for those of the whole panel.
@@ -137,9 +145,19 @@ struct Option {
     std::int64_t Value = 0;
     std::size_t Line = 0;
 };
+// An open line of `[graphics]`: its corner count, layer and width, and the corners that follow.
+struct Graphic {
+    std::size_t Line = 0;
+    std::int64_t Corners = 0, Layer = 0, Width = 0;
+    FabRing Points;
+};
+constexpr std::int64_t ScribingLayer = 6;
+constexpr std::int64_t ScribingCamBit = std::int64_t(1) << 23;
+
 struct Panel {
     bool Newer = false;
     std::vector<Option> Options;
+    std::vector<Graphic> Graphics;
     std::map<std::string, std::vector<Pin>, std::less<>> Footprints;
     std::vector<Ring> Rings;
     std::vector<Part> Parts;
@@ -221,6 +239,8 @@ class PanelReader {
                 rings_.Read(t, number);
             else if (section_ == "[parts]")
                 Part(t, number);
+            else if (section_ == "[graphics]")
+                Graphic(t, number);
         });
         return std::move(panel_);
     }
@@ -249,6 +269,13 @@ class PanelReader {
                     key.ends_with("_paste:"))) {
             pins_->back().Pads[std::string(key)] = {int(Nm(t, 1)), Nm(t, 2, unit_)};
         }
+    }
+
+    void Graphic(const Tokens& t, std::size_t number) {
+        if (t[0] == "line:")
+            panel_.Graphics.push_back({number, Nm(t, 1), Nm(t, 3), Nm(t, 4), {}});
+        else if (t[0] == "corner:" && !panel_.Graphics.empty())
+            panel_.Graphics.back().Points.push_back({Nm(t, 2), Nm(t, 3)});
     }
 
     void Part(const Tokens& t, std::size_t number) {
@@ -341,6 +368,7 @@ class Checker {
         Holes();
         Bites();
         FrameItems();
+        Scores();
         Clearances();
         TabFaces();
     }
@@ -369,6 +397,9 @@ class Checker {
     void Holes();
     void Bites();
     void FrameItems();
+    void Scores();
+    void ScoreLine(const Graphic& line, std::vector<std::int64_t>& xs,
+                   std::vector<std::int64_t>& ys);
     void Clearances();
     void TabFaces();
 
@@ -381,6 +412,13 @@ class Checker {
     std::optional<std::size_t> outer_;
     std::vector<cl::Path> boards_;  // each board's outline, counter-clockwise
     std::vector<cl::Paths> tabs_;   // for each board, where the material crosses its band
+    struct Mark {
+        FabPoint At;
+        double Radius = 0;
+        std::string Item;
+        std::size_t Line = 0;
+    };
+    std::vector<Mark> marks_;  // the tooling holes and fiducials, for the scores to keep off
 };
 
 }  // namespace fab_check

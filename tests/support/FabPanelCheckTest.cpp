@@ -44,6 +44,7 @@ struct Drawing {
     std::vector<PanelPart> Parts;
     std::vector<std::pair<std::string, std::string>> Edits;
     FabExpect Expect;
+    std::string Graphics;  // the newer version's graphics section
 };
 
 const char* const Footprints = R"([footprints]
@@ -96,7 +97,7 @@ std::string Write(const Drawing& d) {
             text += Cat("  corner: ", c + 1, " ", d.Rings[k][c].X, " ", d.Rings[k][c].Y, " 0 ",
                         !d.Newer && c + 1 == d.Rings[k].size() ? 1 : 0, "\n");
     }
-    text += d.Newer ? "\n[solder_mask_cutouts]\n\n[graphics]\n\n[parts]\n"
+    text += d.Newer ? "\n[solder_mask_cutouts]\n\n[graphics]\n" + d.Graphics + "\n[parts]\n"
                     : "\n[solder_mask_cutouts]\n\n[parts]\n";
     for (const PanelPart& p : d.Parts)
         text += Cat("part: ", p.Name, "\n  shape: \"", p.Footprint, "\"\n  pos: ", Mm(p.X), " ",
@@ -380,6 +381,110 @@ const FabCase BrokenCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenPanelTest, ::testing::ValuesIn(BrokenCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+std::string ScoreLine(double x0, double y0, double x1, double y1, double width = 0.1,
+                      int layer = 6) {
+    return Cat("line: 2 0 ", layer, " ", Mm(width), " -1\n  corner: 1 ", Mm(x0), " ", Mm(y0),
+               " 0 0\n  corner: 2 ", Mm(x1), " ", Mm(y1), " 0 0\n");
+}
+
+// The same 60 x 30 mm panel scored: A_ (5..30 x 5..25 mm) and B_ (30..55 x 5..25 mm) edge to
+// edge and against the 5 mm frame, one ring round the whole, a scoring line at every edge of
+// theirs, no bites, the holes and marks where they were.
+Drawing Scored() {
+    Drawing d = Base(true);
+    d.Rings = {Box(0, 0, 60, 30)};
+    std::erase_if(d.Parts, [](const PanelPart& p) { return p.Name.starts_with("PNL-MB"); });
+    d.Edits = {{"cam_n_y: 1", "cam_n_y: 1\ncam_layers: 0x80000f"}};
+    for (const double x : {5, 30, 55})
+        d.Graphics += ScoreLine(x, 0, x, 30);
+    for (const double y : {5, 25})
+        d.Graphics += ScoreLine(0, y, 60, y);
+    d.Expect = {Mm(60), Mm(30), 0, 0,
+                {{"A_", Mm(5), Mm(5), Mm(30), Mm(25)}, {"B_", Mm(30), Mm(5), Mm(55), Mm(25)}}};
+    d.Expect.Bites = false;
+    d.Expect.Scored = true;
+    d.Expect.ScoreWidth = Mm(0.1);
+    return d;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+TEST(ScoredPanelCheckTest, ReadsTheScoredPanelWithoutAFault) {
+    const Drawing d = Scored();
+    EXPECT_EQ(FabFaultText(CheckFabPanel(Write(d), d.Expect)), "");
+    // Without a frame the grid is the panel, its outer edges routed and not scored.
+    Drawing bare = Scored();
+    bare.Rings = {Box(0, 0, 50, 20)};
+    bare.Graphics = ScoreLine(25, 0, 25, 20);
+    std::erase_if(bare.Parts, [](const PanelPart& p) { return p.Name.starts_with("PNL-"); });
+    bare.Expect.Width = Mm(50);
+    bare.Expect.Height = Mm(20);
+    bare.Expect.Boards = {{"A_", 0, 0, Mm(25), Mm(20)}, {"B_", Mm(25), 0, Mm(50), Mm(20)}};
+    bare.Expect.ToolingHoles = bare.Expect.Fiducials = false;
+    EXPECT_EQ(FabFaultText(CheckFabPanel(Write(bare), bare.Expect)), "");
+}
+
+struct ScoredCase {
+    const char* Name;
+    void (*Change)(Drawing&);
+    const char* Fault;
+};
+
+void PrintTo(const ScoredCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class BrokenScoredPanelTest : public ::testing::TestWithParam<ScoredCase> {};
+
+TEST_P(BrokenScoredPanelTest, NamesTheFault) {
+    Drawing d = Scored();
+    GetParam().Change(d);
+    const std::string faults = FabFaultText(CheckFabPanel(Write(d), d.Expect));
+    EXPECT_NE(faults.find(GetParam().Fault), std::string::npos) << faults;
+}
+
+// clang-format off
+const ScoredCase BrokenScoredCases[] = {
+    {"SharedEdgeNotScored", [](Drawing& d) { Replace(d.Graphics, ScoreLine(30, 0, 30, 30), ""); },
+     "board A_'s right edge at x 30.000 mm is not scored"},
+    {"EdgeTowardTheFrameNotScored", [](Drawing& d) { Replace(d.Graphics, ScoreLine(0, 25, 60, 25), ""); },
+     "board A_'s top edge at y 25.000 mm is not scored"},
+    {"ScoreOnAnotherLayer", [](Drawing& d) { Replace(d.Graphics, ScoreLine(5, 0, 5, 30), ScoreLine(5, 0, 5, 30, 0.1, 7)); },
+     "board A_'s left edge at x 5.000 mm is not scored"},
+    {"ScoreStoppingAtTheBoards", [](Drawing& d) { Replace(d.Graphics, ScoreLine(30, 0, 30, 30), ScoreLine(30, 5, 30, 25)); },
+     "the scoring line at x 30.000 mm runs from 5.000 to 25.000 mm, not across the panel from 0.000 to 30.000 mm"},
+    {"ScoreThroughABoard", [](Drawing& d) { d.Graphics += ScoreLine(20, 0, 20, 30); },
+     "the scoring line at x 20.000 mm runs through board A_"},
+    {"ScoreWhereNoBoardEnds", [](Drawing& d) { d.Graphics += ScoreLine(0, 2, 60, 2); },
+     "the scoring line at y 2.000 mm bounds no board"},
+    {"SlantedScore", [](Drawing& d) { d.Graphics += ScoreLine(0, 0, 60, 30); },
+     "the scoring line from (0.000, 0.000) mm to (60.000, 30.000) mm is neither upright nor level"},
+    {"ScoreOfThreeCorners", [](Drawing& d) { Replace(d.Graphics, "line: 2 0 6 100000 -1\n", "line: 3 0 6 100000 -1\n  corner: 0 0 0 0 0\n"); },
+     "the scoring line has 3 corners where 2 are due"},
+    {"ScoreOfAnotherWidth", [](Drawing& d) { d.Expect.ScoreWidth = Mm(0.2); },
+     "the scoring line is drawn 0.100 mm wide where 0.200 mm is due"},
+    {"RoutedGapBetweenTheBoards", [](Drawing& d) { d.Rings.push_back(Box(29, 10, 31, 20)); },
+     "a routed hole in a scored panel, whose boards touch each other and the frame"},
+    {"FrameNotTouching", [](Drawing& d) { d.Rings.push_back(Box(4, 5, 5, 25)); },
+     "a routed hole in a scored panel"},
+    {"BoardsOverlapping", [](Drawing& d) { d.Expect.Boards[1].MinX = Mm(29); },
+     "boards A_ and B_ are -1.000 mm apart in x"},
+    {"ToolingHoleOnAScore", [](Drawing& d) { PartOf(d, "PNL-TH1").X = 5.5; },
+     "tooling hole PNL-TH1 at (5.500, 2.600) mm lies on the scoring line at x 5.000 mm"},
+    {"CamFilesWithoutTheScribingLayer", [](Drawing& d) { d.Edits = {{"cam_n_y: 1", "cam_n_y: 1\ncam_layers: 15"}}; },
+     "cam_layers: 15 leaves the scribing layer out of the CAM files (bit 23)"},
+    {"MouseBites", [](Drawing& d) { d.Parts.push_back({"PNL-MB1", "PNL-MB-24MIL-3", 30, 15}); },
+     "3 mouse bites where none are due"},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenScoredPanelTest, ::testing::ValuesIn(BrokenScoredCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(BoardOutlinesTest, ReadEachRingOfEitherVersion) {

@@ -40,6 +40,7 @@ const Keyword Keywords[] = {
     {O, "cam_n_y:", "i", "i", nullptr, false, -1, -1, {0, 1, 1}},
     {O, "cam_space_x:", "i", "i"},
     {O, "cam_space_y:", "i", "i"},
+    {O, "cam_layers:", "w", "w"},  // the CAM files' layers as bits, decimal or 0x hex
     {F, "name:", "q", "q", &R::Footprint, false, -1, -1, {}, true},
     {F, "units:", "u", "u", &R::FootprintUnits, true},
     {F, "sel_rect:", "nnnn", "nnnn", nullptr, true},
