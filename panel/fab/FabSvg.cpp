@@ -28,7 +28,7 @@ std::string ScoreLines(const FabPanel& panel, const SvgMapping& map) {
     const auto add = [&](Point from, Point to) {
         svg += "<line class=\"score\" x1=\"" + map.X(from.X) + "\" y1=\"" + map.Y(from.Y) +
                "\" x2=\"" + map.X(to.X) + "\" y2=\"" + map.Y(to.Y) +
-               "\" stroke=\"#16c\" stroke-width=\"3\" stroke-dasharray=\"12 6\"/>\n";
+               "\" stroke=\"#16c\" stroke-width=\"10\" stroke-dasharray=\"50 30\"/>\n";
     };
     for (const Length x : panel.ScoresX)
         add({x, o.MinY}, {x, o.MaxY});
