@@ -1,6 +1,7 @@
-// A fab panel around a board of any bytes: in a small fixed job beside a plain board, the run
-// makes the panel or refuses with a message, and every panel it makes passes the independent fab
-// check (edge, tabs, bites, holes, marks and the reading check).
+// A fab panel around a board of any bytes: in a small fixed job beside a plain board, and scored
+// in a grid of its copies, the run makes the panel or refuses with a message, and every panel it
+// makes passes the independent fab check (edge, tabs or scores, bites, holes, marks and the
+// reading check).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -67,6 +68,59 @@ zb::test::FabRing PlacedOutline(std::string_view project, const zb::PlannedBoard
     return rectangle ? zb::test::FabRing{} : outer;
 }
 
+// Makes the job's fab panel, or has it refused with a message, and checks the panel made.
+void CheckPanel(const zb::TJobList& job, const zb::FabSettings& fab, std::string_view bytes,
+                const std::string& boardPath, const WorkFolder& folder) {
+    std::string panelText;
+    zb::PanelPlan plan;
+    zb::FabPanel panel;
+    try {
+        const zb::CombineSettings settings = zb::FabCombineSettings({}, fab);
+        plan = zb::MakePanelPlan(job, settings);
+        if (!plan.AllFit())
+            return;
+        panel = zb::MakeFabPanel(plan, settings, fab);
+        zb::StreamedCombine output([&](std::string_view piece) { panelText.append(piece); },
+                                   folder.Path(""));
+        output.AddToPanel(zb::FabAdditions(plan, panel));
+        if (!output.Run(job, settings, false).Completed)
+            std::abort();  // the plan placed every copy
+        output.Commit();
+    } catch (const zb::Error& refusal) {
+        if (std::string_view(refusal.what()).empty())
+            std::abort();
+        return;
+    }
+
+    const bool scored = fab.Cuts == zb::CutKind::VScore;
+    zb::test::FabExpect expect;
+    expect.Width = panel.Outer.Width();
+    expect.Height = panel.Outer.Height();
+    expect.HorizontalGap = panel.HorizontalGap;
+    expect.VerticalGap = panel.VerticalGap;
+    // The bites stand inside the boards' edges by the panel's inset.
+    expect.BiteInset = scored ? 0 : panel.Settings.BiteInset;
+    expect.Bites = !scored;
+    expect.Scored = scored;
+    expect.ScoreWidth = scored ? fab.ScoreWidth : 0;
+    for (const zb::PlannedBoard& board : plan.Boards) {
+        zb::test::FabBoard expected{board.Prefix(), board.Bounds.MinX, board.Bounds.MinY,
+                                    board.Bounds.MaxX, board.Bounds.MaxY};
+        expected.Outline = PlacedOutline(board.Path == boardPath ? bytes : PlainBoard, board);
+        expect.Boards.push_back(expected);
+    }
+    // A board that does not read cleanly may be read otherwise by the combine than by the check,
+    // which then knows neither its lines nor its outline: such a board need only give a panel or
+    // a refusal.
+    if (!zb::test::CheckProjectRead(bytes).empty())
+        return;
+    const std::vector<zb::test::ReadFault> faults = zb::test::CheckFabPanel(panelText, expect);
+    if (!faults.empty()) {
+        std::fputs(zb::test::FabFaultText(faults).c_str(), stderr);
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -83,51 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zb::TJobList job;
     job.SetRow(0, zb::TJobRow{{plainPath, "0", "1"}});
     job.SetRow(job.AppendRow(), zb::TJobRow{{boardPath, "0", "1"}});
+    CheckPanel(job, zb::FabSettings{}, bytes, boardPath, folder);
 
-    const zb::FabSettings fab;
-    std::string panelText;
-    zb::PanelPlan plan;
-    zb::FabPanel panel;
-    try {
-        const zb::CombineSettings settings = zb::FabCombineSettings({}, fab);
-        plan = zb::MakePanelPlan(job, settings);
-        if (!plan.AllFit())
-            return 0;
-        panel = zb::MakeFabPanel(plan, settings, fab);
-        zb::StreamedCombine output([&](std::string_view piece) { panelText.append(piece); },
-                                   folder.Path(""));
-        output.AddToPanel(zb::FabAdditions(plan, panel));
-        if (!output.Run(job, settings, false).Completed)
-            std::abort();  // the plan placed every copy
-        output.Commit();
-    } catch (const zb::Error& refusal) {
-        if (std::string_view(refusal.what()).empty())
-            std::abort();
-        return 0;
-    }
-
-    zb::test::FabExpect expect;
-    expect.Width = panel.Outer.Width();
-    expect.Height = panel.Outer.Height();
-    expect.HorizontalGap = panel.HorizontalGap;
-    expect.VerticalGap = panel.VerticalGap;
-    // The bites stand inside the boards' edges by the panel's inset.
-    expect.BiteInset = panel.Settings.BiteInset;
-    for (const zb::PlannedBoard& board : plan.Boards) {
-        zb::test::FabBoard expected{board.Prefix(), board.Bounds.MinX, board.Bounds.MinY,
-                                    board.Bounds.MaxX, board.Bounds.MaxY};
-        expected.Outline = PlacedOutline(board.Path == boardPath ? bytes : PlainBoard, board);
-        expect.Boards.push_back(expected);
-    }
-    // A board that does not read cleanly may be read otherwise by the combine than by the check,
-    // which then knows neither its lines nor its outline: such a board need only give a panel or
-    // a refusal.
-    if (!zb::test::CheckProjectRead(bytes).empty())
-        return 0;
-    const std::vector<zb::test::ReadFault> faults = zb::test::CheckFabPanel(panelText, expect);
-    if (!faults.empty()) {
-        std::fputs(zb::test::FabFaultText(faults).c_str(), stderr);
-        std::abort();
-    }
+    // Scored: a grid of the board alone, four copies, with no gap and no tab.
+    zb::TJobList grid;
+    grid.SetRow(0, zb::TJobRow{{boardPath, "0", "4"}});
+    zb::FabSettings scored;
+    scored.Cuts = zb::CutKind::VScore;
+    CheckPanel(grid, scored, bytes, boardPath, folder);
     return 0;
 }
