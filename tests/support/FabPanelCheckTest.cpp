@@ -401,7 +401,10 @@ Drawing Scored() {
         d.Graphics += ScoreLine(x, 0, x, 30);
     for (const double y : {5, 25})
         d.Graphics += ScoreLine(0, y, 60, y);
-    d.Expect = {Mm(60), Mm(30), 0, 0,
+    d.Expect = {Mm(60),
+                Mm(30),
+                0,
+                0,
                 {{"A_", Mm(5), Mm(5), Mm(30), Mm(25)}, {"B_", Mm(30), Mm(5), Mm(55), Mm(25)}}};
     d.Expect.Bites = false;
     d.Expect.Scored = true;
