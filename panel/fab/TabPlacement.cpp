@@ -155,6 +155,13 @@ class Placer {
         if (EdgeLength(*edge) >
             std::hypot(1.0, SteepestEdge) * double(settings_.TabWidth) + double(EdgeSlack))
             return false;
+        // A step under the tab: it wraps the step's corner, and its bites crowd there.
+        for (std::size_t k = 1; k < edge->size(); ++k) {
+            const EdgePoint a = (*edge)[k - 1], b = (*edge)[k];
+            if (double(std::abs(b.Depth - a.Depth)) >
+                SteepestEdge * double(b.Along - a.Along) + double(EdgeSlack))
+                return false;
+        }
         for (const int hand : {-1, 1}) {
             const Length wall = centre + hand * half;
             const Length atWall = hand < 0 ? edge->front().Depth : edge->back().Depth;

@@ -114,7 +114,8 @@ void PrintTo(const FabMode& mode, std::ostream* out) {
 // router's.
 FabExpect Due(const FabMode& mode) {
     FabExpect due{0, 0, RouterGap, RouterGap, {}};
-    due.BiteInset = 250000;  // the default
+    due.BiteInset = 250000;  // the defaults
+    due.BitePitch = 1000000;
     due.TabWidth = 5000000;
     const std::vector<std::string>& o = mode.Options;
     for (std::size_t k = 0; k + 1 < o.size(); ++k) {
@@ -168,6 +169,17 @@ const FabMode FabModes[] = {
     {"NotchedBoard", "tests/cli/fixtures/notched.zbq", {}},
     // A 6 x 3 mm notch where the top side's tab would stand: no slot narrower than the router.
     {"NotchWiderThanATab", "tests/cli/fixtures/notch.zbq", {}},
+    // Odd shapes: a slanted top whose corner stands the gap below the next board, a triangle
+    // whose apex does, and a round board (a 60-gon): each held on two tabs or more.
+    {"SlantedTop", "tests/cli/fixtures/slanted.zbq", {}},
+    {"Triangle", "tests/cli/fixtures/triangle.zbq", {}},
+    {"RoundBoard", "tests/cli/fixtures/round.zbq", {}},
+    {"RoundBoardInALargerPanel", "tests/cli/fixtures/round.zbq", {"--panel", "120x80mm"}},
+    // One board of 70 x 50 mm and five of 20 x 13 mm, packed and in a larger panel.
+    {"BoardLargerThanItsNeighbours", "tests/cli/fixtures/larger.zbq", {}},
+    {"BoardLargerThanItsNeighboursInALargerPanel",
+     "tests/cli/fixtures/larger.zbq",
+     {"--panel", "160x120mm"}},
 };
 
 class FabPanelTest : public ::testing::TestWithParam<FabMode> {};
@@ -308,26 +320,6 @@ TEST(FabKeepOutTest, ABoardNoTabCanReachStopsNamingWhatIsInTheWay) {
               std::string::npos)
         << run.Err;
     EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd"));
-}
-
-// A slanted top side and a triangle: their tabs left routed holes that fell apart under the
-// router. The tabs that leave such a sliver go; a board then held by fewer than two stops the
-// run, naming it, and writes nothing.
-TEST(FabSliverTest, ABoardWhoseTabsLeaveSliversStopsTheRun) {
-    for (const char* job : {"slanted.zbq", "triangle.zbq"}) {
-        SCOPED_TRACE(job);
-        const FixtureFolder dir;
-        const ToolResult run = RunTool(
-            {"--fab", "-o", "panel.zbd", std::string(ZB_SOURCE_DIR) + "/tests/cli/fixtures/" + job},
-            dir.Path());
-        EXPECT_EQ(run.Status, 1) << run.Out;
-        EXPECT_NE(run.Err.find("The board A_ ("), std::string::npos) << run.Err;
-        EXPECT_NE(run.Err.find(" cannot be held by two tabs: beside the others its edge leaves the "
-                               "router less than the routed gap of 2.000 mm"),
-                  std::string::npos)
-            << run.Err;
-        EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd"));
-    }
 }
 
 }  // namespace

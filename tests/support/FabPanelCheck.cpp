@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 namespace zb::test {
 namespace {
@@ -27,6 +28,15 @@ cl::Paths Grow(const cl::Paths& paths, double by) {
     offset.AddPaths(paths, cl::jtMiter, cl::etClosedPolygon);
     cl::Paths out;
     offset.Execute(out, by);
+    return out;
+}
+// Where a round router of twice `by` can stand: round about the corners that stand into the
+// hole, as the router is, so that a neck exactly as wide as it stays open.
+cl::Paths Eroded(const cl::Paths& paths, double by) {
+    cl::ClipperOffset offset(2.0, Micron);
+    offset.AddPaths(paths, cl::jtRound, cl::etClosedPolygon);
+    cl::Paths out;
+    offset.Execute(out, -by);
     return out;
 }
 double AreaOf(const cl::Paths& paths) {
@@ -310,7 +320,7 @@ void Checker::Holes() {
         if (depth_[i] != 1 || cutout_[i])
             continue;
         const cl::Paths hole{Positive(region_[i])};
-        const cl::Paths shrunk = Pieces(Grow(hole, -by));
+        const cl::Paths shrunk = Pieces(Eroded(hole, by));
         if (shrunk.size() != 1) {
             Fault(LineOf(i), shrunk.empty()
                                  ? Cat("the routed hole is narrower than the gap of ", Mm(gap),
@@ -333,6 +343,7 @@ void Checker::Bites() {
     for (const cl::Paths& tabs : tabs_)
         bitten.emplace_back(tabs.size(), false);
     std::size_t bites = 0;
+    std::map<std::pair<std::size_t, std::size_t>, std::vector<BiteAt>> rows;  // by board and tab
     for (const Part& part : p_.Parts) {
         const std::vector<Pin>* pins = PinsOf(part);
         if (KindOf(part.Name) != Kind::Bite || !pins)
@@ -365,12 +376,16 @@ void Checker::Bites() {
             const auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const cl::Path& t) {
                 return Inside(side.Out, t) != 0;
             });
-            if (tab == tabs.end())
+            if (tab == tabs.end()) {
                 Fault(part.Line, Cat(bite, " is in no tab of board ", e_.Boards[board].Prefix));
-            else
+            } else {
                 bitten[board][std::size_t(tab - tabs.begin())] = true;
+                rows[{board, std::size_t(tab - tabs.begin())}].push_back({p, part.Line, bite});
+            }
         }
     }
+    for (const auto& [tab, row] : rows)
+        BitePitch(row);
     if (!e_.Bites && bites)
         Fault(0, Cat(bites, " mouse bites where none are due"));
     for (std::size_t b = 0; e_.Bites && b < bitten.size(); ++b)
@@ -378,6 +393,24 @@ void Checker::Bites() {
             if (!bitten[b][t])
                 Fault(0, Cat("the tab of board ", e_.Boards[b].Prefix, " at ",
                              At({tabs_[b][t][0].X, tabs_[b][t][0].Y}), " has no mouse bites"));
+}
+
+// Each bite of a tab's row as far from its nearest neighbour as the pitch: bites measured across
+// a box side stand further apart on a slanted edge.
+void Checker::BitePitch(const std::vector<BiteAt>& row) {
+    if (e_.BitePitch == 0 || row.size() < 2)
+        return;
+    for (const BiteAt& bite : row) {
+        double nearest = 1e300;
+        for (const BiteAt& other : row)
+            if (&other != &bite)
+                nearest = std::min(nearest, std::hypot(double(bite.At.X - other.At.X),
+                                                       double(bite.At.Y - other.At.Y)));
+        if (std::abs(nearest - double(e_.BitePitch)) > OffPitch)
+            Fault(bite.Line, Cat(bite.Name, " is ", Mm(nearest),
+                                 " mm from the nearest bite of its tab where the pitch is ",
+                                 Mm(double(e_.BitePitch)), " mm"));
+    }
 }
 
 // Tooling holes and fiducials stand on the frame, clear of the boards and the routed edges.
