@@ -267,13 +267,15 @@ void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards, FabW
     const std::vector<std::size_t> tabs = panel.TabsPerBoard(boards.size());
     for (std::size_t b = 0; b < tabs.size(); ++b)
         if (tabs[b] < 2) {
+            // Boards further apart leave the router room beside their tabs; a narrower tab
+            // would stand beside the same narrow place.
             const bool commandLine = wording == FabWording::CommandLine;
             throw FabError("The board " + boards[b].Name +
                            " cannot be held by two tabs: beside the others its edge leaves the "
                            "router less than the routed gap of " +
-                           MillimetresText(router) + " mm; try a narrower " +
-                           (commandLine ? "--tab-width" : "tab width") + " than " +
-                           MillimetresText(panel.Settings.TabWidth) + " mm");
+                           MillimetresText(router) + " mm; try " +
+                           (commandLine ? "wider --hgap and --vgap" : "a wider routed gap") +
+                           " than " + MillimetresText(router) + " mm");
         }
     if (panel.Edge.size() != 1) {
         throw FabError("The boards and the frame do not hold together as one panel (" +
@@ -281,24 +283,26 @@ void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards, FabW
     }
 }
 
-// A board that two tabs cannot hold: narrower tabs find room, a full frame faces every side.
+// A board that two tabs cannot hold, with the way out of its cause: a smaller clearance where
+// keep-outs are in the way; else narrower tabs find room, and a full frame faces every side.
 detail::PlacedTabs PlaceTabsOrSayHow(const std::vector<detail::TabBoard>& boards,
                                      const FabPanel& panel, FabWording wording) {
     const FabSettings& fab = panel.Settings;
+    const bool commandLine = wording == FabWording::CommandLine;
     try {
         return detail::PlaceTabs(boards, panel.Frame, fab,
                                  std::max(panel.HorizontalGap, panel.VerticalGap));
-    } catch (const FabError& error) {
-        const bool commandLine = wording == FabWording::CommandLine;
+    } catch (const detail::UnheldBoard& error) {
+        if (error.KeptOut)
+            throw FabError(std::string(error.what()) + "; try a smaller " +
+                           (commandLine ? "--tab-clearance" : "tab clearance") + " than " +
+                           MillimetresText(fab.TabClearance) + " mm");
         std::string way =
             (commandLine ? "try a narrower --tab-width than " : "try a narrower tab width than ") +
             MillimetresText(fab.TabWidth) + " mm";
         if (fab.Frame != FrameKind::Full)
             way += commandLine ? ", or --frame full" : ", or a full frame";
-        // A message that already names a way out gets this one as another.
-        const std::string text = error.what();
-        const bool hinted = text.find("; try ") != std::string::npos;
-        throw FabError(text + (hinted ? ", or " : ": ") + way);
+        throw FabError(std::string(error.what()) + ": " + way);
     }
 }
 

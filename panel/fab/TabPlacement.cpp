@@ -388,18 +388,19 @@ class Placer {
                         moved_.begin(), moved_.end(),
                         [&](const MovedTab& m) { return m.Board == b || SharesFacing(b, m); });
                     if (blocked != moved_.end())
-                        throw FabError(
-                            "The board " + boards_[b].Name +
-                            " cannot be held by two tabs: " + KeepOutName(blocked->Kind) + " at " +
-                            PlaceText(blocked->Zone) + " on the " + blocked->Side + " side" +
-                            (blocked->Board == b ? std::string()
-                                                 : " of " + boards_[blocked->Board].Name) +
-                            " is within the tab clearance of " +
-                            MillimetresText(settings_.TabClearance) +
-                            " mm; try a smaller --tab-clearance");
-                    throw FabError("The board " + boards_[b].Name +
-                                   " cannot be held by two tabs: its sides do not face a "
-                                   "neighbour or the frame within 10 mm with room for two");
+                        throw UnheldBoard(
+                            "The board " + boards_[b].Name + " cannot be held by two tabs: " +
+                                KeepOutName(blocked->Kind) + " at " + PlaceText(blocked->Zone) +
+                                " on the " + blocked->Side + " side" +
+                                (blocked->Board == b ? std::string()
+                                                     : " of " + boards_[blocked->Board].Name) +
+                                " is within the tab clearance of " +
+                                MillimetresText(settings_.TabClearance) + " mm",
+                            true);
+                    throw UnheldBoard("The board " + boards_[b].Name +
+                                          " cannot be held by two tabs: its sides do not face a "
+                                          "neighbour or the frame within 10 mm with room for two",
+                                      false);
                 }
             }
         }

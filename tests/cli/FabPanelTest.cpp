@@ -316,7 +316,7 @@ TEST(FabKeepOutTest, ABoardNoTabCanReachStopsNamingWhatIsInTheWay) {
               std::string::npos)
         << run.Err;
     EXPECT_NE(run.Err.find(" side is within the tab clearance of 10.000 mm; try a smaller "
-                           "--tab-clearance"),
+                           "--tab-clearance than 10.000 mm.\n"),
               std::string::npos)
         << run.Err;
     EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd"));
