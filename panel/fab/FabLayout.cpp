@@ -248,7 +248,18 @@ std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length route
     return std::nullopt;
 }
 
-void RemoveTab(FabPanel& panel, std::size_t tab) {
+// The side of its board's box that a tab crosses.
+std::string SideOf(const Tab& tab, const Box& board) {
+    if (tab.Shape.MaxX > board.MaxX)
+        return "right";
+    if (tab.Shape.MinX < board.MinX)
+        return "left";
+    return tab.Shape.MaxY > board.MaxY ? "top" : "bottom";
+}
+
+void RemoveTab(FabPanel& panel, std::size_t tab, const std::vector<detail::TabBoard>& boards) {
+    const Tab& gone = panel.Tabs[tab];
+    panel.Slivers.push_back({gone.Board, SideOf(gone, boards[gone.Board].Bounds), gone.Shape});
     panel.Tabs.erase(panel.Tabs.begin() + static_cast<std::ptrdiff_t>(tab));
     std::erase_if(panel.Bites, [&](const PanelHole& bite) { return bite.Tab == tab; });
     for (PanelHole& bite : panel.Bites)
@@ -261,7 +272,7 @@ void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards, FabW
     const Length router = std::min(panel.HorizontalGap, panel.VerticalGap);
     panel.Edge = UnionOfEdge(panel, boards);
     while (const std::optional<std::size_t> sliver = TabLeavingASliver(panel, router)) {
-        RemoveTab(panel, *sliver);
+        RemoveTab(panel, *sliver, boards);
         panel.Edge = UnionOfEdge(panel, boards);
     }
     const std::vector<std::size_t> tabs = panel.TabsPerBoard(boards.size());

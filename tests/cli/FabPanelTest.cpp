@@ -175,6 +175,8 @@ const FabMode FabModes[] = {
     {"Triangle", "tests/cli/fixtures/triangle.zbq", {}},
     {"RoundBoard", "tests/cli/fixtures/round.zbq", {}},
     {"RoundBoardInALargerPanel", "tests/cli/fixtures/round.zbq", {"--panel", "120x80mm"}},
+    // A cut-out 0.3 mm under the top edge that the top side's tab would have narrowed.
+    {"CutOutUnderTheEdge", "tests/cli/fixtures/slot-under-edge.zbd", {}},
     // One board of 70 x 50 mm and five of 20 x 13 mm, packed and in a larger panel.
     {"BoardLargerThanItsNeighbours", "tests/cli/fixtures/larger.zbq", {}},
     {"BoardLargerThanItsNeighboursInALargerPanel",
@@ -320,6 +322,27 @@ TEST(FabKeepOutTest, ABoardNoTabCanReachStopsNamingWhatIsInTheWay) {
               std::string::npos)
         << run.Err;
     EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd"));
+}
+
+// The top side's tab would leave the cut-out under the edge narrower than the router: it is left
+// out, and the plan and the picture say where and why.
+TEST(FabSliverTest, ATabLeftOutForASliverIsListedWithItsReason) {
+    const FixtureFolder dir;
+    const ToolResult run =
+        RunTool({"--fab", "--plan", "--svg", "panel.svg", "-o", "panel.zbd",
+                 std::string(ZB_SOURCE_DIR) + "/tests/cli/fixtures/slot-under-edge.zbd"},
+                dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(
+        run.Out.find("\nSliver: A_ top side, a tab at (24.500, 36.435) to (29.500, 39.010) mm "
+                     "left out: it left the routed hole beside it narrower than the routed "
+                     "gap\n"),
+        std::string::npos)
+        << run.Out;
+    EXPECT_NE(ReadFile(dir / "panel.svg")
+                  .find("<title>a routed hole narrower than the routed gap on the top side: a tab "
+                        "left out</title>"),
+              std::string::npos);
 }
 
 }  // namespace
