@@ -297,6 +297,72 @@ void Checker::Boards() {
     }
 }
 
+// A board on the outside of the block whose side faces a frame piece is held from the frame by
+// one of its tabs at least: where the block stands inside a larger panel, the frame fills the
+// rest up to the gap, and a board hung only on its neighbours swings free at its far sides.
+void Checker::FrameHolds() {
+    if (!outer_ || e_.Boards.empty())
+        return;
+    FabBoard block = e_.Boards.front();
+    for (const FabBoard& b : e_.Boards) {
+        block.MinX = std::min(block.MinX, b.MinX), block.MaxX = std::max(block.MaxX, b.MaxX);
+        block.MinY = std::min(block.MinY, b.MinY), block.MaxY = std::max(block.MaxY, b.MaxY);
+    }
+    const std::int64_t h = e_.HorizontalGap, v = e_.VerticalGap;
+    cl::cInt x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
+    for (const cl::IntPoint& c : region_[*outer_]) {
+        x0 = std::min(x0, c.X), x1 = std::max(x1, c.X);
+        y0 = std::min(y0, c.Y), y1 = std::max(y1, c.Y);
+    }
+    // The frame and the tabs it holds: the pieces of material outside the boards that reach the
+    // panel's edge (a full frame, or each rail), less their holes, where the boards and the tabs
+    // between them stand.
+    const cl::Paths apart =
+        Clip(cl::ctDifference, region_, cl::pftEvenOdd, Grow(boards_, BandFrom), cl::pftNonZero);
+    const auto atTheEdge = [&](const cl::Path& path) {
+        return std::any_of(path.begin(), path.end(), [&](const cl::IntPoint& c) {
+            return c.X == x0 || c.X == x1 || c.Y == y0 || c.Y == y1;
+        });
+    };
+    cl::Paths frames, holes;
+    for (const cl::Path& path : apart)
+        if (cl::Area(path) > 0 && atTheEdge(path))
+            frames.push_back(path);
+    for (const cl::Path& path : apart)
+        if (cl::Area(path) < 0 && std::any_of(frames.begin(), frames.end(),
+                                              [&](const cl::Path& f) { return Holds(f, path); }))
+            holes.push_back(Positive(path));
+    const cl::Paths held = Clip(cl::ctDifference, frames, cl::pftNonZero, holes, cl::pftNonZero);
+    // A frame piece beyond the gap on that side of the block, along it: left, right, bottom, top.
+    const auto strip = [&](cl::cInt ax, cl::cInt ay, cl::cInt bx, cl::cInt by) {
+        const cl::Paths box{{{ax, ay}, {bx, ay}, {bx, by}, {ax, by}}};
+        return ax < bx && ay < by &&
+               AreaOf(Clip(cl::ctIntersection, box, cl::pftNonZero, held, cl::pftNonZero)) > Speck;
+    };
+    const bool frame[] = {strip(x0, block.MinY, block.MinX - h, block.MaxY),
+                          strip(block.MaxX + h, block.MinY, x1, block.MaxY),
+                          strip(block.MinX, y0, block.MaxX, block.MinY - v),
+                          strip(block.MinX, block.MaxY + v, block.MaxX, y1)};
+    for (std::size_t b = 0; b < e_.Boards.size() && b < tabs_.size(); ++b) {
+        const FabBoard& board = e_.Boards[b];
+        const bool faces[] = {board.MinX == block.MinX, board.MaxX == block.MaxX,
+                              board.MinY == block.MinY, board.MaxY == block.MaxY};
+        bool outer = false;
+        for (int side = 0; side < 4; ++side)
+            outer = outer || (faces[side] && frame[side]);
+        if (!outer)
+            continue;
+        const bool fromFrame =
+            std::any_of(tabs_[b].begin(), tabs_[b].end(), [&](const cl::Path& t) {
+                return AreaOf(Clip(cl::ctIntersection, {t}, cl::pftNonZero, held, cl::pftNonZero)) >
+                       Speck;
+            });
+        if (!fromFrame)
+            Fault(0,
+                  Cat("board ", board.Prefix, " faces the frame but no tab holds it from there"));
+    }
+}
+
 // The boxes of two boards apart by the gap in x or in y.
 void Checker::BoardGaps(std::size_t board) {
     const FabBoard& a = e_.Boards[board];

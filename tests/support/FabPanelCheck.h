@@ -342,6 +342,7 @@ class Checker {
         Names();
         Rings();
         Boards();
+        FrameHolds();
         Holes();
         Bites();
         FrameItems();
@@ -370,6 +371,7 @@ class Checker {
     void Rings();
     void Boards();
     void BoardGaps(std::size_t board);
+    void FrameHolds();
     void Holes();
     struct BiteAt {
         FabPoint At;

@@ -309,6 +309,15 @@ const FabCase BrokenCases[] = {
          d.Rings.erase(d.Rings.begin() + 1);
      },
      "board A_ is held by 1 tabs where at least 2 are due"},
+    // A_'s tab to the frame taken away, a second one to B_ instead: it hangs on B_ alone.
+    {"BoardHeldByItsNeighbourAlone", false,
+     [](Drawing& d) {
+         d.Rings[1] = Ring({{5, 5}, {55, 5}, {55, 13}, {53, 13}, {53, 7}, {29, 7}, {29, 8}, {27, 8},
+                            {27, 7}, {7, 7}, {7, 23}, {27, 23}, {27, 17}, {29, 17}, {29, 23}, {53, 23},
+                            {53, 17}, {55, 17}, {55, 25}, {5, 25}});
+         d.Rings[2] = Box(27, 10, 29, 13);
+     },
+     "board A_ faces the frame but no tab holds it from there"},
     {"BoardsWithinTheGap", false, [](Drawing& d) { d.Expect.HorizontalGap = Mm(3); },
      "boards A_ and B_ are 2.000 mm apart in x and -16.000 mm in y, within the gap of 3.000 x 2.000 mm"},
     {"HoleNarrowerThanTheGap", false,
