@@ -194,8 +194,8 @@ void PlaceLabel(FabPanel& panel, FabWording wording) {
     panel.Label = label;
 }
 
-std::vector<Region> UnionOfEdge(const FabPanel& panel,
-                                const std::vector<detail::TabBoard>& boards) {
+std::vector<Region> UnionOfEdge(const FabPanel& panel, const std::vector<detail::TabBoard>& boards,
+                                const std::vector<Tab>& tabs) {
     std::vector<RingArea> areas;
     // A full frame as one ring with its window, so that no seam of its pieces is left.
     if (panel.Settings.Frame == FrameKind::Full) {
@@ -211,7 +211,7 @@ std::vector<Region> UnionOfEdge(const FabPanel& panel,
     }
     for (const detail::TabBoard& board : boards)
         areas.push_back({board.Rings});
-    for (const Tab& tab : panel.Tabs)
+    for (const Tab& tab : tabs)
         areas.push_back({{RingOf(tab.Shape)}});
     return UnionOf(areas);
 }
@@ -227,7 +227,9 @@ double Apart(const Box& a, const Box& b) {
 }
 
 // The tab that makes a routed hole too narrow for the router: of the tabs at the hole, the one
-// nearest where the router cannot reach. A narrow hole without a tab is the boards' own.
+// nearest where the router cannot reach. A narrow place further than the router from every tab
+// is the boards' own (a slit in an edge, which the board house cuts with a smaller router and no
+// tab taken away would widen).
 std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length router) {
     for (const Region& region : panel.Edge)
         for (const Contour& hole : region.Holes) {
@@ -241,9 +243,13 @@ std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length route
             const std::optional<Box> narrow = NarrowPartOf(hole, router);
             if (!narrow)
                 continue;
-            return *std::min_element(beside.begin(), beside.end(), [&](auto a, auto b) {
-                return Apart(panel.Tabs[a].Shape, *narrow) < Apart(panel.Tabs[b].Shape, *narrow);
-            });
+            const std::size_t nearest =
+                *std::min_element(beside.begin(), beside.end(), [&](auto a, auto b) {
+                    return Apart(panel.Tabs[a].Shape, *narrow) <
+                           Apart(panel.Tabs[b].Shape, *narrow);
+                });
+            if (Apart(panel.Tabs[nearest].Shape, *narrow) < double(router) * double(router))
+                return nearest;
         }
     return std::nullopt;
 }
@@ -270,10 +276,10 @@ void RemoveTab(FabPanel& panel, std::size_t tab, const std::vector<detail::TabBo
 // The union of frame, boards and tabs, without a tab that leaves a strip the router cannot cut.
 void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards, FabWording wording) {
     const Length router = std::min(panel.HorizontalGap, panel.VerticalGap);
-    panel.Edge = UnionOfEdge(panel, boards);
+    panel.Edge = UnionOfEdge(panel, boards, panel.Tabs);
     while (const std::optional<std::size_t> sliver = TabLeavingASliver(panel, router)) {
         RemoveTab(panel, *sliver, boards);
-        panel.Edge = UnionOfEdge(panel, boards);
+        panel.Edge = UnionOfEdge(panel, boards, panel.Tabs);
     }
     const std::vector<std::size_t> tabs = panel.TabsPerBoard(boards.size());
     for (std::size_t b = 0; b < tabs.size(); ++b)

@@ -345,5 +345,19 @@ TEST(FabSliverTest, ATabLeftOutForASliverIsListedWithItsReason) {
               std::string::npos);
 }
 
+// A slit 1 mm wide in the board's own top edge, 7 mm from the top side's tab: narrower than the
+// router, but no tab's doing, so none is taken away for it (all of them once were, and the run
+// stopped).
+TEST(FabSliverTest, ABoardsOwnSlitTakesNoTabAway) {
+    const FixtureFolder dir;
+    const ToolResult run =
+        RunTool({"--fab", "--plan", "-o", "panel.zbd",
+                 std::string(ZB_SOURCE_DIR) + "/tests/cli/fixtures/slit-in-edge.zbd"},
+                dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\nTabs: A_ 5\n"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("Sliver:"), std::string::npos) << run.Out;
+}
+
 }  // namespace
 }  // namespace zb::test
