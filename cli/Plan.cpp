@@ -121,6 +121,13 @@ void WriteFab(const PanelPlan& plan, const FabPanel& fab, const TextSink& write)
                 LengthText(s.TabClearance) +
                 (moved.Dropped ? ": a tab left out\n" : ": a tab moved\n");
     }
+    for (const SliverTab& sliver : fab.Slivers) {
+        const Box& z = sliver.Place;
+        text += "Sliver: " + plan.Boards.at(sliver.Board).Prefix() + " " + sliver.Side +
+                " side, a tab at (" + MillimetresText(z.MinX) + ", " + MillimetresText(z.MinY) +
+                ") to (" + MillimetresText(z.MaxX) + ", " + MillimetresText(z.MaxY) +
+                ") mm left out: it left the routed hole beside it narrower than the routed gap\n";
+    }
     write(text);
 }
 

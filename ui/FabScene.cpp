@@ -129,6 +129,9 @@ void DrawFabPanel(QGraphicsScene& scene, const FabPanel& panel) {
     for (const MovedTab& moved : panel.Moved)
         Tagged(scene.addRect(SceneRect(moved.Zone), QPen(Qt::NoPen), fab_colours::KeepOut),
                TFabPart::KeepOut, KeepOutZ);
+    for (const SliverTab& sliver : panel.Slivers)
+        Tagged(scene.addRect(SceneRect(sliver.Place), QPen(Qt::NoPen), fab_colours::KeepOut),
+               TFabPart::KeepOut, KeepOutZ);
     AddScores(scene, panel);
 }
 

@@ -194,8 +194,8 @@ void PlaceLabel(FabPanel& panel, FabWording wording) {
     panel.Label = label;
 }
 
-std::vector<Region> UnionOfEdge(const FabPanel& panel,
-                                const std::vector<detail::TabBoard>& boards) {
+std::vector<Region> UnionOfEdge(const FabPanel& panel, const std::vector<detail::TabBoard>& boards,
+                                const std::vector<Tab>& tabs) {
     std::vector<RingArea> areas;
     // A full frame as one ring with its window, so that no seam of its pieces is left.
     if (panel.Settings.Frame == FrameKind::Full) {
@@ -211,7 +211,7 @@ std::vector<Region> UnionOfEdge(const FabPanel& panel,
     }
     for (const detail::TabBoard& board : boards)
         areas.push_back({board.Rings});
-    for (const Tab& tab : panel.Tabs)
+    for (const Tab& tab : tabs)
         areas.push_back({{RingOf(tab.Shape)}});
     return UnionOf(areas);
 }
@@ -227,7 +227,9 @@ double Apart(const Box& a, const Box& b) {
 }
 
 // The tab that makes a routed hole too narrow for the router: of the tabs at the hole, the one
-// nearest where the router cannot reach. A narrow hole without a tab is the boards' own.
+// nearest where the router cannot reach. A narrow place further than the router from every tab
+// is the boards' own (a slit in an edge, which the board house cuts with a smaller router and no
+// tab taken away would widen).
 std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length router) {
     for (const Region& region : panel.Edge)
         for (const Contour& hole : region.Holes) {
@@ -241,14 +243,29 @@ std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length route
             const std::optional<Box> narrow = NarrowPartOf(hole, router);
             if (!narrow)
                 continue;
-            return *std::min_element(beside.begin(), beside.end(), [&](auto a, auto b) {
-                return Apart(panel.Tabs[a].Shape, *narrow) < Apart(panel.Tabs[b].Shape, *narrow);
-            });
+            const std::size_t nearest =
+                *std::min_element(beside.begin(), beside.end(), [&](auto a, auto b) {
+                    return Apart(panel.Tabs[a].Shape, *narrow) <
+                           Apart(panel.Tabs[b].Shape, *narrow);
+                });
+            if (Apart(panel.Tabs[nearest].Shape, *narrow) < double(router) * double(router))
+                return nearest;
         }
     return std::nullopt;
 }
 
-void RemoveTab(FabPanel& panel, std::size_t tab) {
+// The side of its board's box that a tab crosses.
+std::string SideOf(const Tab& tab, const Box& board) {
+    if (tab.Shape.MaxX > board.MaxX)
+        return "right";
+    if (tab.Shape.MinX < board.MinX)
+        return "left";
+    return tab.Shape.MaxY > board.MaxY ? "top" : "bottom";
+}
+
+void RemoveTab(FabPanel& panel, std::size_t tab, const std::vector<detail::TabBoard>& boards) {
+    const Tab& gone = panel.Tabs[tab];
+    panel.Slivers.push_back({gone.Board, SideOf(gone, boards[gone.Board].Bounds), gone.Shape});
     panel.Tabs.erase(panel.Tabs.begin() + static_cast<std::ptrdiff_t>(tab));
     std::erase_if(panel.Bites, [&](const PanelHole& bite) { return bite.Tab == tab; });
     for (PanelHole& bite : panel.Bites)
@@ -259,21 +276,23 @@ void RemoveTab(FabPanel& panel, std::size_t tab) {
 // The union of frame, boards and tabs, without a tab that leaves a strip the router cannot cut.
 void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards, FabWording wording) {
     const Length router = std::min(panel.HorizontalGap, panel.VerticalGap);
-    panel.Edge = UnionOfEdge(panel, boards);
+    panel.Edge = UnionOfEdge(panel, boards, panel.Tabs);
     while (const std::optional<std::size_t> sliver = TabLeavingASliver(panel, router)) {
-        RemoveTab(panel, *sliver);
-        panel.Edge = UnionOfEdge(panel, boards);
+        RemoveTab(panel, *sliver, boards);
+        panel.Edge = UnionOfEdge(panel, boards, panel.Tabs);
     }
     const std::vector<std::size_t> tabs = panel.TabsPerBoard(boards.size());
     for (std::size_t b = 0; b < tabs.size(); ++b)
         if (tabs[b] < 2) {
+            // Boards further apart leave the router room beside their tabs; a narrower tab
+            // would stand beside the same narrow place.
             const bool commandLine = wording == FabWording::CommandLine;
             throw FabError("The board " + boards[b].Name +
                            " cannot be held by two tabs: beside the others its edge leaves the "
                            "router less than the routed gap of " +
-                           MillimetresText(router) + " mm; try a narrower " +
-                           (commandLine ? "--tab-width" : "tab width") + " than " +
-                           MillimetresText(panel.Settings.TabWidth) + " mm");
+                           MillimetresText(router) + " mm; try " +
+                           (commandLine ? "wider --hgap and --vgap" : "a wider routed gap") +
+                           " than " + MillimetresText(router) + " mm");
         }
     if (panel.Edge.size() != 1) {
         throw FabError("The boards and the frame do not hold together as one panel (" +
@@ -281,24 +300,26 @@ void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards, FabW
     }
 }
 
-// A board that two tabs cannot hold: narrower tabs find room, a full frame faces every side.
+// A board that two tabs cannot hold, with the way out of its cause: a smaller clearance where
+// keep-outs are in the way; else narrower tabs find room, and a full frame faces every side.
 detail::PlacedTabs PlaceTabsOrSayHow(const std::vector<detail::TabBoard>& boards,
                                      const FabPanel& panel, FabWording wording) {
     const FabSettings& fab = panel.Settings;
+    const bool commandLine = wording == FabWording::CommandLine;
     try {
         return detail::PlaceTabs(boards, panel.Frame, fab,
                                  std::max(panel.HorizontalGap, panel.VerticalGap));
-    } catch (const FabError& error) {
-        const bool commandLine = wording == FabWording::CommandLine;
+    } catch (const detail::UnheldBoard& error) {
+        if (error.KeptOut)
+            throw FabError(std::string(error.what()) + "; try a smaller " +
+                           (commandLine ? "--tab-clearance" : "tab clearance") + " than " +
+                           MillimetresText(fab.TabClearance) + " mm");
         std::string way =
             (commandLine ? "try a narrower --tab-width than " : "try a narrower tab width than ") +
             MillimetresText(fab.TabWidth) + " mm";
         if (fab.Frame != FrameKind::Full)
             way += commandLine ? ", or --frame full" : ", or a full frame";
-        // A message that already names a way out gets this one as another.
-        const std::string text = error.what();
-        const bool hinted = text.find("; try ") != std::string::npos;
-        throw FabError(text + (hinted ? ", or " : ": ") + way);
+        throw FabError(std::string(error.what()) + ": " + way);
     }
 }
 

@@ -25,9 +25,16 @@ class FabError : public ProjectError {
 
 // A bridge across a routed gap from a board to a neighbour or to the frame.
 struct Tab {
-    std::size_t Board = 0;              // of the plan's boards
-    std::optional<std::size_t> Other;   // the neighbour board; none: the frame
-    Box Shape;                          // the rectangle, reaching a little into both
+    std::size_t Board = 0;             // of the plan's boards
+    std::optional<std::size_t> Other;  // the neighbour board; none: the frame
+    Box Shape;                         // the rectangle, reaching a little into both
+};
+
+// A tab taken away because it left the routed hole beside it narrower than the router.
+struct SliverTab {
+    std::size_t Board = 0;  // of the plan's boards
+    std::string Side;       // "left", "right", "bottom", "top"
+    Box Place;              // where the tab stood
 };
 
 // A hole without copper: a mouse bite (of a board, at a tab) or a tooling hole.
@@ -57,6 +64,7 @@ struct FabPanel {
     std::vector<Tab> Tabs;
     std::vector<PanelHole> Bites;
     std::vector<MovedTab> Moved;  // tabs that keep-outs moved or took away
+    std::vector<SliverTab> Slivers;
     std::vector<PanelHole> ToolingHoles;
     std::vector<Point> Fiducials;  // each one on the top and on the bottom
     std::optional<PanelLabel> Label;

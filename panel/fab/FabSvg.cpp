@@ -68,6 +68,15 @@ std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
                        (moved.Dropped ? "left out" : "moved")) +
                "</title></rect>\n";
     }
+    for (const SliverTab& sliver : panel.Slivers) {
+        const Box& b = sliver.Place;
+        svg += "<rect class=\"sliver\" x=\"" + map.X(b.MinX) + "\" y=\"" + map.Y(b.MaxY) +
+               "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" + map.Distance(b.Height()) +
+               "\" fill=\"#e33\" fill-opacity=\"0.25\"><title>" +
+               XmlText("a routed hole narrower than the routed gap on the " + sliver.Side +
+                       " side: a tab left out") +
+               "</title></rect>\n";
+    }
     for (const PanelHole& hole : panel.Bites)
         svg += Circle("bite", hole.At, hole.Drill, "fill=\"#fff\" stroke=\"#000\"", map);
     for (const PanelHole& hole : panel.ToolingHoles)

@@ -155,6 +155,13 @@ class Placer {
         if (EdgeLength(*edge) >
             std::hypot(1.0, SteepestEdge) * double(settings_.TabWidth) + double(EdgeSlack))
             return false;
+        // A step under the tab: it wraps the step's corner, and its bites crowd there.
+        for (std::size_t k = 1; k < edge->size(); ++k) {
+            const EdgePoint a = (*edge)[k - 1], b = (*edge)[k];
+            if (double(std::abs(b.Depth - a.Depth)) >
+                SteepestEdge * double(b.Along - a.Along) + double(EdgeSlack))
+                return false;
+        }
         for (const int hand : {-1, 1}) {
             const Length wall = centre + hand * half;
             const Length atWall = hand < 0 ? edge->front().Depth : edge->back().Depth;
@@ -381,18 +388,19 @@ class Placer {
                         moved_.begin(), moved_.end(),
                         [&](const MovedTab& m) { return m.Board == b || SharesFacing(b, m); });
                     if (blocked != moved_.end())
-                        throw FabError(
-                            "The board " + boards_[b].Name +
-                            " cannot be held by two tabs: " + KeepOutName(blocked->Kind) + " at " +
-                            PlaceText(blocked->Zone) + " on the " + blocked->Side + " side" +
-                            (blocked->Board == b ? std::string()
-                                                 : " of " + boards_[blocked->Board].Name) +
-                            " is within the tab clearance of " +
-                            MillimetresText(settings_.TabClearance) +
-                            " mm; try a smaller --tab-clearance");
-                    throw FabError("The board " + boards_[b].Name +
-                                   " cannot be held by two tabs: its sides do not face a "
-                                   "neighbour or the frame within 10 mm with room for two");
+                        throw UnheldBoard(
+                            "The board " + boards_[b].Name + " cannot be held by two tabs: " +
+                                KeepOutName(blocked->Kind) + " at " + PlaceText(blocked->Zone) +
+                                " on the " + blocked->Side + " side" +
+                                (blocked->Board == b ? std::string()
+                                                     : " of " + boards_[blocked->Board].Name) +
+                                " is within the tab clearance of " +
+                                MillimetresText(settings_.TabClearance) + " mm",
+                            true);
+                    throw UnheldBoard("The board " + boards_[b].Name +
+                                          " cannot be held by two tabs: its sides do not face a "
+                                          "neighbour or the frame within 10 mm with room for two",
+                                      false);
                 }
             }
         }

@@ -31,6 +31,14 @@ struct PlacedTabs {
     std::vector<MovedTab> Moved;
 };
 
+// A board that tabs cannot hold, without the way out, which the caller words for its reader:
+// keep-outs in the way of every place left (a smaller clearance), or no side with room.
+class UnheldBoard : public FabError {
+  public:
+    UnheldBoard(const std::string& what, bool keptOut) : FabError(what), KeptOut(keptOut) {}
+    bool KeptOut = false;
+};
+
 // How far a tab reaches into a board's box from its side to meet a board that is not a
 // rectangle, and how far it bridges between two boxes.
 inline constexpr Length MaxTabReach = Millimetres(10);
@@ -41,8 +49,8 @@ inline constexpr Length MaxTabSpacing = Millimetres(60);
 // board, with the mouse bites along each board's edge of them; two tabs of a side stand at least
 // the routed gap apart. A tab meets the edge along its whole face, fills no notch, leaves no slot
 // narrower than the routed gap beside it and keeps the clearance from the boards' keep-outs,
-// sliding along its side to the nearest place that does. Raises FabError naming a board that
-// cannot be held by two.
+// sliding along its side to the nearest place that does. Raises UnheldBoard naming a board
+// that cannot be held by two.
 PlacedTabs PlaceTabs(const std::vector<TabBoard>& boards, const std::vector<Box>& frame,
                      const FabSettings& settings, Length routedGap);
 

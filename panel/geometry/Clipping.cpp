@@ -52,6 +52,16 @@ ClipperLib::Paths Pieces(const ClipperLib::Paths& paths) {
     return pieces;
 }
 
+// Where a round router of twice `by` can stand: away from every side by `by`, round about the
+// corners that stand into the hole (a mitred corner would close a neck the router passes).
+ClipperLib::Paths Eroded(const ClipperLib::Paths& paths, double by) {
+    ClipperLib::ClipperOffset offset(2.0, 1000.0);  // arcs within 1 um
+    offset.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths out;
+    offset.Execute(out, -by);
+    return out;
+}
+
 Box BoundsOf(const ClipperLib::Paths& paths) {
     Box box;
     for (const ClipperLib::Path& path : paths)
@@ -73,7 +83,7 @@ std::optional<Box> NarrowPartOf(const Contour& hole, Length router) {
     const double by = static_cast<double>(router) / 2 - 4000;
     if (by <= 0)
         return std::nullopt;
-    const ClipperLib::Paths opened = Pieces(Grown(whole, -by));
+    const ClipperLib::Paths opened = Pieces(Eroded(whole, by));
     if (opened.empty())
         return BoundsOf(whole);
     ClipperLib::Clipper missed;

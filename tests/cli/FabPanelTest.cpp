@@ -114,7 +114,8 @@ void PrintTo(const FabMode& mode, std::ostream* out) {
 // router's.
 FabExpect Due(const FabMode& mode) {
     FabExpect due{0, 0, RouterGap, RouterGap, {}};
-    due.BiteInset = 250000;  // the default
+    due.BiteInset = 250000;  // the defaults
+    due.BitePitch = 1000000;
     due.TabWidth = 5000000;
     const std::vector<std::string>& o = mode.Options;
     for (std::size_t k = 0; k + 1 < o.size(); ++k) {
@@ -183,6 +184,19 @@ const FabMode FabModes[] = {
     {"NotchedBoard", "tests/cli/fixtures/notched.zbq", {}},
     // A 6 x 3 mm notch where the top side's tab would stand: no slot narrower than the router.
     {"NotchWiderThanATab", "tests/cli/fixtures/notch.zbq", {}},
+    // Odd shapes: a slanted top whose corner stands the gap below the next board, a triangle
+    // whose apex does, and a round board (a 60-gon): each held on two tabs or more.
+    {"SlantedTop", "tests/cli/fixtures/slanted.zbq", {}},
+    {"Triangle", "tests/cli/fixtures/triangle.zbq", {}},
+    {"RoundBoard", "tests/cli/fixtures/round.zbq", {}},
+    {"RoundBoardInALargerPanel", "tests/cli/fixtures/round.zbq", {"--panel", "120x80mm"}},
+    // A cut-out 0.3 mm under the top edge that the top side's tab would have narrowed.
+    {"CutOutUnderTheEdge", "tests/cli/fixtures/slot-under-edge.zbd", {}},
+    // One board of 70 x 50 mm and five of 20 x 13 mm, packed and in a larger panel.
+    {"BoardLargerThanItsNeighbours", "tests/cli/fixtures/larger.zbq", {}},
+    {"BoardLargerThanItsNeighboursInALargerPanel",
+     "tests/cli/fixtures/larger.zbq",
+     {"--panel", "160x120mm"}},
 };
 
 class FabPanelTest : public ::testing::TestWithParam<FabMode> {};
@@ -342,30 +356,45 @@ TEST(FabKeepOutTest, ABoardNoTabCanReachStopsNamingWhatIsInTheWay) {
               std::string::npos)
         << run.Err;
     EXPECT_NE(run.Err.find(" side is within the tab clearance of 10.000 mm; try a smaller "
-                           "--tab-clearance"),
+                           "--tab-clearance than 10.000 mm.\n"),
               std::string::npos)
         << run.Err;
     EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd"));
 }
 
-// A slanted top side and a triangle: their tabs left routed holes that fell apart under the
-// router. The tabs that leave such a sliver go; a board then held by fewer than two stops the
-// run, naming it, and writes nothing.
-TEST(FabSliverTest, ABoardWhoseTabsLeaveSliversStopsTheRun) {
-    for (const char* job : {"slanted.zbq", "triangle.zbq"}) {
-        SCOPED_TRACE(job);
-        const FixtureFolder dir;
-        const ToolResult run = RunTool(
-            {"--fab", "-o", "panel.zbd", std::string(ZB_SOURCE_DIR) + "/tests/cli/fixtures/" + job},
-            dir.Path());
-        EXPECT_EQ(run.Status, 1) << run.Out;
-        EXPECT_NE(run.Err.find("The board A_ ("), std::string::npos) << run.Err;
-        EXPECT_NE(run.Err.find(" cannot be held by two tabs: beside the others its edge leaves the "
-                               "router less than the routed gap of 2.000 mm"),
-                  std::string::npos)
-            << run.Err;
-        EXPECT_FALSE(std::filesystem::exists(dir / "panel.zbd"));
-    }
+// The top side's tab would leave the cut-out under the edge narrower than the router: it is left
+// out, and the plan and the picture say where and why.
+TEST(FabSliverTest, ATabLeftOutForASliverIsListedWithItsReason) {
+    const FixtureFolder dir;
+    const ToolResult run =
+        RunTool({"--fab", "--plan", "--svg", "panel.svg", "-o", "panel.zbd",
+                 std::string(ZB_SOURCE_DIR) + "/tests/cli/fixtures/slot-under-edge.zbd"},
+                dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(
+        run.Out.find("\nSliver: A_ top side, a tab at (24.500, 36.435) to (29.500, 39.010) mm "
+                     "left out: it left the routed hole beside it narrower than the routed "
+                     "gap\n"),
+        std::string::npos)
+        << run.Out;
+    EXPECT_NE(ReadFile(dir / "panel.svg")
+                  .find("<title>a routed hole narrower than the routed gap on the top side: a tab "
+                        "left out</title>"),
+              std::string::npos);
+}
+
+// A slit 1 mm wide in the board's own top edge, 7 mm from the top side's tab: narrower than the
+// router, but no tab's doing, so none is taken away for it (all of them once were, and the run
+// stopped).
+TEST(FabSliverTest, ABoardsOwnSlitTakesNoTabAway) {
+    const FixtureFolder dir;
+    const ToolResult run =
+        RunTool({"--fab", "--plan", "-o", "panel.zbd",
+                 std::string(ZB_SOURCE_DIR) + "/tests/cli/fixtures/slit-in-edge.zbd"},
+                dir.Path());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\nTabs: A_ 5\n"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("Sliver:"), std::string::npos) << run.Out;
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ struct Built {
     FabPanel Panel;
 };
 
-Built BuildFab(const FabSettings& fab, std::optional<Size> panel = std::nullopt) {
+Built BuildFab(const FabSettings& fab, std::optional<Size> panel = std::nullopt,
+               FabWording wording = FabWording::CommandLine) {
     CombineSettings settings;
     if (panel) {
         settings.Pack.emplace();
@@ -41,7 +42,7 @@ Built BuildFab(const FabSettings& fab, std::optional<Size> panel = std::nullopt)
     }
     const CombineSettings run = FabCombineSettings(settings, fab);
     Built built{MakePanelPlan(DemoJob(), run), {}};
-    built.Panel = MakeFabPanel(built.Plan, run, fab);
+    built.Panel = MakeFabPanel(built.Plan, run, fab, wording);
     return built;
 }
 
@@ -210,9 +211,10 @@ INSTANTIATE_TEST_SUITE_P(Frames, FabCentredTest,
                                         : std::string("RailsLeftRight");
                          });
 
-std::string RefusalOf(const FabSettings& fab, std::optional<Size> panel = std::nullopt) {
+std::string RefusalOf(const FabSettings& fab, std::optional<Size> panel = std::nullopt,
+                      FabWording wording = FabWording::CommandLine) {
     try {
-        BuildFab(fab, panel);
+        BuildFab(fab, panel, wording);
     } catch (const FabError& error) {
         return error.what();
     }
@@ -276,6 +278,56 @@ TEST(FabRefusalTest, NamesTheOptionToTry) {
         << refusal;
     EXPECT_TRUE(refusal.ends_with(": try a narrower --tab-width than 5.000 mm, or --frame full"))
         << refusal;
+}
+
+// The refusal of a fab panel of one led-blinker, its drawing read for the keep-outs.
+std::string LoneRefusal(const FabSettings& fab, FabWording wording) {
+    const CombineSettings run = FabCombineSettings(CombineSettings{}, fab);
+    test::RowTable lone;
+    lone.rows = {{std::string(ZB_EXAMPLES) + "/led-blinker.zbd", "0", "1"}};
+    try {
+        MakeFabPanel(MakePanelPlan(lone, run, {}, PlanDetail::Drawings), run, fab, wording);
+    } catch (const FabError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// Each cause of an unheld board carries its own way out, and only that one: keep-outs in the
+// way a smaller clearance, sides without room narrower tabs or a full frame. The window names
+// its fields, never an option.
+TEST(FabRefusalTest, EachCauseNamesItsOwnWayOutOnce) {
+    FabSettings kept;
+    kept.TabClearance = 10 * mm;
+    kept.TabWidth = 20 * mm;
+    FabSettings alone;
+    alone.Frame = FrameKind::None;
+    alone.Label.clear();
+    struct Case {
+        const FabSettings& Fab;
+        FabWording Wording;
+        const char* Way;
+    };
+    const Case cases[] = {
+        {kept, FabWording::CommandLine, " mm; try a smaller --tab-clearance than 10.000 mm"},
+        {kept, FabWording::Window, " mm; try a smaller tab clearance than 10.000 mm"},
+        {alone, FabWording::CommandLine,
+         " with room for two: try a narrower --tab-width than 5.000 mm, or --frame full"},
+        {alone, FabWording::Window,
+         " with room for two: try a narrower tab width than 5.000 mm, or a full frame"},
+    };
+    for (const Case& c : cases) {
+        const std::string refusal = LoneRefusal(c.Fab, c.Wording);
+        EXPECT_TRUE(refusal.starts_with("The board A_ (led-blinker.zbd) cannot be held by two "
+                                        "tabs: ") &&
+                    refusal.ends_with(c.Way))
+            << c.Way << "\n"
+            << refusal;
+        EXPECT_EQ(refusal.find("try "), refusal.rfind("try ")) << refusal;
+        if (c.Wording == FabWording::Window) {
+            EXPECT_EQ(refusal.find("--"), std::string::npos) << refusal;
+        }
+    }
 }
 
 }  // namespace

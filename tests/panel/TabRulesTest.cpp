@@ -148,8 +148,7 @@ TEST(TabOverhangTest, ABoardWithCopperAllRoundStopsNamingWhatIsInTheWay) {
     EXPECT_EQ(
         test::ErrorOf([&] { PlaceTabs(boards, FullFrame(54 * mm, 44 * mm), FabSettings{}, Gap); }),
         "The board A_ (fixture.zbd) cannot be held by two tabs: a copper area at (27.000, "
-        "22.000) mm on the left side is within the tab clearance of 1.000 mm; try a smaller "
-        "--tab-clearance");
+        "22.000) mm on the left side is within the tab clearance of 1.000 mm");
 }
 
 struct NotchCase {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
 namespace zb::test {
 namespace {
@@ -27,6 +28,15 @@ cl::Paths Grow(const cl::Paths& paths, double by) {
     offset.AddPaths(paths, cl::jtMiter, cl::etClosedPolygon);
     cl::Paths out;
     offset.Execute(out, by);
+    return out;
+}
+// Where a round router of twice `by` can stand: round about the corners that stand into the
+// hole, as the router is, so that a neck exactly as wide as it stays open.
+cl::Paths Eroded(const cl::Paths& paths, double by) {
+    cl::ClipperOffset offset(2.0, Micron);
+    offset.AddPaths(paths, cl::jtRound, cl::etClosedPolygon);
+    cl::Paths out;
+    offset.Execute(out, -by);
     return out;
 }
 double AreaOf(const cl::Paths& paths) {
@@ -290,6 +300,72 @@ void Checker::Boards() {
     }
 }
 
+// A board on the outside of the block whose side faces a frame piece is held from the frame by
+// one of its tabs at least: where the block stands inside a larger panel, the frame fills the
+// rest up to the gap, and a board hung only on its neighbours swings free at its far sides.
+void Checker::FrameHolds() {
+    if (!outer_ || e_.Boards.empty())
+        return;
+    FabBoard block = e_.Boards.front();
+    for (const FabBoard& b : e_.Boards) {
+        block.MinX = std::min(block.MinX, b.MinX), block.MaxX = std::max(block.MaxX, b.MaxX);
+        block.MinY = std::min(block.MinY, b.MinY), block.MaxY = std::max(block.MaxY, b.MaxY);
+    }
+    const std::int64_t h = e_.HorizontalGap, v = e_.VerticalGap;
+    cl::cInt x0 = INT64_MAX, x1 = INT64_MIN, y0 = INT64_MAX, y1 = INT64_MIN;
+    for (const cl::IntPoint& c : region_[*outer_]) {
+        x0 = std::min(x0, c.X), x1 = std::max(x1, c.X);
+        y0 = std::min(y0, c.Y), y1 = std::max(y1, c.Y);
+    }
+    // The frame and the tabs it holds: the pieces of material outside the boards that reach the
+    // panel's edge (a full frame, or each rail), less their holes, where the boards and the tabs
+    // between them stand.
+    const cl::Paths apart =
+        Clip(cl::ctDifference, region_, cl::pftEvenOdd, Grow(boards_, BandFrom), cl::pftNonZero);
+    const auto atTheEdge = [&](const cl::Path& path) {
+        return std::any_of(path.begin(), path.end(), [&](const cl::IntPoint& c) {
+            return c.X == x0 || c.X == x1 || c.Y == y0 || c.Y == y1;
+        });
+    };
+    cl::Paths frames, holes;
+    for (const cl::Path& path : apart)
+        if (cl::Area(path) > 0 && atTheEdge(path))
+            frames.push_back(path);
+    for (const cl::Path& path : apart)
+        if (cl::Area(path) < 0 && std::any_of(frames.begin(), frames.end(),
+                                              [&](const cl::Path& f) { return Holds(f, path); }))
+            holes.push_back(Positive(path));
+    const cl::Paths held = Clip(cl::ctDifference, frames, cl::pftNonZero, holes, cl::pftNonZero);
+    // A frame piece beyond the gap on that side of the block, along it: left, right, bottom, top.
+    const auto strip = [&](cl::cInt ax, cl::cInt ay, cl::cInt bx, cl::cInt by) {
+        const cl::Paths box{{{ax, ay}, {bx, ay}, {bx, by}, {ax, by}}};
+        return ax < bx && ay < by &&
+               AreaOf(Clip(cl::ctIntersection, box, cl::pftNonZero, held, cl::pftNonZero)) > Speck;
+    };
+    const bool frame[] = {strip(x0, block.MinY, block.MinX - h, block.MaxY),
+                          strip(block.MaxX + h, block.MinY, x1, block.MaxY),
+                          strip(block.MinX, y0, block.MaxX, block.MinY - v),
+                          strip(block.MinX, block.MaxY + v, block.MaxX, y1)};
+    for (std::size_t b = 0; b < e_.Boards.size() && b < tabs_.size(); ++b) {
+        const FabBoard& board = e_.Boards[b];
+        const bool faces[] = {board.MinX == block.MinX, board.MaxX == block.MaxX,
+                              board.MinY == block.MinY, board.MaxY == block.MaxY};
+        bool outer = false;
+        for (int side = 0; side < 4; ++side)
+            outer = outer || (faces[side] && frame[side]);
+        if (!outer)
+            continue;
+        const bool fromFrame =
+            std::any_of(tabs_[b].begin(), tabs_[b].end(), [&](const cl::Path& t) {
+                return AreaOf(Clip(cl::ctIntersection, {t}, cl::pftNonZero, held, cl::pftNonZero)) >
+                       Speck;
+            });
+        if (!fromFrame)
+            Fault(0,
+                  Cat("board ", board.Prefix, " faces the frame but no tab holds it from there"));
+    }
+}
+
 // The boxes of two boards apart by the gap in x or in y.
 void Checker::BoardGaps(std::size_t board) {
     const FabBoard& a = e_.Boards[board];
@@ -313,7 +389,7 @@ void Checker::Holes() {
         if (depth_[i] != 1 || cutout_[i])
             continue;
         const cl::Paths hole{Positive(region_[i])};
-        const cl::Paths shrunk = Pieces(Grow(hole, -by));
+        const cl::Paths shrunk = Pieces(Eroded(hole, by));
         if (shrunk.size() != 1) {
             Fault(LineOf(i), shrunk.empty()
                                  ? Cat("the routed hole is narrower than the gap of ", Mm(gap),
@@ -336,6 +412,7 @@ void Checker::Bites() {
     for (const cl::Paths& tabs : tabs_)
         bitten.emplace_back(tabs.size(), false);
     std::size_t bites = 0;
+    std::map<std::pair<std::size_t, std::size_t>, std::vector<BiteAt>> rows;  // by board and tab
     for (const Part& part : p_.Parts) {
         const std::vector<Pin>* pins = PinsOf(part);
         if (KindOf(part.Name) != Kind::Bite || !pins)
@@ -368,12 +445,16 @@ void Checker::Bites() {
             const auto tab = std::find_if(tabs.begin(), tabs.end(), [&](const cl::Path& t) {
                 return Inside(side.Out, t) != 0;
             });
-            if (tab == tabs.end())
+            if (tab == tabs.end()) {
                 Fault(part.Line, Cat(bite, " is in no tab of board ", e_.Boards[board].Prefix));
-            else
+            } else {
                 bitten[board][std::size_t(tab - tabs.begin())] = true;
+                rows[{board, std::size_t(tab - tabs.begin())}].push_back({p, part.Line, bite});
+            }
         }
     }
+    for (const auto& [tab, row] : rows)
+        BitePitch(row);
     if (!e_.Bites && bites)
         Fault(0, Cat(bites, " mouse bites where none are due"));
     for (std::size_t b = 0; e_.Bites && b < bitten.size(); ++b)
@@ -381,6 +462,24 @@ void Checker::Bites() {
             if (!bitten[b][t])
                 Fault(0, Cat("the tab of board ", e_.Boards[b].Prefix, " at ",
                              At({tabs_[b][t][0].X, tabs_[b][t][0].Y}), " has no mouse bites"));
+}
+
+// Each bite of a tab's row as far from its nearest neighbour as the pitch: bites measured across
+// a box side stand further apart on a slanted edge.
+void Checker::BitePitch(const std::vector<BiteAt>& row) {
+    if (e_.BitePitch == 0 || row.size() < 2)
+        return;
+    for (const BiteAt& bite : row) {
+        double nearest = 1e300;
+        for (const BiteAt& other : row)
+            if (&other != &bite)
+                nearest = std::min(nearest, std::hypot(double(bite.At.X - other.At.X),
+                                                       double(bite.At.Y - other.At.Y)));
+        if (std::abs(nearest - double(e_.BitePitch)) > OffPitch)
+            Fault(bite.Line, Cat(bite.Name, " is ", Mm(nearest),
+                                 " mm from the nearest bite of its tab where the pitch is ",
+                                 Mm(double(e_.BitePitch)), " mm"));
+    }
 }
 
 // Tooling holes and fiducials stand on the frame, clear of the boards and the routed edges.

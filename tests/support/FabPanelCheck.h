@@ -50,8 +50,10 @@ struct FabExpect {
     // Where machines look for the marks: the fiducials' copper clear of the conveyor's clamps,
     // the tooling holes' edges clear of the panel's edge and, along the rail, of its corners.
     std::int64_t FiducialFromEdge = 3000000, ToolingFromEdge = 1500000, ToolingFromCorner = 5000000;
-    // How far a bite's centre lies inside its board's edge.
+    // How far a bite's centre lies inside its board's edge, and how far from the nearest bite of
+    // its tab (0: not looked at), measured along the edge.
     std::int64_t BiteInset = 0;
+    std::int64_t BitePitch = 0;
     // Kept between every bite's centre and the copies' pads (0: not looked at), and between every
     // tab and the boxes.
     std::int64_t Clearance = 0;
@@ -68,7 +70,7 @@ struct FabExpect {
 
 // Reads a fab panel's text and lists what a board house or an assembly line would refuse: a tab
 // that fills a notch, a bite or tab within the clearance of a copy's pad or a box to keep clear,
-// a bite off the inset from its board's edge; the
+// a bite off the inset from its board's edge or off the pitch from its tab's nearest other; the
 // faults of CheckProjectRead; an edge that is not one outer ring of the panel's size with holes
 // in it; a board outside it, not all material, held by fewer than two tabs, or closer than the
 // gap to another; a routed hole narrower than the gap; a mouse bite off its board's edge or
@@ -99,7 +101,9 @@ using Tokens = std::vector<std::string_view>;
 
 constexpr std::int64_t Micron = 1000;
 constexpr double OnEdge = 10 * Micron;  // a mouse bite's centre from its board's edge
-constexpr double Slack = Micron;        // the plan writes lengths to 0.01 mil
+// Two bites across a corner of a flattened curve stand a little nearer than along it.
+constexpr double OffPitch = 50 * Micron;
+constexpr double Slack = Micron;  // the plan writes lengths to 0.01 mil
 // The band just outside a board where its tabs cross into the gap: off the board by more than
 // the plan's rounding, and well inside any gap.
 constexpr double BandFrom = 5 * Micron, BandTo = 50 * Micron;
@@ -365,6 +369,7 @@ class Checker {
         Names();
         Rings();
         Boards();
+        FrameHolds();
         Holes();
         Bites();
         FrameItems();
@@ -394,8 +399,15 @@ class Checker {
     void Rings();
     void Boards();
     void BoardGaps(std::size_t board);
+    void FrameHolds();
     void Holes();
+    struct BiteAt {
+        FabPoint At;
+        std::size_t Line = 0;
+        std::string Name;
+    };
     void Bites();
+    void BitePitch(const std::vector<BiteAt>& row);
     void FrameItems();
     void Scores();
     void ScoreLine(const Graphic& line, std::vector<std::int64_t>& xs,

@@ -196,6 +196,25 @@ void LShaped(Drawing& d) {
     d.Expect.Boards[1].Outline = Ring({{29, 7}, {53, 7}, {53, 17}, {45, 17}, {45, 23}, {29, 23}});
 }
 
+// A_ with a pitched top, its ridge at (17, `ridge`) mm below the frame at 25 mm: a router as
+// wide as the gap passes over it if the ridge leaves the gap free.
+void PitchedTop(Drawing& d, double ridge) {
+    d.Rings[1] = Ring({{5, 17},
+                       {7, 17},
+                       {7, 19},
+                       {17, ridge},
+                       {27, 19},
+                       {27, 17},
+                       {29, 17},
+                       {29, 23},
+                       {53, 23},
+                       {53, 17},
+                       {55, 17},
+                       {55, 25},
+                       {5, 25}});
+    d.Expect.Boards[0].Outline = Ring({{7, 7}, {27, 7}, {27, 19}, {17, ridge}, {7, 19}});
+}
+
 void AddParts(Drawing& d, int count) {
     for (int k = 0; k < count; ++k)
         d.Parts.push_back({Cat("A_C", k), "A_R0805", 17, 15});
@@ -228,6 +247,9 @@ const FabCase CleanCases[] = {
     {"LShapedBoard", false, LShaped},
     // A board's own cut-out may be narrower than the gap.
     {"BoardWithACutOut", false, [](Drawing& d) { d.Rings.push_back(Box(40, 10, 41, 11)); }},
+    {"BitesAtThePitch", false, [](Drawing& d) { d.Expect.BitePitch = Mm(1); }},
+    // A ridge exactly the gap from the frame: a mitred opening would close the neck there.
+    {"RidgeTheGapFromTheFrame", false, [](Drawing& d) { PitchedTop(d, 23); }},
     // Pads and a part's body well clear, tabs no wider than drawn.
     {"WithClearancesAndTabWidth", false,
      [](Drawing& d) {
@@ -288,17 +310,29 @@ const FabCase BrokenCases[] = {
          d.Rings.erase(d.Rings.begin() + 1);
      },
      "board A_ is held by 1 tabs where at least 2 are due"},
+    // A_'s tab to the frame taken away, a second one to B_ instead: it hangs on B_ alone.
+    {"BoardHeldByItsNeighbourAlone", false,
+     [](Drawing& d) {
+         d.Rings[1] = Ring({{5, 5}, {55, 5}, {55, 13}, {53, 13}, {53, 7}, {29, 7}, {29, 8}, {27, 8},
+                            {27, 7}, {7, 7}, {7, 23}, {27, 23}, {27, 17}, {29, 17}, {29, 23}, {53, 23},
+                            {53, 17}, {55, 17}, {55, 25}, {5, 25}});
+         d.Rings[2] = Box(27, 10, 29, 13);
+     },
+     "board A_ faces the frame but no tab holds it from there"},
     {"BoardsWithinTheGap", false, [](Drawing& d) { d.Expect.HorizontalGap = Mm(3); },
      "boards A_ and B_ are 2.000 mm apart in x and -16.000 mm in y, within the gap of 3.000 x 2.000 mm"},
     {"HoleNarrowerThanTheGap", false,
      [](Drawing& d) { d.Rings[1][10].Y = d.Rings[1][11].Y = Mm(24); },
      "line 52: the routed hole narrows below the gap of 2.000 mm: it falls apart into 3 pieces"},
+    {"RidgeWithinTheGap", false, [](Drawing& d) { PitchedTop(d, 23.1); },
+     "line 52: the routed hole narrows below the gap of 2.000 mm: it falls apart into 2 pieces"},
+    // A round router reaches a little into the slot's mouth.
     {"NarrowSlotInAHole", false,
      [](Drawing& d) {
          d.Rings[1].insert(d.Rings[1].begin() + 11, {{Mm(31), Mm(25)}, {Mm(31), Mm(28)},
                                                      {Mm(30), Mm(28)}, {Mm(30), Mm(25)}});
      },
-     "line 52: 3.000 mm² of the routed hole are narrower than the gap of 2.000 mm"},
+     "line 52: 2.857 mm² of the routed hole are narrower than the gap of 2.000 mm"},
     {"BiteOffTheEdge", false, [](Drawing& d) { PartOf(d, "PNL-MB1").X = 6.5; },
      "mouse bite PNL-MB1 pin 1 at (6.500, 14.000) mm is on no board's edge"},
     {"BiteOutsideATab", false, [](Drawing& d) { PartOf(d, "PNL-MB1").Y = 10; },
@@ -316,6 +350,8 @@ const FabCase BrokenCases[] = {
      "mouse bite PNL-MB5 pin 2 at (49.000, 23.000) mm is on no board's edge"},
     {"BiteNotSetIn", false, [](Drawing& d) { d.Expect.BiteInset = Mm(0.25); },
      "mouse bite PNL-MB1 pin 1 at (7.000, 14.000) mm is not 0.250 mm inside a board's edge (0.000 mm from board A_)"},
+    {"BitesOffThePitch", false, [](Drawing& d) { d.Expect.BitePitch = Mm(1.4); },
+     "line 88: mouse bite PNL-MB1 pin 1 at (7.000, 14.000) mm is 1.000 mm from the nearest bite of its tab where the pitch is 1.400 mm"},
     {"BiteNearACopysPad", false,
      [](Drawing& d) {
          d.Expect.Clearance = Mm(1);
