@@ -71,7 +71,7 @@ web: deps
 # browser.
 test-web: web build
 	node tests/web/EngineTest.js $(WEB_BUILD) $(BUILD)/cli/zbcombine examples
-	python3 tests/web/browser_test.py $(WEB_BUILD) $(BUILD)/cli/zbcombine examples
+	/usr/bin/python3 tests/web/browser_test.py $(WEB_BUILD) $(BUILD)/cli/zbcombine examples
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

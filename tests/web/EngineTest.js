@@ -37,13 +37,15 @@ const cases = [
     },
     { name: 'fab panel', args: ['demo.zbq', '--fab', '--label', 'web', '-o', 'panel.zbd'],
       files: exampleFiles },
-    { name: 'fab panel in a job folder', args: ['jobs/newer.zbq', '--fab', '-o', 'out/panel.zbd'],
+    { name: 'fab panel in a job folder', args: ['jobs/newer.zbq', '--fab', '-o', 'jobs/panel.zbd'],
       files: Object.fromEntries(Object.entries(exampleFiles).map(([n, b]) => ['jobs/' + n, b])) },
     { name: 'bad project', args: ['broken.zbd', '-o', 'panel.zbd'], files: broken, fails: true },
     { name: 'usage error', args: ['--vgap'], files: {}, fails: true },
     { name: 'boards that do not fit', args: ['demo.zbq', '--panel', '20x20mm', '-o', 'p.zbd'],
       files: exampleFiles, fails: true },
 ];
+
+const text = (bytes) => Buffer.from(bytes).toString('latin1');
 
 function runNative(args, files) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zb-web-test-'));
@@ -52,19 +54,18 @@ function runNative(args, files) {
             fs.mkdirSync(path.dirname(path.join(folder, name)), { recursive: true });
             fs.writeFileSync(path.join(folder, name), bytes);
         }
-        fs.mkdirSync(path.join(folder, 'out'), { recursive: true });
         const run = spawnSync(native, args, { cwd: folder, maxBuffer: 1 << 28 });
+        // The engine's files are in its folder /work: where paths show, they show it.
+        const moved = (bytes) => Buffer.from(text(bytes).split(folder).join('/work'), 'latin1');
         const outputs = {};
-        for (const name of ['panel.zbd', 'p.zbd', 'plan.svg', 'saved.zbq', 'out/panel.zbd'])
+        for (const name of ['panel.zbd', 'p.zbd', 'plan.svg', 'saved.zbq', 'jobs/panel.zbd'])
             if (fs.existsSync(path.join(folder, name)))
-                outputs[name] = fs.readFileSync(path.join(folder, name));
-        return { status: run.status, stdout: run.stdout, stderr: run.stderr, outputs };
+                outputs[name] = moved(fs.readFileSync(path.join(folder, name)));
+        return { status: run.status, stdout: moved(run.stdout), stderr: moved(run.stderr), outputs };
     } finally {
         fs.rmSync(folder, { recursive: true, force: true });
     }
 }
-
-const text = (bytes) => Buffer.from(bytes).toString('latin1');
 
 (async () => {
     const engine = await ZbEngine.load(createZbcombine);
