@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <boost/geometry.hpp>
 
@@ -99,11 +100,36 @@ Contour HoleOf(const std::vector<Point>& corners) {
     return ContourOf(corners, [](const Point& p) { return std::pair{-p.Y, -p.X}; });
 }
 
-// Regions and holes from the top down, then from the left.
+// Regions from the top down, then from the left.
 bool Above(const Contour& a, const Contour& b) {
     const Box boxA = a.Bounds();
     const Box boxB = b.Bounds();
     return std::pair{-boxA.MaxY, boxA.MinX} < std::pair{-boxB.MaxY, boxB.MinX};
+}
+
+// The left end of a ring's top side.
+Length TopLeftX(const Contour& ring, Length top) {
+    Length x = std::numeric_limits<Length>::max();
+    for (const Vertex& v : ring.Vertices)
+        if (v.At.Y == top)
+            x = std::min(x, v.At.X);
+    return x;
+}
+
+// Holes from the top down: those under the highest from the left, every lower row from the
+// right, the order in which panels have always listed them, so that a panel made again is the
+// same file.
+void SortHoles(std::vector<Contour>& holes) {
+    Length highest = std::numeric_limits<Length>::min();
+    for (const Contour& hole : holes)
+        highest = std::max(highest, hole.Bounds().MaxY);
+    const auto key = [&](const Contour& hole) {
+        const Length top = hole.Bounds().MaxY;
+        const Length x = TopLeftX(hole, top);
+        return std::pair{-top, top == highest ? x : -x};
+    };
+    std::stable_sort(holes.begin(), holes.end(),
+                     [&](const Contour& a, const Contour& b) { return key(a) < key(b); });
 }
 
 // Square corners stay square: a miter of a right angle is 1.41 times the offset.
@@ -176,7 +202,7 @@ std::vector<Region> UnionOf(const std::vector<RingArea>& areas) {
         Region region{OuterOf(CornersOf(polygon.outer())), {}};
         for (const auto& inner : polygon.inners())
             region.Holes.push_back(HoleOf(CornersOf(inner)));
-        std::sort(region.Holes.begin(), region.Holes.end(), Above);
+        SortHoles(region.Holes);
         regions.push_back(std::move(region));
     }
     std::sort(regions.begin(), regions.end(),
