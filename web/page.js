@@ -262,8 +262,12 @@ function setUp() {
     showModeChoices();
     setUpPicture();
     renderJob();
-    ZbEngine.load(createZbcombine).then((engine) => { state.engine = engine; show('Ready.'); },
-                                         (error) => show('The engine did not load: ' + error, true));
+    ZbEngine.load(createZbcombine).then(async (engine) => {
+        state.engine = engine;
+        show('Ready.');
+        // index.html#examples opens with the examples loaded and drawn, as a link to show it.
+        if (location.hash === '#examples') await guarded(async () => { await tryExamples(); await preview(); });
+    }, (error) => show('The engine did not load: ' + error, true));
 }
 
 setUp();

@@ -162,7 +162,8 @@ def main():
                 got = downloaded(downloads, "panel.zbd")
                 seconds = time.monotonic() - started
                 if got == expected:
-                    print("ok   %s (%d bytes, %.2f s in the browser)" % (name, len(got), seconds))
+                    print("ok   %s (%d bytes, %.2f s from the click to the download; %s)"
+                          % (name, len(got), seconds, browser.status().splitlines()[0]))
                 else:
                     failures += 1
                     print("FAIL %s: the download differs from zbcombine's output (%d against %d "
