@@ -15,12 +15,53 @@ function show(text, isError) {
 
 const decode = (bytes) => new TextDecoder('latin1').decode(bytes);
 
+// A job file's line as the command line reads it: fields between commas, blanks around them
+// skipped, a field that begins with '"' running to the next lone '"' ('""' inside is one).
+function fieldsOf(line) {
+    const fields = [];
+    const blank = (c) => c === ' ' || c === '\t';
+    let pos = 0;
+    const skip = () => { while (pos < line.length && blank(line[pos])) ++pos; };
+    skip();
+    while (pos < line.length) {
+        let field = '';
+        if (line[pos] === '"') {
+            ++pos;
+            for (;;) {
+                const quote = line.indexOf('"', pos);
+                if (quote < 0) { field += line.slice(pos); pos = line.length; break; }
+                field += line.slice(pos, quote);
+                pos = quote + 1;
+                if (line[pos] !== '"') break;
+                field += '"';
+                ++pos;
+            }
+        } else {
+            const start = pos;
+            while (pos < line.length && !blank(line[pos]) && line[pos] !== ',') ++pos;
+            field = line.slice(start, pos);
+        }
+        fields.push(field);
+        skip();
+        if (line[pos] === ',') {
+            ++pos;
+            if (pos === line.length) fields.push('');
+            skip();
+        }
+    }
+    return fields;
+}
+
+function cellOf(text) {
+    return /[ \t",]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
+}
+
 // A job file's rows: its project paths are relative to it, found here among the files by name.
 function rowsOfJob(text) {
     const rows = [];
     for (const line of text.split(/\r?\n/)) {
-        const match = /^\s*(.*?)\s*,\s*(-?\d+)\s*,\s*(\d+)\s*$/.exec(line);
-        if (match) rows.push({ name: baseName(match[1]), rotation: Number(match[2]), count: Number(match[3]) });
+        const [path, rotation, count] = fieldsOf(line);
+        if (path) rows.push({ name: baseName(path), rotation: Number(rotation) || 0, count: Number(count ?? 1) || 0 });
     }
     return rows;
 }
@@ -78,7 +119,7 @@ function renderJob() {
 }
 
 function jobText() {
-    return state.rows.map((r) => r.name + ',' + r.rotation + ',' + r.count + '\r\n').join('');
+    return state.rows.map((r) => cellOf(r.name) + ',' + r.rotation + ',' + r.count + '\r\n').join('');
 }
 
 function mode() { return document.querySelector('input[name=mode]:checked').value; }
