@@ -2,13 +2,14 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+WEB_BUILD  ?= build-web
 JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 FUZZ_SECONDS ?= 60
 # The short fuzzing round that every `make test` runs.
 TEST_FUZZ_SECONDS ?= 10
 
-.PHONY: all deps build test test-asan run bench fuzz install package package-check clean
+.PHONY: all deps build test test-asan run bench fuzz install package package-check clean web test-web
 
 all: build
 
@@ -23,6 +24,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-asan
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+	$(MAKE) --no-print-directory test-web
 
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZB_SANITIZE=ON
@@ -58,5 +60,19 @@ package: build
 package-check: package
 	scripts/check-package $(BUILD)/zbcombine_*.deb
 
+# The browser page in $(WEB_BUILD)/: serve it with `python3 -m http.server -d $(WEB_BUILD)`.
+# Emscripten's optimiser finds Debian's node modules through NODE_PATH.
+web: deps
+	@scripts/install-deps --with-web
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	    -DZB_BUILD_UI=OFF -DZB_BUILD_TESTS=OFF
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page's engine against the native command line under node, then the page in a headless
+# browser.
+test-web: web build
+	node tests/web/EngineTest.js $(WEB_BUILD) $(BUILD)/cli/zbcombine examples
+	/usr/bin/python3 tests/web/browser_test.py $(WEB_BUILD) $(BUILD)/cli/zbcombine examples
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

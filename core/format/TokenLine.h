@@ -147,11 +147,19 @@ inline char* WriteBytes(char* out, std::string_view bytes) {
 // nothing unless the line is long.
 class LineBuffer {
   public:
-    explicit LineBuffer(std::size_t room)
-        : large_(room > sizeof small_ ? std::make_unique_for_overwrite<char[]>(room) : nullptr) {}
+    explicit LineBuffer(std::size_t room) : large_(room > sizeof small_ ? Room(room) : nullptr) {}
     char* Data() { return large_ ? large_.get() : small_; }
 
   private:
+    static std::unique_ptr<char[]> Room(std::size_t room) {
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+        return std::make_unique_for_overwrite<char[]>(room);
+#else
+        // Emscripten's C++ library lacks the uninitialised form.
+        return std::make_unique<char[]>(room);
+#endif
+    }
+
     char small_[256];
     std::unique_ptr<char[]> large_;
 };

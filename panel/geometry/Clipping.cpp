@@ -1,100 +1,203 @@
 #include "panel/geometry/Clipping.h"
 
-#include <polyclipping/clipper.hpp>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include <boost/geometry.hpp>
 
 namespace zb {
 
 namespace {
 
-ClipperLib::Path PathOf(const Ring& ring) {
-    ClipperLib::Path path;
-    path.reserve(ring.size());
-    for (const Point& p : ring)
-        path.push_back({p.X, p.Y});
-    return path;
+namespace bg = boost::geometry;
+
+// Doubles hold every length of a panel exactly; the overlay's products overflow 64-bit integers.
+using RealPoint = bg::model::d2::point_xy<double>;
+using RealPolygon = bg::model::polygon<RealPoint, false>;
+using RealShape = bg::model::multi_polygon<RealPolygon>;
+
+template <typename Polygon>
+Polygon PolygonOf(const std::vector<Point>& corners) {
+    Polygon polygon;
+    for (const Point& p : corners)
+        bg::append(polygon.outer(), typename Polygon::point_type(p.X, p.Y));
+    bg::correct(polygon);
+    return polygon;
 }
 
-Contour ContourOf(const ClipperLib::Path& path) {
+// Even-odd: each ring toggles what it covers.
+RealShape EvenOddOf(const RingArea& area) {
+    RealShape shape;
+    for (const Ring& ring : area.Rings) {
+        if (ring.size() < 3)
+            continue;
+        RealShape toggled;
+        bg::sym_difference(shape, PolygonOf<RealPolygon>(ring), toggled);
+        shape = std::move(toggled);
+    }
+    return shape;
+}
+
+// Twice the signed area of the corner at b, as a cross product; zero where a, b, c are in line.
+bool InLine(const Point& a, const Point& b, const Point& c) {
+    const __int128 cross = static_cast<__int128>(b.X - a.X) * (c.Y - b.Y) -
+                           static_cast<__int128>(b.Y - a.Y) * (c.X - b.X);
+    return cross == 0;
+}
+
+// A closed ring's corners without the repeated last one, without repeated corners and without
+// corners in line with their neighbours.
+std::vector<Point> CornersOf(const bg::model::ring<RealPoint, false>& ring) {
+    std::vector<Point> corners;
+    for (const RealPoint& p : ring)
+        corners.push_back({std::llround(p.x()), std::llround(p.y())});
+    if (corners.size() > 1 && corners.front() == corners.back())
+        corners.pop_back();
+    bool removed = true;
+    while (removed && corners.size() >= 3) {
+        removed = false;
+        for (std::size_t i = 0; i < corners.size() && corners.size() >= 3; ++i) {
+            const std::size_t n = corners.size();
+            const Point& a = corners[(i + n - 1) % n];
+            const Point& b = corners[i];
+            const Point& c = corners[(i + 1) % n];
+            if (a == b || InLine(a, b, c)) {
+                corners.erase(corners.begin() + static_cast<std::ptrdiff_t>(i));
+                removed = true;
+                --i;
+            }
+        }
+    }
+    return corners;
+}
+
+// The ring from the corner that `first` ranks highest, so that the same area always writes the
+// same lines whatever the order the overlay found its corners in.
+template <typename Rank>
+Contour ContourOf(const std::vector<Point>& corners, Rank first) {
     Contour contour;
-    contour.Vertices.reserve(path.size());
-    for (const ClipperLib::IntPoint& p : path)
-        contour.Vertices.push_back({{p.X, p.Y}, 0});
+    if (corners.empty())
+        return contour;
+    const auto start =
+        std::max_element(corners.begin(), corners.end(),
+                         [&](const Point& a, const Point& b) { return first(a) < first(b); });
+    contour.Vertices.reserve(corners.size());
+    for (auto at = start; at != corners.end(); ++at)
+        contour.Vertices.push_back({*at, 0});
+    for (auto at = corners.begin(); at != start; ++at)
+        contour.Vertices.push_back({*at, 0});
     return contour;
 }
 
-// Outer rings of the tree's level and their holes; islands inside holes follow as regions.
-void CollectRegions(const ClipperLib::PolyNode& node, std::vector<Region>& regions) {
-    for (const ClipperLib::PolyNode* outer : node.Childs) {
-        Region region{ContourOf(outer->Contour), {}};
-        for (const ClipperLib::PolyNode* hole : outer->Childs)
-            region.Holes.push_back(ContourOf(hole->Contour));
-        regions.push_back(std::move(region));
-        for (const ClipperLib::PolyNode* hole : outer->Childs)
-            CollectRegions(*hole, regions);
-    }
+// An outer ring starts at its highest corner, the rightmost of them; a hole at its lowest, the
+// leftmost of them.
+Contour OuterOf(const std::vector<Point>& corners) {
+    return ContourOf(corners, [](const Point& p) { return std::pair{p.Y, p.X}; });
+}
+
+Contour HoleOf(const std::vector<Point>& corners) {
+    return ContourOf(corners, [](const Point& p) { return std::pair{-p.Y, -p.X}; });
+}
+
+// Regions from the top down, then from the left.
+bool Above(const Contour& a, const Contour& b) {
+    const Box boxA = a.Bounds();
+    const Box boxB = b.Bounds();
+    return std::pair{-boxA.MaxY, boxA.MinX} < std::pair{-boxB.MaxY, boxB.MinX};
+}
+
+// The left end of a ring's top side.
+Length TopLeftX(const Contour& ring, Length top) {
+    Length x = std::numeric_limits<Length>::max();
+    for (const Vertex& v : ring.Vertices)
+        if (v.At.Y == top)
+            x = std::min(x, v.At.X);
+    return x;
+}
+
+// Holes from the top down: those under the highest from the left, every lower row from the
+// right, the order in which panels have always listed them, so that a panel made again is the
+// same file.
+void SortHoles(std::vector<Contour>& holes) {
+    Length highest = std::numeric_limits<Length>::min();
+    for (const Contour& hole : holes)
+        highest = std::max(highest, hole.Bounds().MaxY);
+    const auto key = [&](const Contour& hole) {
+        const Length top = hole.Bounds().MaxY;
+        const Length x = TopLeftX(hole, top);
+        return std::pair{-top, top == highest ? x : -x};
+    };
+    std::stable_sort(holes.begin(), holes.end(),
+                     [&](const Contour& a, const Contour& b) { return key(a) < key(b); });
 }
 
 // Square corners stay square: a miter of a right angle is 1.41 times the offset.
-ClipperLib::Paths Grown(const ClipperLib::Paths& paths, double by) {
-    ClipperLib::ClipperOffset offset(4.0);
-    offset.AddPaths(paths, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-    ClipperLib::Paths out;
-    offset.Execute(out, by);
+RealShape Grown(const RealShape& shape, double by) {
+    const bg::strategy::buffer::distance_symmetric<double> distance(by);
+    const bg::strategy::buffer::join_miter join(4.0);
+    const bg::strategy::buffer::end_flat end;
+    const bg::strategy::buffer::point_square point;
+    const bg::strategy::buffer::side_straight side;
+    RealShape out;
+    bg::buffer(shape, out, distance, side, join, end, point);
     return out;
-}
-
-// Less than 10 x 10 µm is rounding, not a piece.
-ClipperLib::Paths Pieces(const ClipperLib::Paths& paths) {
-    ClipperLib::Paths pieces;
-    for (const ClipperLib::Path& path : paths)
-        if (ClipperLib::Area(path) > 1e8)
-            pieces.push_back(path);
-    return pieces;
 }
 
 // Where a round router of twice `by` can stand: away from every side by `by`, round about the
 // corners that stand into the hole (a mitred corner would close a neck the router passes).
-ClipperLib::Paths Eroded(const ClipperLib::Paths& paths, double by) {
-    ClipperLib::ClipperOffset offset(2.0, 1000.0);  // arcs within 1 um
-    offset.AddPaths(paths, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-    ClipperLib::Paths out;
-    offset.Execute(out, -by);
+RealShape Eroded(const RealShape& shape, double by) {
+    // Enough points that each arc's chord stays within 1 µm of the circle.
+    const double step = std::acos(1 - std::min(1.0, 1000.0 / by));
+    const auto points = static_cast<std::size_t>(std::ceil(2 * std::numbers::pi / step));
+    const bg::strategy::buffer::distance_symmetric<double> distance(-by);
+    const bg::strategy::buffer::join_round join(std::max<std::size_t>(points, 8));
+    const bg::strategy::buffer::end_flat end;
+    const bg::strategy::buffer::point_square point;
+    const bg::strategy::buffer::side_straight side;
+    RealShape out;
+    bg::buffer(shape, out, distance, side, join, end, point);
     return out;
 }
 
-Box BoundsOf(const ClipperLib::Paths& paths) {
+// Less than 10 x 10 µm is rounding, not a piece.
+RealShape Pieces(const RealShape& shape) {
+    RealShape pieces;
+    for (const RealPolygon& polygon : shape)
+        if (bg::area(polygon.outer()) > 1e8)
+            pieces.push_back(polygon);
+    return pieces;
+}
+
+Box BoundsOf(const RealShape& shape) {
     Box box;
-    for (const ClipperLib::Path& path : paths)
-        for (const ClipperLib::IntPoint& p : path)
-            box.Include(Point{p.X, p.Y});
+    for (const RealPolygon& polygon : shape)
+        for (const RealPoint& p : polygon.outer())
+            box.Include(Point{std::llround(p.x()), std::llround(p.y())});
     return box;
 }
 
 }  // namespace
 
 std::optional<Box> NarrowPartOf(const Contour& hole, Length router) {
-    ClipperLib::Path path;
+    std::vector<Point> corners;
     for (const Vertex& v : hole.Vertices)
-        path.push_back({v.At.X, v.At.Y});
-    if (!ClipperLib::Orientation(path))
-        ClipperLib::ReversePath(path);
-    const ClipperLib::Paths whole{path};
+        corners.push_back(v.At);
+    const RealShape whole{PolygonOf<RealPolygon>(corners)};
     // A little less than half, so that a gap of exactly the router's width counts as cut.
     const double by = static_cast<double>(router) / 2 - 4000;
     if (by <= 0)
         return std::nullopt;
-    const ClipperLib::Paths opened = Pieces(Eroded(whole, by));
+    const RealShape opened = Pieces(Eroded(whole, by));
     if (opened.empty())
         return BoundsOf(whole);
-    ClipperLib::Clipper missed;
-    missed.AddPaths(whole, ClipperLib::ptSubject, true);
-    missed.AddPaths(Grown(opened, by), ClipperLib::ptClip, true);
-    ClipperLib::Paths left;
-    missed.Execute(ClipperLib::ctDifference, left, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    RealShape left;
+    bg::difference(whole, Grown(opened, by), left);
     left = Pieces(left);
     double lost = 0;
-    for (const ClipperLib::Path& piece : left)
-        lost += ClipperLib::Area(piece);
+    for (const RealPolygon& piece : left)
+        lost += bg::area(piece.outer());
     const double r = static_cast<double>(router);
     // A router's round corners miss a little in every corner; more is a wedge it cannot reach.
     if (opened.size() == 1 && lost <= r * r / 32)
@@ -105,27 +208,22 @@ std::optional<Box> NarrowPartOf(const Contour& hole, Length router) {
 }
 
 std::vector<Region> UnionOf(const std::vector<RingArea>& areas) {
-    ClipperLib::Paths oriented;
+    RealShape all;
     for (const RingArea& area : areas) {
-        ClipperLib::Clipper own;
-        own.StrictlySimple(true);
-        for (const Ring& ring : area.Rings)
-            own.AddPath(PathOf(ring), ClipperLib::ptSubject, true);
-        ClipperLib::Paths solved;
-        own.Execute(ClipperLib::ctUnion, solved, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
-        oriented.insert(oriented.end(), solved.begin(), solved.end());
+        RealShape joined;
+        bg::union_(all, EvenOddOf(area), joined);
+        all = std::move(joined);
     }
-    // Each area's rings now run outer counter-clockwise and holes clockwise, so the non-zero
-    // rule keeps a board's cut-out open unless a tab or another area covers it.
-    ClipperLib::Clipper all;
-    // Rings that touch themselves or each other at a corner would be outlines a board house
-    // cannot route.
-    all.StrictlySimple(true);
-    all.AddPaths(oriented, ClipperLib::ptSubject, true);
-    ClipperLib::PolyTree tree;
-    all.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     std::vector<Region> regions;
-    CollectRegions(tree, regions);
+    for (const RealPolygon& polygon : all) {
+        Region region{OuterOf(CornersOf(polygon.outer())), {}};
+        for (const auto& inner : polygon.inners())
+            region.Holes.push_back(HoleOf(CornersOf(inner)));
+        SortHoles(region.Holes);
+        regions.push_back(std::move(region));
+    }
+    std::sort(regions.begin(), regions.end(),
+              [](const Region& a, const Region& b) { return Above(a.Outer, b.Outer); });
     return regions;
 }
 
