@@ -25,9 +25,9 @@ class FabError : public ProjectError {
 
 // A bridge across a routed gap from a board to a neighbour or to the frame.
 struct Tab {
-    std::size_t Board = 0;              // of the plan's boards
-    std::optional<std::size_t> Other;   // the neighbour board; none: the frame
-    Box Shape;                          // the rectangle, reaching a little into both
+    std::size_t Board = 0;             // of the plan's boards
+    std::optional<std::size_t> Other;  // the neighbour board; none: the frame
+    Box Shape;                         // the rectangle, reaching a little into both
 };
 
 // A hole without copper: a mouse bite (of a board, at a tab) or a tooling hole.
@@ -75,16 +75,4 @@ struct FabPanel {
 // (FabGap unless given), the frame and its gap kept free along the edges. `settings.Pack`
 // keeps a given panel size, the outer size of the panel.
 CombineSettings FabCombineSettings(const CombineSettings& settings, const FabSettings& fab);
-
-// The fab panel around a plan made with FabCombineSettings. Raises FabError, worded for the
-// command line or the window, also for settings that FabSettingsProblem refuses.
-FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
-                      const FabSettings& fab, FabWording wording = FabWording::CommandLine);
-
-// The lines that make the fab panel in the combined project: its edge as board outlines, the
-// holes and fiducials as parts of footprints of their own, the label and the options that keep
-// the panel from being repeated. Raises FabError when the file would hold more parts than the
-// layout program reads.
-PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel);
-
 }  // namespace zb
