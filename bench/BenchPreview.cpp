@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "PanelScene.h"
 #include "combine/PanelPlan.h"
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
+#include "ui/PanelScene.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "FabOptions.h"
+#include "cli/FabOptions.h"
 
 #include <utility>
 
-#include "Lengths.h"
-#include "Options.h"
+#include "cli/Lengths.h"
+#include "cli/UsageError.h"
 
 namespace zb::cli {
 

@@ -1,4 +1,4 @@
-#include "Lengths.h"
+#include "cli/Lengths.h"
 
 #include <cctype>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "cli/Options.h"
 
 #include "panel/BoardSvg.h"
 
@@ -8,10 +8,10 @@
 #include <map>
 #include <string_view>
 
-#include "FabOptions.h"
-#include "Lengths.h"
-#include "PanelSize.h"
 #include "base/IntegerSyntax.h"
+#include "cli/FabOptions.h"
+#include "cli/Lengths.h"
+#include "cli/PanelSize.h"
 #include "geometry/LengthText.h"
 #include "panel/fab/FabChecks.h"
 

@@ -4,18 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "base/Errors.h"
-#include "combine/CombineJob.h"
+#include "cli/UsageError.h"
+#include "combine/Walk.h"
 #include "panel/BoardSvg.h"
 #include "panel/fab/FabSettings.h"
 
 namespace zb::cli {
-
-// A command line that does not follow the usage (exit status 2).
-class UsageError : public Error {
-  public:
-    using Error::Error;
-};
 
 struct Options {
     CombineSettings Settings;           // the main window's start values
@@ -38,7 +32,5 @@ struct Options {
 // either as the next argument or after "=" ("--vgap=50"); "--" ends the options. What one option
 // means by another ("--vgap 2mm --pack") is decided after the last argument, in any order.
 Options ParseOptions(const std::vector<std::string>& args);
-
-std::string UsageText();
 
 }  // namespace zb::cli

@@ -1,6 +1,6 @@
-#include "PanelSize.h"
+#include "cli/PanelSize.h"
 
-#include "Lengths.h"
+#include "cli/Lengths.h"
 
 namespace zb::cli {
 

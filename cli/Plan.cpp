@@ -1,4 +1,4 @@
-#include "Plan.h"
+#include "cli/Plan.h"
 
 #include <algorithm>
 #include <array>

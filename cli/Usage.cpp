@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "cli/Usage.h"
 
 namespace zb::cli {
 

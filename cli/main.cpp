@@ -12,11 +12,12 @@
 #include <string_view>
 #include <vector>
 
-#include "Inputs.h"
-#include "Options.h"
-#include "Plan.h"
-#include "Progress.h"
 #include "base/Errors.h"
+#include "cli/Inputs.h"
+#include "cli/Options.h"
+#include "cli/Plan.h"
+#include "cli/Progress.h"
+#include "cli/Usage.h"
 #include "combine/CombineJob.h"
 #include "combine/JobInputs.h"
 #include "combine/PanelPlan.h"
@@ -26,6 +27,8 @@
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
 #include "panel/PanelSvg.h"
+#include "panel/fab/FabLayout.h"
+#include "panel/fab/FabLines.h"
 #include "panel/fab/FabPanel.h"
 
 namespace {

@@ -19,6 +19,8 @@
 #include "combine/StreamedCombine.h"
 #include "job/JobList.h"
 #include "panel/fab/FabPanel.h"
+#include "panel/fab/FabLayout.h"
+#include "panel/fab/FabLines.h"
 
 namespace {
 

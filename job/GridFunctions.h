@@ -8,6 +8,7 @@
 
 #include "job/JobFile.h"
 #include "job/JobList.h"
+#include "job/JobPaths.h"
 
 namespace zb {
 
@@ -24,10 +25,5 @@ bool MoveGridRowUp(TJobList& job, std::size_t row);
 bool MoveGridRowDown(TJobList& job, std::size_t row);
 // The rotation commands "0", "90", "180", "270": the caption goes into the rotation cell.
 void SetRotation(TJobList& job, std::size_t row, std::string_view degrees);
-
-// A relative path with the folder joined in front by one '/', an absolute path as it is.
-// Nothing else is normalised, so the path that lands in the job can be predicted.
-std::string AbsolutePath(const std::string& path, const std::string& folder);
-std::string CurrentFolder();
 
 }  // namespace zb

@@ -17,8 +17,8 @@
 
 #include "base/Errors.h"
 #include "io/TextFile.h"
-#include "job/GridFunctions.h"
 #include "job/JobFile.h"
+#include "job/JobPaths.h"
 
 namespace zb {
 
@@ -204,25 +204,6 @@ std::string ReadJobText(const std::string& path) {
 }
 
 }  // namespace
-
-std::string CurrentFolder() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    if (error) {
-        throw Error("Cannot find the current folder: " + error.message());
-    }
-    return folder.string();
-}
-
-std::string AbsolutePath(const std::string& path, const std::string& folder) {
-    if (path.starts_with('/')) {
-        return path;
-    }
-    if (folder.ends_with('/')) {
-        return folder + path;
-    }
-    return folder + "/" + path;
-}
 
 std::string GetRowLine(const TJobList& job, std::size_t row) {
     std::string line;

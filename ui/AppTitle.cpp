@@ -1,4 +1,4 @@
-#include "AppTitle.h"
+#include "ui/AppTitle.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "ArtShapes.h"
+#include "ui/ArtShapes.h"
 
 #include <QLineF>
 #include <QPolygonF>
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "PanelScene.h"
 #include "geometry/Length.h"
+#include "ui/preview/SceneUnits.h"
 
 namespace zb::ui {
 

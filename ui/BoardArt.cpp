@@ -1,4 +1,4 @@
-#include "BoardArt.h"
+#include "ui/BoardArt.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ArtShapes.h"
-#include "FormStyle.h"
-#include "PanelScene.h"
+#include "ui/ArtShapes.h"
+#include "ui/FormStyle.h"
+#include "ui/preview/SceneUnits.h"
 
 namespace zb::ui {
 

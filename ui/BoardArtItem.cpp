@@ -1,4 +1,4 @@
-#include "BoardArtItem.h"
+#include "ui/BoardArtItem.h"
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "BoardArt.h"
+#include "ui/BoardArt.h"
 
 namespace zb::ui {
 

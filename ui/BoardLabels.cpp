@@ -1,10 +1,10 @@
-#include "BoardLabels.h"
+#include "ui/BoardLabels.h"
 
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
 
-#include "FormStyle.h"
+#include "ui/FormStyle.h"
 
 namespace zb::ui {
 

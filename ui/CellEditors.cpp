@@ -1,4 +1,4 @@
-#include "CellEditors.h"
+#include "ui/CellEditors.h"
 
 #include <QComboBox>
 #include <QSpinBox>

@@ -1,13 +1,13 @@
-#include "FabChoices.h"
+#include "ui/FabChoices.h"
 
 #include <QSettings>
 #include <algorithm>
 #include <array>
 
-#include "PanelDialog.h"
-#include "TextCodec.h"
 #include "base/Errors.h"
 #include "panel/fab/FabChecks.h"
+#include "ui/TextCodec.h"
+#include "ui/TypedLength.h"
 
 namespace zb::ui {
 

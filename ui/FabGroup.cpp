@@ -1,4 +1,4 @@
-#include "FabGroup.h"
+#include "ui/FabGroup.h"
 
 #include <QCheckBox>
 #include <QComboBox>

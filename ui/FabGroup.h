@@ -3,8 +3,8 @@
 #include <QGroupBox>
 #include <vector>
 
-#include "FabChoices.h"
-#include "LengthEdit.h"
+#include "ui/FabChoices.h"
+#include "ui/LengthEdit.h"
 
 class QCheckBox;
 class QComboBox;

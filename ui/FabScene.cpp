@@ -1,4 +1,4 @@
-#include "FabScene.h"
+#include "ui/FabScene.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
@@ -10,8 +10,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "PanelScene.h"
-#include "TextCodec.h"
+#include "ui/TextCodec.h"
+#include "ui/preview/SceneUnits.h"
 
 namespace zb::ui {
 

@@ -1,4 +1,4 @@
-#include "JobGrid.h"
+#include "ui/JobGrid.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

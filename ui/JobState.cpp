@@ -1,8 +1,8 @@
-#include "JobState.h"
+#include "ui/JobState.h"
 
 #include <QFileInfo>
 
-#include "TextCodec.h"
+#include "ui/TextCodec.h"
 
 namespace zb::ui {
 

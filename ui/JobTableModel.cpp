@@ -1,12 +1,12 @@
-#include "JobTableModel.h"
+#include "ui/JobTableModel.h"
 
 #include <QBrush>
 #include <QPalette>
 #include <limits>
 
-#include "TextCodec.h"
 #include "base/IntegerSyntax.h"
 #include "job/GridFunctions.h"
+#include "ui/TextCodec.h"
 
 namespace zb::ui {
 

@@ -1,4 +1,4 @@
-#include "LayerBoxes.h"
+#include "ui/LayerBoxes.h"
 
 #include <QCheckBox>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include "WindowSettings.h"
+#include "ui/WindowSettings.h"
 
 namespace zb::ui {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "BoardArt.h"
+#include "ui/BoardArt.h"
 
 class QCheckBox;
 

@@ -1,4 +1,4 @@
-#include "LengthEdit.h"
+#include "ui/LengthEdit.h"
 
 #include <QRegularExpression>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
 #include <QMessageBox>
 
-#include "AppTitle.h"
-#include "Notice.h"
+#include "ui/AppTitle.h"
+#include "ui/Notice.h"
 
 namespace zb::ui {
 

@@ -1,4 +1,4 @@
-#include "Notice.h"
+#include "ui/Notice.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -7,8 +7,8 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "AppTitle.h"
-#include "WindowPlacement.h"
+#include "ui/AppTitle.h"
+#include "ui/WindowPlacement.h"
 
 namespace zb::ui {
 

@@ -1,4 +1,4 @@
-#include "PanelDialog.h"
+#include "ui/PanelDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,10 +16,10 @@
 #include <cmath>
 #include <memory>
 
-#include "FabGroup.h"
-#include "FormStyle.h"
-#include "WindowSettings.h"
 #include "combine/PanelPlan.h"
+#include "ui/FabGroup.h"
+#include "ui/FormStyle.h"
+#include "ui/WindowSettings.h"
 
 namespace zb::ui {
 
@@ -70,17 +70,6 @@ std::optional<PanelPacking> TPanelSettings::Packing() const {
     if (FabChoices.On)
         packing.HorizontalGap = packing.VerticalGap = FabChoices.RoutedGap();
     return packing;
-}
-
-std::optional<std::int64_t> SideUnits(const QString& text, bool millimetres) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    // The edit takes at most six digits before the point: far inside what the packer takes.
-    if (!ok || !(value > 0) || value > 1e7)
-        return std::nullopt;
-    const double perUnit = millimetres ? LayoutUnitsPerMillimetre : LayoutUnitsPerMil;
-    const auto units = static_cast<std::int64_t>(std::llround(value * perUnit));
-    return units > 0 ? std::optional(units) : std::nullopt;
 }
 
 QString NotAllFitNotice(std::size_t fitting, std::size_t total, std::int64_t width,

@@ -5,10 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "FabChoices.h"
-#include "LengthEdit.h"
 #include "combine/CombineJob.h"
 #include "panel/fab/FabSettings.h"
+#include "ui/FabChoices.h"
+#include "ui/LengthEdit.h"
+#include "ui/TypedLength.h"
 
 class QCheckBox;
 class QComboBox;
@@ -44,9 +45,6 @@ struct TPanelSettings {
 
     friend bool operator==(const TPanelSettings&, const TPanelSettings&) = default;
 };
-
-// A side as typed, in layout units: nullopt when empty, not a number or not above zero.
-std::optional<std::int64_t> SideUnits(const QString& text, bool millimetres);
 
 // "Only N of the M boards fit into the panel (W x H mm). Nothing was written."
 QString NotAllFitNotice(std::size_t fitting, std::size_t total, std::int64_t width,

@@ -1,4 +1,4 @@
-#include "PanelScene.h"
+#include "ui/PanelScene.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
@@ -7,13 +7,13 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "BoardArtItem.h"
-#include "BoardLabels.h"
-#include "FabScene.h"
-#include "FormStyle.h"
-#include "TextCodec.h"
 #include "geometry/Contour.h"
 #include "geometry/Length.h"
+#include "ui/BoardArtItem.h"
+#include "ui/BoardLabels.h"
+#include "ui/FabScene.h"
+#include "ui/FormStyle.h"
+#include "ui/TextCodec.h"
 
 namespace zb::ui {
 
@@ -46,34 +46,6 @@ void DrawName(QPainter& painter, const QFont& font, const QString& text, QPointF
 }
 
 }  // namespace
-
-qreal SceneMils(Length units) {
-    return static_cast<qreal>(units) / static_cast<qreal>(LayoutUnitsPerMil);
-}
-
-QPen CosmeticPen(const QColor& colour, qreal width) {
-    QPen pen(colour, width);
-    pen.setCosmetic(true);
-    pen.setJoinStyle(Qt::MiterJoin);
-    return pen;
-}
-
-QFont LabelFont(int pixelSize) {
-    QFont font = FormFont();
-    font.setPixelSize(pixelSize);
-    return font;
-}
-
-QPointF ScenePoint(const Point& point) {
-    return {SceneMils(point.X), -SceneMils(point.Y)};
-}
-
-QRectF SceneRect(const Box& box) {
-    if (box.Empty()) {
-        return {};
-    }
-    return QRectF(ScenePoint({box.MinX, box.MaxY}), ScenePoint({box.MaxX, box.MinY}));
-}
 
 TBoardItem::TBoardItem(const PlannedBoard& board, bool filled, bool drawn)
     : extra_(board.Extra),

@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "BoardLabels.h"
 #include "combine/PanelPlan.h"
+#include "ui/BoardLabels.h"
+#include "ui/preview/SceneUnits.h"
 
 class QGraphicsScene;
 
@@ -21,18 +22,6 @@ struct FabPanel;
 namespace zb::ui {
 
 class TShownLayers;
-
-// The scene is in mils with y growing downward, so the layout's y is negated: the panel stands
-// as it does in the layout program.
-QPointF ScenePoint(const Point& point);
-QRectF SceneRect(const Box& box);
-qreal SceneMils(Length units);
-
-// Lines keep their width on screen at any zoom: a panel fitted into a window is often a tenth of
-// a pixel per mil, where lines as wide as the picture's would vanish.
-QPen CosmeticPen(const QColor& colour, qreal width);
-// The window's font, a given number of mils high.
-QFont LabelFont(int pixelSize);
 
 // One board of the plan, drawn as the command line's picture draws it: the light green box, the
 // outlines, the prefix and under it the file name, centred in the box. On a fab panel the box is

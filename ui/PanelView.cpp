@@ -1,4 +1,4 @@
-#include "PanelView.h"
+#include "ui/PanelView.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

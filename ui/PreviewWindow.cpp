@@ -1,4 +1,4 @@
-#include "PreviewWindow.h"
+#include "ui/PreviewWindow.h"
 
 #include <QCheckBox>
 #include <QGraphicsScene>
@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "FormStyle.h"
-#include "LayerBoxes.h"
-#include "PanelScene.h"
-#include "PanelView.h"
-#include "PushButton.h"
+#include "ui/FormStyle.h"
+#include "ui/LayerBoxes.h"
+#include "ui/PanelScene.h"
+#include "ui/PanelView.h"
+#include "ui/PushButton.h"
 
 namespace zb::ui {
 

@@ -1,4 +1,4 @@
-#include "SpinEdit.h"
+#include "ui/SpinEdit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "TextCodec.h"
 #include "base/IntegerSyntax.h"
+#include "ui/TextCodec.h"
 
 namespace zb::ui {
 

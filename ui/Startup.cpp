@@ -1,6 +1,6 @@
-#include "Startup.h"
+#include "ui/Startup.h"
 
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
 namespace zb::ui {
 

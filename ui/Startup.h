@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 namespace zb::ui {
 

@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -13,18 +13,6 @@
 #include <QVBoxLayout>
 #include <vector>
 
-#include "CellEditors.h"
-#include "ClientArea.h"
-#include "FileDrop.h"
-#include "FormStyle.h"
-#include "JobGrid.h"
-#include "JobTableModel.h"
-#include "PreviewWindow.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
-#include "TextCodec.h"
-#include "Unit2.h"
-#include "WindowArguments.h"
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
 #include "combine/CombineJob.h"
@@ -33,7 +21,21 @@
 #include "combine/PanelPlan.h"
 #include "io/SameFile.h"
 #include "job/GridFunctions.h"
+#include "panel/fab/FabLayout.h"
+#include "panel/fab/FabLines.h"
 #include "panel/fab/FabPanel.h"
+#include "ui/CellEditors.h"
+#include "ui/ClientArea.h"
+#include "ui/FileDrop.h"
+#include "ui/FormStyle.h"
+#include "ui/JobGrid.h"
+#include "ui/JobTableModel.h"
+#include "ui/PreviewWindow.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/TextCodec.h"
+#include "ui/Unit2.h"
+#include "ui/WindowArguments.h"
 
 namespace zb::ui {
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "FileDialogs.h"
-#include "JobState.h"
-#include "MessageBoxes.h"
-#include "PanelDialog.h"
-#include "WindowPlacement.h"
 #include "combine/CombinedProject.h"
 #include "job/JobList.h"
+#include "ui/FileDialogs.h"
+#include "ui/JobState.h"
+#include "ui/MessageBoxes.h"
+#include "ui/PanelDialog.h"
+#include "ui/WindowPlacement.h"
 
 class QAction;
 class QCloseEvent;

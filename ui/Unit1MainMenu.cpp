@@ -15,13 +15,13 @@
 #include <QVBoxLayout>
 #include <set>
 
-#include "JobTableModel.h"
-#include "TextCodec.h"
-#include "Unit1.h"
 #include "combine/JobInputs.h"
 #include "io/SameFile.h"
 #include "job/GridFunctions.h"
 #include "job/JobFile.h"
+#include "ui/JobTableModel.h"
+#include "ui/TextCodec.h"
+#include "ui/Unit1.h"
 
 namespace zb::ui {
 

@@ -1,12 +1,12 @@
 // The commands of the job grid's popup menu.
-#include "SpinEdit.h"
-#include "TextCodec.h"
-#include "Unit1.h"
-#include "Unit2.h"
 #include "base/IntegerSyntax.h"
 #include "combine/JobInputs.h"
 #include "io/SameFile.h"
 #include "job/GridFunctions.h"
+#include "ui/SpinEdit.h"
+#include "ui/TextCodec.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
 
 namespace zb::ui {
 

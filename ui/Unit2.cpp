@@ -1,12 +1,12 @@
-#include "Unit2.h"
+#include "ui/Unit2.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <algorithm>
 
-#include "FormStyle.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
+#include "ui/FormStyle.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
 
 namespace zb::ui {
 

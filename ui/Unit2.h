@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QSize>
 
-#include "WindowPlacement.h"
+#include "ui/WindowPlacement.h"
 
 class QLabel;
 

@@ -1,4 +1,4 @@
-#include "WindowArguments.h"
+#include "ui/WindowArguments.h"
 
 #include <sys/stat.h>
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "FileDialogs.h"
-#include "MessageBoxes.h"
-#include "Startup.h"
-#include "WindowArguments.h"
 #include "job/GridFunctions.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Startup.h"
+#include "ui/WindowArguments.h"
 
 int main(int argc, char* argv[]) {
     const zb::ui::TWindowArguments arguments = zb::ui::ReadWindowArguments(

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "combine/CombinedProject.h"
+#include "combine/CombinedSections.h"
 #include "combine/CopySpans.h"
 #include "combine/TurnedLineMerge.h"
 #include "combine/TurnedLines.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "base/Errors.h"
-#include "combine/PanelPlan.h"
+#include "combine/FileName.h"
 #include "geometry/LengthText.h"
 
 namespace zb::detail {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "combine/CombineJob.h"
 #include "combine/JobRows.h"
+#include "combine/Walk.h"
 #include "geometry/Box.h"
 #include "geometry/Point.h"
 #include "pack/Packing.h"

@@ -6,10 +6,10 @@
 
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
-#include "combine/CombineJob.h"
 #include "combine/JobRows.h"
 #include "combine/Prefixes.h"
 #include "combine/TurnedLines.h"
+#include "combine/Walk.h"
 #include "format/ZBDFunctions.h"
 #include "pack/Placement.h"
 

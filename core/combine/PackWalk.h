@@ -1,7 +1,7 @@
 #pragma once
 
-#include "combine/CombineJob.h"
 #include "combine/JobRows.h"
+#include "combine/Walk.h"
 #include "io/ProjectBytes.h"
 
 namespace zb::detail {

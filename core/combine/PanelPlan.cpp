@@ -6,6 +6,7 @@
 
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
+#include "combine/CombineJob.h"
 #include "combine/CopySpans.h"
 #include "combine/PanelOptions.h"
 #include "combine/TurnedLines.h"
@@ -104,11 +105,6 @@ BoardLabelSizes LabelSizesOf(const Box& box) {
     const std::int64_t side = std::min(box.Width(), box.Height()) / LayoutUnitsPerMil;
     const std::int64_t prefix = std::clamp<std::int64_t>(side / 5, 20, 400);
     return {prefix, std::max<std::int64_t>(prefix / 3, 12)};
-}
-
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::int64_t PanelPlan::CoveredPermille() const {

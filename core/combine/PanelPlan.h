@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "combine/CombineJob.h"
+#include "combine/FileName.h"
+#include "combine/JobRows.h"
 #include "combine/Prefixes.h"
+#include "combine/Walk.h"
 #include "drawing/BoardDrawing.h"
 #include "geometry/Box.h"
 #include "geometry/Contour.h"
@@ -84,9 +86,6 @@ struct BoardLabelSizes {
     std::int64_t File = 0;
 };
 BoardLabelSizes LabelSizesOf(const Box& box);
-
-// The file name of a path without its folder, as a board's label shows it.
-std::string FileNameOf(const std::string& path);
 
 // "71.3": the boards' share of the panel in percent, one decimal.
 std::string CoveredText(const PanelPlan& plan);

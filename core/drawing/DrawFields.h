@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "drawing/BoardDrawing.h"
+#include "drawing/DrawnItems.h"
 #include "format/LineKinds.h"
 
 namespace zb::drawing {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/BoardDrawing.h"
 #include "drawing/DrawFields.h"
+#include "drawing/DrawnItems.h"
 #include "drawing/Footprints.h"
 #include "format/LineKinds.h"
 

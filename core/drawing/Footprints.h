@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing/BoardDrawing.h"
 #include "drawing/DrawFields.h"
+#include "drawing/DrawnItems.h"
 #include "geometry/Contour.h"
 
 namespace zb::drawing {

@@ -7,8 +7,8 @@
 
 #include "base/Errors.h"
 #include "format/LineKinds.h"
+#include "format/ProjectText.h"
 #include "format/TokenLine.h"
-#include "format/ZBDFunctions.h"
 #include "geometry/Contour.h"
 
 namespace zb::detail {

@@ -1,8 +1,9 @@
+#include "format/LineTurn.h"
+
 #include <limits>
 
 #include "base/Errors.h"
 #include "format/LineFields.h"
-#include "format/LineRewrite.h"
 
 namespace zb::detail {
 

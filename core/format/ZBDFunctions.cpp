@@ -11,18 +11,6 @@
 
 namespace zb {
 
-const std::string& TProjectText::Get(long long index) const {
-    if (index < 0 || index >= Count())
-        throw ListIndexError(index);
-    return lines_[static_cast<std::size_t>(index)];
-}
-
-void TProjectText::Put(long long index, std::string line) {
-    if (index < 0 || index >= Count())
-        throw ListIndexError(index);
-    lines_[static_cast<std::size_t>(index)] = std::move(line);
-}
-
 TProjectText ParseProjectText(std::string_view bytes) {
     if (const void* nul = std::memchr(bytes.data(), '\0', bytes.size()))
         bytes =

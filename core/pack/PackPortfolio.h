@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "pack/PackRuns.h"
-#include "pack/Packing.h"
+#include "pack/PackTypes.h"
 
 namespace zb::detail {
 

@@ -8,7 +8,7 @@
 #include "geometry/Length.h"
 #include "geometry/Point.h"
 #include "pack/MaxRects.h"
-#include "pack/Packing.h"
+#include "pack/PackTypes.h"
 
 namespace zb::detail {
 

@@ -5,7 +5,7 @@
 
 #include "geometry/Point.h"
 #include "pack/MaxRects.h"
-#include "pack/Packing.h"
+#include "pack/PackTypes.h"
 
 namespace zb::detail {
 

@@ -6,7 +6,7 @@
 #include "geometry/LengthText.h"
 #include "panel/fab/FrameMarks.h"
 #include "panel/fab/LabelText.h"
-#include "panel/fab/TabPlacement.h"
+#include "panel/fab/TabReach.h"
 
 namespace zb {
 

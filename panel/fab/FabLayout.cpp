@@ -1,3 +1,5 @@
+#include "panel/fab/FabLayout.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>

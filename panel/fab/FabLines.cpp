@@ -1,3 +1,5 @@
+#include "panel/fab/FabLines.h"
+
 #include <algorithm>
 #include <map>
 

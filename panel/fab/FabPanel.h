@@ -83,16 +83,4 @@ struct FabPanel {
 // (FabGap unless given), the frame and its gap kept free along the edges. `settings.Pack`
 // keeps a given panel size, the outer size of the panel.
 CombineSettings FabCombineSettings(const CombineSettings& settings, const FabSettings& fab);
-
-// The fab panel around a plan made with FabCombineSettings. Raises FabError, worded for the
-// command line or the window, also for settings that FabSettingsProblem refuses.
-FabPanel MakeFabPanel(const PanelPlan& plan, const CombineSettings& settings,
-                      const FabSettings& fab, FabWording wording = FabWording::CommandLine);
-
-// The lines that make the fab panel in the combined project: its edge as board outlines, the
-// holes and fiducials as parts of footprints of their own, the label and the options that keep
-// the panel from being repeated. Raises FabError when the file would hold more parts than the
-// layout program reads.
-PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel);
-
 }  // namespace zb

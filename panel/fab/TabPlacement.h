@@ -9,6 +9,7 @@
 #include "geometry/Box.h"
 #include "panel/fab/FabPanel.h"
 #include "panel/fab/TabKeepOuts.h"
+#include "panel/fab/TabReach.h"
 #include "panel/geometry/Clipping.h"
 
 namespace zb::detail {
@@ -38,12 +39,6 @@ class UnheldBoard : public FabError {
     UnheldBoard(const std::string& what, bool keptOut) : FabError(what), KeptOut(keptOut) {}
     bool KeptOut = false;
 };
-
-// How far a tab reaches into a board's box from its side to meet a board that is not a
-// rectangle, and how far it bridges between two boxes.
-inline constexpr Length MaxTabReach = Millimetres(10);
-// Tabs along a side stand at most this far apart.
-inline constexpr Length MaxTabSpacing = Millimetres(60);
 
 // Tabs wherever a neighbour board or a frame piece faces a board's side, at least two for every
 // board, with the mouse bites along each board's edge of them; two tabs of a side stand at least

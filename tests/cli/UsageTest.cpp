@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Options.h"
+#include "cli/Usage.h"
 
 namespace zb::cli {
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "panel/fab/FabLayout.h"
+#include "panel/fab/FabLines.h"
 #include "panel/fab/FabPanel.h"
 
 namespace zb {

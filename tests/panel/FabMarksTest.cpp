@@ -10,6 +10,8 @@
 
 #include "TestSupport.h"
 #include "combine/PanelPlan.h"
+#include "panel/fab/FabLayout.h"
+#include "panel/fab/FabLines.h"
 #include "panel/fab/FabPanel.h"
 
 namespace zb {

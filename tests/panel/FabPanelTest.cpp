@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "combine/PanelPlan.h"
+#include "panel/fab/FabLayout.h"
 #include "panel/fab/FabPanel.h"
 
 namespace zb {

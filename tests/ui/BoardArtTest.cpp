@@ -7,9 +7,9 @@
 #include <memory>
 #include <numbers>
 
-#include "BoardArt.h"
-#include "BoardArtItem.h"
 #include "SceneImage.h"
+#include "ui/BoardArt.h"
+#include "ui/BoardArtItem.h"
 
 using namespace zb;
 using namespace zb::ui;

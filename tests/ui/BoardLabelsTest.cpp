@@ -5,11 +5,11 @@
 #include <QTest>
 #include <algorithm>
 
-#include "BoardLabels.h"
-#include "PanelScene.h"
 #include "SceneImage.h"
 #include "combine/PanelPlan.h"
 #include "job/JobFile.h"
+#include "ui/BoardLabels.h"
+#include "ui/PanelScene.h"
 
 using namespace zb;
 using namespace zb::ui;

@@ -8,15 +8,15 @@
 #include <cmath>
 #include <memory>
 
-#include "BoardArtItem.h"
-#include "LayerBoxes.h"
-#include "PanelScene.h"
-#include "PanelView.h"
-#include "PreviewWindow.h"
 #include "SceneImage.h"
 #include "TestDoubles.h"
 #include "combine/PanelPlan.h"
 #include "job/JobFile.h"
+#include "ui/BoardArtItem.h"
+#include "ui/LayerBoxes.h"
+#include "ui/PanelScene.h"
+#include "ui/PanelView.h"
+#include "ui/PreviewWindow.h"
 
 using namespace zb;
 using namespace zb::ui;

@@ -10,10 +10,10 @@
 #include <QWindow>
 #include <memory>
 
-#include "FileDrop.h"
-#include "JobGrid.h"
-#include "PushButton.h"
 #include "TestDoubles.h"
+#include "ui/FileDrop.h"
+#include "ui/JobGrid.h"
+#include "ui/PushButton.h"
 
 using namespace zb::ui;
 using zb::ui::test::Project;

@@ -10,10 +10,10 @@
 #include <QSettings>
 #include <QTest>
 
-#include "FabGroup.h"
-#include "PanelDialog.h"
 #include "TestDoubles.h"
 #include "base/Errors.h"
+#include "ui/FabGroup.h"
+#include "ui/PanelDialog.h"
 
 using namespace zb::ui;
 using zb::FabSettings;

@@ -14,14 +14,16 @@
 #include <map>
 #include <set>
 
-#include "FabGroup.h"
-#include "FabScene.h"
-#include "PanelDialog.h"
-#include "PanelScene.h"
-#include "PreviewWindow.h"
-#include "PushButton.h"
 #include "TestDoubles.h"
 #include "combine/PanelPlan.h"
+#include "panel/fab/FabLayout.h"
+#include "panel/fab/FabLines.h"
+#include "ui/FabGroup.h"
+#include "ui/FabScene.h"
+#include "ui/PanelDialog.h"
+#include "ui/PanelScene.h"
+#include "ui/PreviewWindow.h"
+#include "ui/PushButton.h"
 
 using namespace zb::ui;
 using zb::Box;

@@ -7,15 +7,15 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "ClientArea.h"
-#include "JobGrid.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
 #include "TestDoubles.h"
-#include "Unit2.h"
-#include "WindowPlacement.h"
 #include "combine/CombineJob.h"
 #include "combine/CombinedProject.h"
+#include "ui/ClientArea.h"
+#include "ui/JobGrid.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit2.h"
+#include "ui/WindowPlacement.h"
 
 using namespace zb::ui;
 using zb::ui::test::Project;

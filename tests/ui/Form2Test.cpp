@@ -6,11 +6,11 @@
 #include <QTimer>
 #include <functional>
 
-#include "PushButton.h"
-#include "SpinEdit.h"
 #include "TestDoubles.h"
-#include "Unit2.h"
-#include "WindowPlacement.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit2.h"
+#include "ui/WindowPlacement.h"
 
 using namespace zb::ui;
 using zb::ui::test::TWindowFixture;

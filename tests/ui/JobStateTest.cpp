@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QTest>
 
-#include "JobTableModel.h"
-#include "SpinEdit.h"
 #include "TestDoubles.h"
-#include "Unit1.h"
+#include "ui/JobTableModel.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
 
 using namespace zb::ui;
 using zb::ui::test::Project;

@@ -10,16 +10,16 @@
 #include <QTimer>
 #include <functional>
 
-#include "ClientArea.h"
-#include "JobGrid.h"
-#include "JobTableModel.h"
-#include "PreviewWindow.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
 #include "TestDoubles.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "WindowPlacement.h"
+#include "ui/ClientArea.h"
+#include "ui/JobGrid.h"
+#include "ui/JobTableModel.h"
+#include "ui/PreviewWindow.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
+#include "ui/Unit1.h"
+#include "ui/Unit2.h"
+#include "ui/WindowPlacement.h"
 
 using namespace zb::ui;
 using zb::ui::test::Project;

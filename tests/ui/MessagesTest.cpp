@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AppTitle.h"
-#include "MessageBoxes.h"
-#include "Notice.h"
-#include "WindowPlacement.h"
+#include "ui/AppTitle.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Notice.h"
+#include "ui/WindowPlacement.h"
 
 using namespace zb::ui;
 

@@ -13,13 +13,13 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "FabGroup.h"
-#include "PanelDialog.h"
-#include "PanelScene.h"
-#include "PreviewWindow.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
 #include "TestDoubles.h"
+#include "ui/FabGroup.h"
+#include "ui/PanelDialog.h"
+#include "ui/PanelScene.h"
+#include "ui/PreviewWindow.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
 
 using namespace zb::ui;
 using zb::ui::test::Project;

@@ -8,16 +8,16 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "BoardArtItem.h"
-#include "LayerBoxes.h"
-#include "PanelScene.h"
-#include "PanelView.h"
-#include "PreviewWindow.h"
-#include "PushButton.h"
-#include "SpinEdit.h"
 #include "TestDoubles.h"
 #include "combine/CombinedProject.h"
 #include "combine/PanelPlan.h"
+#include "ui/BoardArtItem.h"
+#include "ui/LayerBoxes.h"
+#include "ui/PanelScene.h"
+#include "ui/PanelView.h"
+#include "ui/PreviewWindow.h"
+#include "ui/PushButton.h"
+#include "ui/SpinEdit.h"
 
 using namespace zb::ui;
 using zb::ui::test::Project;

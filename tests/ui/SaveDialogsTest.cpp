@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include "PushButton.h"
 #include "TestDoubles.h"
-#include "Unit1.h"
+#include "ui/PushButton.h"
+#include "ui/Unit1.h"
 
 using namespace zb::ui;
 using namespace zb::ui::test;

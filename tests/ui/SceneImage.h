@@ -6,8 +6,8 @@
 #include <cmath>
 #include <functional>
 
-#include "PanelScene.h"
 #include "geometry/Length.h"
+#include "ui/PanelScene.h"
 
 namespace zb::ui::test {
 

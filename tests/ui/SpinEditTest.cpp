@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "SpinEdit.h"
+#include "ui/SpinEdit.h"
 
 using zb::ui::TSpinEdit;
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "FileDialogs.h"
-#include "MessageBoxes.h"
-#include "Startup.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Startup.h"
 
 namespace zb::ui::test {
 

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "TestDoubles.h"
-#include "Unit1.h"
-#include "WindowArguments.h"
+#include "ui/Unit1.h"
+#include "ui/WindowArguments.h"
 
 using namespace zb::ui;
 using zb::ui::test::Project;
