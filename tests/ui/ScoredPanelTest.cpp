@@ -12,13 +12,13 @@
 #include <QSettings>
 #include <QTest>
 
-#include "FabGroup.h"
-#include "FabScene.h"
-#include "PanelDialog.h"
-#include "PanelScene.h"
-#include "PreviewWindow.h"
 #include "TestDoubles.h"
 #include "base/Errors.h"
+#include "ui/FabGroup.h"
+#include "ui/FabScene.h"
+#include "ui/PanelDialog.h"
+#include "ui/PanelScene.h"
+#include "ui/PreviewWindow.h"
 
 using namespace zb::ui;
 using zb::CutKind;
