@@ -210,13 +210,7 @@ class Placer {
                    (a.Other.Board == board && Opposite(a.Side) == side);
         };
         // Only the tabs on either board can share a side with it.
-        for (std::size_t t = indexed_; t < chosen_.size(); ++t)
-            for (const std::optional<std::size_t> board :
-                 {std::optional{facings_[chosen_[t].Facing].Board},
-                  facings_[chosen_[t].Facing].Other.Board})
-                if (board)
-                    chosenOn_[*board].push_back(t);
-        indexed_ = chosen_.size();
+        IndexChosen();
         std::vector<std::size_t> near = chosenOn_[facing.Board];
         if (facing.Other.Board)
             near.insert(near.end(), chosenOn_[*facing.Other.Board].begin(),
@@ -390,11 +384,8 @@ class Placer {
     }
 
     std::size_t TabsOf(std::size_t board) const {
-        return static_cast<std::size_t>(
-            std::count_if(chosen_.begin(), chosen_.end(), [&](const Chosen& tab) {
-                const Facing& facing = facings_[tab.Facing];
-                return facing.Board == board || facing.Other.Board == board;
-            }));
+        IndexChosen();
+        return chosenOn_[board].size();
     }
 
     // A board with fewer than two tabs gets one more where one still fits on any of its sides;
@@ -456,7 +447,18 @@ class Placer {
         return longest.has_value();
     }
 
-    // The chosen tabs were taken out or reordered: Crowded finds them again.
+    // chosenOn_ brought up to the tabs chosen since.
+    void IndexChosen() const {
+        for (std::size_t t = indexed_; t < chosen_.size(); ++t)
+            for (const std::optional<std::size_t> board :
+                 {std::optional{facings_[chosen_[t].Facing].Board},
+                  facings_[chosen_[t].Facing].Other.Board})
+                if (board)
+                    chosenOn_[*board].push_back(t);
+        indexed_ = chosen_.size();
+    }
+
+    // The chosen tabs were taken out or reordered: chosenOn_ is made again from them.
     void ForgetChosenOn() {
         indexed_ = 0;
         chosenOn_.assign(boards_.size(), {});
