@@ -113,13 +113,15 @@ void AddMouseBites(PanelAdditions& out, const PanelPlan& plan, const FabPanel& p
     const Length drill = panel.Settings.Bites->Drill;
     // Keyed by the pins' coordinates, which order where points do not.
     std::map<std::vector<std::pair<Length, Length>>, std::string> footprints;
+    // Each board's bites, in the order of all of them, gathered in one pass over them.
+    std::vector<Pins> bitesOf(plan.Boards.size());
+    for (const PanelHole& hole : panel.Bites)
+        if (hole.Board && *hole.Board < plan.Boards.size())
+            bitesOf[*hole.Board].push_back(hole.At - plan.Boards[*hole.Board].Bounds.LowerLeft());
     std::size_t part = 0;
     for (std::size_t b = 0; b < plan.Boards.size(); ++b) {
         const Point origin = plan.Boards[b].Bounds.LowerLeft();
-        Pins pins;
-        for (const PanelHole& hole : panel.Bites)
-            if (hole.Board == b)
-                pins.push_back(hole.At - origin);
+        const Pins& pins = bitesOf[b];
         if (pins.empty())
             continue;
         std::vector<std::pair<Length, Length>> key;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "geometry/LengthText.h"
+#include "panel/fab/BoardNeighbours.h"
 #include "panel/fab/TabSides.h"
 
 namespace zb::detail {
@@ -68,6 +69,13 @@ struct Chosen {
     Length Centre = 0;
 };
 
+std::vector<Box> BoxesOf(const std::vector<TabBoard>& boards) {
+    std::vector<Box> boxes;
+    for (const TabBoard& board : boards)
+        boxes.push_back(board.Bounds);
+    return boxes;
+}
+
 class Placer {
   public:
     Placer(const std::vector<TabBoard>& boards, const std::vector<Box>& frame,
@@ -77,7 +85,8 @@ class Placer {
           settings_(settings),
           gap_(routedGap),
           // The slot between two tabs of a side is routed too.
-          apart_(settings.TabWidth + routedGap) {}
+          apart_(settings.TabWidth + routedGap),
+          neighbours_(BoxesOf(boards), MaxTabReach) {}
 
     PlacedTabs Place() {
         FindFacings();
@@ -104,6 +113,10 @@ class Placer {
     void FindFacings() {
         const Length half = settings_.TabWidth / 2 + CornerClearance;
         for (std::size_t b = 0; b < boards_.size(); ++b) {
+            const Box& own = boards_[b].Bounds;
+            const std::vector<std::size_t> near =
+                neighbours_.Near({own.MinX - MaxTabReach, own.MinY - MaxTabReach,
+                                  own.MaxX + MaxTabReach, own.MaxY + MaxTabReach});
             for (const SideOf side : AllSides) {
                 const auto consider = [&](const Target& other) {
                     const SideGeometry g = GeometryOf(side);
@@ -120,7 +133,7 @@ class Placer {
                 };
                 // A pair of boards is taken once, from the one to the left or below.
                 if (side == SideOf::Right || side == SideOf::Top) {
-                    for (std::size_t o = 0; o < boards_.size(); ++o)
+                    for (const std::size_t o : near)
                         if (o != b)
                             consider(BoardTarget(o));
                 }
@@ -186,7 +199,7 @@ class Placer {
             !EdgeTakes(facing.Other, Opposite(facing.Side), centre))
             return false;
         const Box gap = GapPart(facing, centre);
-        for (std::size_t b = 0; b < boards_.size(); ++b) {
+        for (const std::size_t b : neighbours_.Near(gap)) {
             if (b != facing.Board && facing.Other.Board != b && Overlap(gap, boards_[b].Bounds))
                 return false;
         }
@@ -203,7 +216,14 @@ class Placer {
             return (a.Board == board && a.Side == side) ||
                    (a.Other.Board == board && Opposite(a.Side) == side);
         };
-        for (const Chosen& tab : chosen_) {
+        // Only the tabs on either board can share a side with it.
+        IndexChosen();
+        std::vector<std::size_t> near = chosenOn_[facing.Board];
+        if (facing.Other.Board)
+            near.insert(near.end(), chosenOn_[*facing.Other.Board].begin(),
+                        chosenOn_[*facing.Other.Board].end());
+        for (const std::size_t t : near) {
+            const Chosen& tab = chosen_[t];
             const Facing& placed = facings_[tab.Facing];
             const bool shared =
                 meets(placed, facing.Board, facing.Side) ||
@@ -371,11 +391,8 @@ class Placer {
     }
 
     std::size_t TabsOf(std::size_t board) const {
-        return static_cast<std::size_t>(
-            std::count_if(chosen_.begin(), chosen_.end(), [&](const Chosen& tab) {
-                const Facing& facing = facings_[tab.Facing];
-                return facing.Board == board || facing.Other.Board == board;
-            }));
+        IndexChosen();
+        return chosenOn_[board].size();
     }
 
     // A board with fewer than two tabs gets one more where one still fits on any of its sides;
@@ -438,6 +455,23 @@ class Placer {
         return longest.has_value();
     }
 
+    // chosenOn_ brought up to the tabs chosen since.
+    void IndexChosen() const {
+        for (std::size_t t = indexed_; t < chosen_.size(); ++t)
+            for (const std::optional<std::size_t> board :
+                 {std::optional{facings_[chosen_[t].Facing].Board},
+                  facings_[chosen_[t].Facing].Other.Board})
+                if (board)
+                    chosenOn_[*board].push_back(t);
+        indexed_ = chosen_.size();
+    }
+
+    // The chosen tabs were taken out or reordered: chosenOn_ is made again from them.
+    void ForgetChosenOn() {
+        indexed_ = 0;
+        chosenOn_.assign(boards_.size(), {});
+    }
+
     bool SpreadAgain(std::size_t board) {
         for (std::size_t f = 0; f < facings_.size(); ++f) {
             if (!Faces(f, board))
@@ -447,6 +481,7 @@ class Placer {
                                             [&](const Chosen& tab) { return tab.Facing == f; });
             const std::size_t count = static_cast<std::size_t>(chosen_.end() - own) + 1;
             chosen_.erase(own, chosen_.end());
+            ForgetChosenOn();
             for (const Run& run : FindRuns(f, true)) {
                 if (MostTabs(run) < count)
                     continue;
@@ -457,6 +492,7 @@ class Placer {
                 return true;
             }
             chosen_ = before;
+            ForgetChosenOn();
         }
         return false;
     }
@@ -550,6 +586,11 @@ class Placer {
     std::vector<MovedTab> moved_;
     mutable std::map<std::pair<const std::vector<KeepOut>*, int>, NearSide> nearSides_;
     std::vector<Chosen> chosen_;
+    const BoardNeighbours neighbours_;
+    // The chosen tabs (indices into chosen_) by the boards they join, up to indexed_.
+    mutable std::vector<std::vector<std::size_t>> chosenOn_ =
+        std::vector<std::vector<std::size_t>>(boards_.size());
+    mutable std::size_t indexed_ = 0;
 };
 
 }  // namespace
