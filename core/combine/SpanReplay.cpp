@@ -10,7 +10,7 @@ void SpanReplay::Replay(const RecordedSpan& recorded, LineList& list, std::size_
                         std::size_t to, std::string_view prefix, const Offsets& offsets,
                         std::int64_t groupShift) {
     lines_.StartSpan(recorded.Section, prefix, offsets, groupShift);
-    const std::span<const std::string_view> lines = lines_.Copy().Lines();
+    const ProjectLines& lines = lines_.Copy().Lines();
     if (lines.size() < recorded.End || lines.front().data() != recorded.Text)
         throw std::logic_error("A replay takes the lines its span was recorded of");
     using Step = RecordedSpan::Step;

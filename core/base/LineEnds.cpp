@@ -1,4 +1,4 @@
-#include "format/LineEnds.h"
+#include "base/LineEnds.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
