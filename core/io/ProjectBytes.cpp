@@ -140,9 +140,13 @@ void ProjectBytes::Read(const std::string& path) {
     }
     Buffer& in = read_;
     in.Size = 0;
-    // One byte more than the file, so that the read that finds its end needs no growing.
+    // One byte more than the file, so that the read that finds its end needs no growing, and
+    // a large file is not copied from a grown buffer into the next, which would hold it twice.
+    // A sparse file (fewer blocks than its size) reserves no more than LargestReserve.
+    const auto stored = static_cast<std::size_t>(info.st_blocks) * 512;
     in.Reserve(S_ISREG(info.st_mode)
-                   ? std::min(static_cast<std::size_t>(info.st_size) + 1, LargestReserve)
+                   ? std::min(static_cast<std::size_t>(info.st_size) + 1,
+                              std::max(LargestReserve, stored + 1))
                    : 4096);
     if (ReadHook())
         ReadHook()(path);
