@@ -66,6 +66,17 @@ void SpanRecorder::NoteStep(RecordedSpan& recorded, std::size_t i, const LineRec
         recorded.Steps.push_back({line32, 1, at, at + size + 2, 0, 0, RecordedSpan::Kind::Run});
         return;
     }
+    if (recipe->Count == 0 && line.empty()) {
+        if (!recorded.Steps.empty()) {
+            Step& run = recorded.Steps.back();
+            if (run.What == RecordedSpan::Kind::Blank && run.Line + run.Lines == line32) {
+                ++run.Lines;
+                return;
+            }
+        }
+        recorded.Steps.push_back({line32, 1, at, at, 0, 0, RecordedSpan::Kind::Blank});
+        return;
+    }
     const auto piece = static_cast<std::uint32_t>(recorded.Pieces.size());
     for (std::size_t k = 0; k < recipe->Count; ++k) {
         const LineRecipe::Piece& p = recipe->Pieces[k];

@@ -36,6 +36,10 @@ void SpanReplay::Replay(const RecordedSpan& recorded, LineList& list, std::size_
                 }
                 break;
             }
+            case RecordedSpan::Kind::Blank:
+                for (std::uint32_t k = 0; k < step->Lines; ++k)
+                    list.EndLine(list.BeginLine(0));
+                break;
             case RecordedSpan::Kind::Afresh:
                 lines_.MergeAfresh(recorded.Section, list, recorded.Begin + step->Line);
                 break;
