@@ -53,6 +53,20 @@ void ProjectLines::MoveTo(std::size_t i) const {
     // From the line found last where it lies in the stride before i, else from the index.
     if (at_ == Nowhere || i < at_ || i - at_ > i % LineIndex::LineStride) {
         const std::size_t entry = i / LineIndex::LineStride;
+        const auto header = std::lower_bound(index_.Headers.begin(), index_.Headers.end(), i);
+        if (header != index_.Headers.end() && *header - i < i % LineIndex::LineStride) {
+            // Back from the header after i, nearer than the index's entry before it.
+            at_ = *header;
+            atBegin_ =
+                index_.HeaderStarts[static_cast<std::size_t>(header - index_.Headers.begin())];
+            atEnd_ = FindLineEnd(data, atBegin_, size);
+            while (at_ > i) {
+                atEnd_ = LineEndBefore(data, atBegin_);
+                atBegin_ = LineBeginBefore(data, atEnd_);
+                --at_;
+            }
+            return;
+        }
         at_ = entry * LineIndex::LineStride;
         atBegin_ = index_.Starts[entry];
         atEnd_ = FindLineEnd(data, atBegin_, size);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -18,6 +19,10 @@ struct LineIndex {
     static constexpr std::size_t LineStride = 64;
     std::span<const std::uint32_t> Starts;
     std::size_t Count = 0;
+    // The headers (lines from 1 on that begin with "[") and where each begins: the walks go from
+    // section to section, and find a header, or the line before it, from here.
+    std::span<const std::size_t> Headers;
+    std::span<const std::uint32_t> HeaderStarts;
 };
 
 // The lines of a project text, cut at CR LF, LF or CR as ParseProjectText cuts them, without a
@@ -43,8 +48,16 @@ class ProjectLines {
     std::string_view operator[](std::size_t i) const {
         if (separate_.data())
             return separate_[i];
-        if (i != at_)
-            MoveTo(i);
+        if (i != at_) {
+            // The next line, the way of every walk, found here without a call.
+            if (i == at_ + 1 && at_ != Nowhere) {
+                atBegin_ = NextLineStart(text_.data(), atEnd_, text_.size());
+                atEnd_ = FindLineEnd(text_.data(), atBegin_, text_.size());
+                at_ = i;
+            } else {
+                MoveTo(i);
+            }
+        }
         return {text_.data() + atBegin_, atEnd_ - atBegin_};
     }
 

@@ -144,10 +144,9 @@ void ProjectBytes::Read(const std::string& path) {
     // a large file is not copied from a grown buffer into the next, which would hold it twice.
     // A sparse file (fewer blocks than its size) reserves no more than LargestReserve.
     const auto stored = static_cast<std::size_t>(info.st_blocks) * 512;
-    in.Reserve(S_ISREG(info.st_mode)
-                   ? std::min(static_cast<std::size_t>(info.st_size) + 1,
-                              std::max(LargestReserve, stored + 1))
-                   : 4096);
+    in.Reserve(S_ISREG(info.st_mode) ? std::min(static_cast<std::size_t>(info.st_size) + 1,
+                                                std::max(LargestReserve, stored + 1))
+                                     : 4096);
     if (ReadHook())
         ReadHook()(path);
     const int error = ReadUntilEnd(
@@ -275,12 +274,17 @@ void ProjectBytes::CutLines() {
     textSize_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - data) : total;
     std::swap(lineStarts_, formerLineStarts_);
     std::swap(headers_, formerHeaders_);
+    std::swap(headerStarts_, formerHeaderStarts_);
     lineStarts_.clear();
     headers_.clear();
-    lineCount_ = CutIntoLines(Text(), lineStarts_, [this](std::size_t i, std::string_view line) {
-        if (i > 0 && OpensSection(line))
-            headers_.push_back(i);
-    });
+    headerStarts_.clear();
+    lineCount_ =
+        CutIntoLines(Text(), lineStarts_, [this, data](std::size_t i, std::string_view line) {
+            if (i > 0 && OpensSection(line)) {
+                headers_.push_back(i);
+                headerStarts_.push_back(static_cast<std::uint32_t>(line.data() - data));
+            }
+        });
     cut_ = true;
     ++cuts_;
 }

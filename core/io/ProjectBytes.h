@@ -52,7 +52,9 @@ class ProjectBytes {
     std::size_t Size() const { return bytes_.Size; }
 
     // The lines, valid until the second Read() or Assign() from now.
-    ProjectLines Lines() const { return {Text(), {lineStarts_, lineCount_}}; }
+    ProjectLines Lines() const {
+        return {Text(), {lineStarts_, lineCount_, headers_, headerStarts_}};
+    }
     std::size_t LineCount() const { return lineCount_; }
     // The file of the last Read(), as it was when opened.
     const FileStamp& Stamp() const { return stamp_; }
@@ -112,9 +114,11 @@ class ProjectBytes {
     LargeVector<std::uint32_t> lineStarts_;
     std::size_t lineCount_ = 0;
     std::vector<std::size_t> headers_;
+    std::vector<std::uint32_t> headerStarts_;
     // The index and headers of the read before.
     LargeVector<std::uint32_t> formerLineStarts_;
     std::vector<std::size_t> formerHeaders_;
+    std::vector<std::uint32_t> formerHeaderStarts_;
 };
 
 // A checksum of bytes, eight at a time: cheap beside reading them, and any edit of a few bytes
