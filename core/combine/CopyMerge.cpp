@@ -111,7 +111,7 @@ void CopyMerge::MergeSection(TCombinedProject& project, SectionKind section, std
     // Lines that are not merged are still turned, for the errors of the turn. A known
     // section's first line is its header, which no turn touches.
     const bool keptBoard = section == SectionKind::Board && list;
-    const std::span<const std::string_view> lines = lines_.Copy().Lines();
+    const ProjectLines& lines = lines_.Copy().Lines();
     std::size_t i = list || section == SectionKind::Board ? begin + 1 : begin;
     try {
         for (; i < end; ++i)

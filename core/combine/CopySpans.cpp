@@ -4,8 +4,8 @@ namespace zb::detail {
 
 // ProcessProject's cut into sections: each runs from a line that begins with "[" (or the first
 // line) to the next such line, less its empty last lines; the last one is not merged.
-std::vector<LineSpan> MergedLines(std::span<const std::string_view> lines,
-                                  std::span<const std::size_t> headers, SectionSet sections) {
+std::vector<LineSpan> MergedLines(ProjectLines lines, std::span<const std::size_t> headers,
+                                  SectionSet sections) {
     std::vector<LineSpan> spans;
     if (lines.size() < 2)
         return spans;

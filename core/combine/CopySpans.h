@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ProjectLines.h"
 #include "combine/TurnedLines.h"
 #include "format/LineKinds.h"
 
@@ -24,8 +25,8 @@ struct LineSpan {
 
 // The lines that the merge takes of the sections in `sections`, in the copy's order; `headers`
 // are the lines from 1 on that begin with "[".
-std::vector<LineSpan> MergedLines(std::span<const std::string_view> lines,
-                                  std::span<const std::size_t> headers, SectionSet sections);
+std::vector<LineSpan> MergedLines(ProjectLines lines, std::span<const std::size_t> headers,
+                                  SectionSet sections);
 
 inline std::vector<LineSpan> MergedLines(const TurnedLines& copy, SectionSet sections) {
     return MergedLines(copy.Lines(), copy.Headers(), sections);

@@ -13,12 +13,14 @@ namespace zb::detail {
 // How each line of a span of a copy merged, kept so that further copies of the same lines and
 // turns, which differ only in prefix, offsets and group shift, are written from it without
 // reading their lines again. Unchanged lines that follow each other in the file with CR LF
-// between them are kept as one run of bytes.
+// between them are kept as one run of bytes, and so are empty lines of any line end by their
+// count: a file of empty lines would otherwise take a step of 24 bytes for each byte.
 struct RecordedSpan {
     enum class Kind : std::uint8_t {
         Run,     // Lines whole lines, bytes [First, Last) of the text, line ends included
         Recipe,  // one line at First of the text, its pieces Pieces[Piece, Piece + Count)
         Afresh,  // one line merged as any other copy's, whatever it gives
+        Blank,   // Lines empty lines, each written as CR LF whatever its own line end
     };
     struct Step {
         std::uint32_t Line;  // the first, counted from the span's first

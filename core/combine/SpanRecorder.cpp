@@ -10,7 +10,7 @@ void SpanRecorder::Record(RecordedSpan& recorded, LineList& list, const LineSpan
                           std::string_view prefix, const Offsets& offsets,
                           std::int64_t groupShift) {
     lines_.StartSpan(span.Section, prefix, offsets, groupShift);
-    const std::span<const std::string_view> lines = lines_.Copy().Lines();
+    const ProjectLines& lines = lines_.Copy().Lines();
     // The steps' memory is kept from the span recorded there before.
     recorded.Steps.clear();
     recorded.Pieces.clear();
@@ -40,7 +40,7 @@ void SpanRecorder::Record(RecordedSpan& recorded, LineList& list, const LineSpan
 
 void SpanRecorder::NoteStep(RecordedSpan& recorded, std::size_t i, const LineRecipe* recipe) const {
     using Step = RecordedSpan::Step;
-    const std::span<const std::string_view> lines = lines_.Copy().Lines();
+    const ProjectLines& lines = lines_.Copy().Lines();
     const std::string_view line = lines[i];
     const auto line32 = static_cast<std::uint32_t>(i - recorded.Begin);
     const auto at = static_cast<std::uint32_t>(line.data() - recorded.Text);
@@ -64,6 +64,17 @@ void SpanRecorder::NoteStep(RecordedSpan& recorded, std::size_t i, const LineRec
             }
         }
         recorded.Steps.push_back({line32, 1, at, at + size + 2, 0, 0, RecordedSpan::Kind::Run});
+        return;
+    }
+    if (recipe->Count == 0 && line.empty()) {
+        if (!recorded.Steps.empty()) {
+            Step& run = recorded.Steps.back();
+            if (run.What == RecordedSpan::Kind::Blank && run.Line + run.Lines == line32) {
+                ++run.Lines;
+                return;
+            }
+        }
+        recorded.Steps.push_back({line32, 1, at, at, 0, 0, RecordedSpan::Kind::Blank});
         return;
     }
     const auto piece = static_cast<std::uint32_t>(recorded.Pieces.size());

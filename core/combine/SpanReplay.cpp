@@ -10,7 +10,7 @@ void SpanReplay::Replay(const RecordedSpan& recorded, LineList& list, std::size_
                         std::size_t to, std::string_view prefix, const Offsets& offsets,
                         std::int64_t groupShift) {
     lines_.StartSpan(recorded.Section, prefix, offsets, groupShift);
-    const std::span<const std::string_view> lines = lines_.Copy().Lines();
+    const ProjectLines& lines = lines_.Copy().Lines();
     if (lines.size() < recorded.End || lines.front().data() != recorded.Text)
         throw std::logic_error("A replay takes the lines its span was recorded of");
     using Step = RecordedSpan::Step;
@@ -36,6 +36,10 @@ void SpanReplay::Replay(const RecordedSpan& recorded, LineList& list, std::size_
                 }
                 break;
             }
+            case RecordedSpan::Kind::Blank:
+                for (std::uint32_t k = 0; k < step->Lines; ++k)
+                    list.EndLine(list.BeginLine(0));
+                break;
             case RecordedSpan::Kind::Afresh:
                 lines_.MergeAfresh(recorded.Section, list, recorded.Begin + step->Line);
                 break;

@@ -7,14 +7,13 @@
 
 namespace zb::detail {
 
-TurnedLines::TurnedLines(std::span<const std::string_view> lines) : lines_(lines) {
+TurnedLines::TurnedLines(ProjectLines lines) : lines_(lines) {
     for (std::size_t i = 1; i < lines_.size(); ++i)
         if (OpensSection(lines_[i]))
             headers_.push_back(i);
 }
 
-TurnedLines::TurnedLines(std::span<const std::string_view> lines,
-                         std::span<const std::size_t> headers)
+TurnedLines::TurnedLines(ProjectLines lines, std::span<const std::size_t> headers)
     : lines_(lines), headers_(headers.begin(), headers.end()) {}
 
 void TurnedLines::Turn(std::int64_t turns) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ProjectLines.h"
 #include "format/LineKinds.h"
 
 namespace zb::detail {
@@ -20,9 +21,9 @@ namespace zb::detail {
 class TurnedLines {
   public:
     // The lines must outlive this object.
-    explicit TurnedLines(std::span<const std::string_view> lines);
+    explicit TurnedLines(ProjectLines lines);
     // With the lines from 1 on that begin with "[", found by the caller.
-    TurnedLines(std::span<const std::string_view> lines, std::span<const std::size_t> headers);
+    TurnedLines(ProjectLines lines, std::span<const std::size_t> headers);
 
     // Sets the quarter turns (none for 0 or less), as RotateProjectTurns applies a count. A header
     // that the turn walks to but that is missing raises the turn's error here.
@@ -36,7 +37,7 @@ class TurnedLines {
 
     std::size_t LineCount() const { return lines_.size(); }
     // The lines as read, before any turn.
-    std::span<const std::string_view> Lines() const { return lines_; }
+    const ProjectLines& Lines() const { return lines_; }
     // The lines from 1 on that begin with "[": where sections may end.
     std::span<const std::size_t> Headers() const { return headers_; }
 
@@ -58,7 +59,7 @@ class TurnedLines {
 
     std::size_t RangeAt(std::size_t i);
 
-    std::span<const std::string_view> lines_;
+    ProjectLines lines_;
     std::vector<std::size_t> headers_;
     std::int64_t turns_ = 0;
     std::int64_t atOnceTurns_ = 0;

@@ -5,7 +5,7 @@
 
 #include "base/Errors.h"
 #include "format/BoardLines.h"
-#include "format/LineEnds.h"
+#include "base/LineEnds.h"
 #include "format/LineKinds.h"
 #include "format/LineRewrite.h"
 

@@ -12,13 +12,15 @@
 #include <limits>
 
 #include "base/Errors.h"
-#include "format/LineEnds.h"
+#include "base/LineEnds.h"
 #include "format/LineKinds.h"
 #include "io/TextFile.h"
 
 namespace zb::detail {
 
 namespace {
+
+static_assert(ProjectBytes::LargestProject <= 0xFFFFFFFFu, "line offsets are 32-bit");
 
 // Files up to this size count as small: kept from one walk to the next when asked to.
 constexpr std::size_t SmallFile = std::size_t{1} << 20;
@@ -138,10 +140,13 @@ void ProjectBytes::Read(const std::string& path) {
     }
     Buffer& in = read_;
     in.Size = 0;
-    // One byte more than the file, so that the read that finds its end needs no growing.
-    in.Reserve(S_ISREG(info.st_mode)
-                   ? std::min(static_cast<std::size_t>(info.st_size) + 1, LargestReserve)
-                   : 4096);
+    // One byte more than the file, so that the read that finds its end needs no growing, and
+    // a large file is not copied from a grown buffer into the next, which would hold it twice.
+    // A sparse file (fewer blocks than its size) reserves no more than LargestReserve.
+    const auto stored = static_cast<std::size_t>(info.st_blocks) * 512;
+    in.Reserve(S_ISREG(info.st_mode) ? std::min(static_cast<std::size_t>(info.st_size) + 1,
+                                                std::max(LargestReserve, stored + 1))
+                                     : 4096);
     if (ReadHook())
         ReadHook()(path);
     const int error = ReadUntilEnd(
@@ -246,6 +251,9 @@ bool ProjectBytes::TakeKept(const std::string& path) {
 }
 
 void ProjectBytes::Assign(std::string_view bytes) {
+    // The index of the lines holds 32-bit offsets.
+    if (bytes.size() > LargestProject)
+        throw Error("A project larger than 1 GiB, more than any board needs");
     cut_ = false;
     regular_ = false;
     steady_ = true;
@@ -264,29 +272,26 @@ void ProjectBytes::CutLines() {
     const std::size_t total = bytes_.Size;
     const void* nul = total ? std::memchr(data, '\0', total) : nullptr;
     textSize_ = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - data) : total;
-    std::swap(lines_, formerLines_);
+    std::swap(lineStarts_, formerLineStarts_);
     std::swap(headers_, formerHeaders_);
-    lines_.clear();
+    std::swap(headerStarts_, formerHeaderStarts_);
+    lineStarts_.clear();
     headers_.clear();
-    // Room for lines of 24 bytes on average; grown when the lines are shorter.
-    lines_.reserve(textSize_ / 24 + 16);
-    std::size_t start = 0;
-    const std::size_t size = textSize_;
-    while (start < size) {
-        std::size_t end = FindLineEnd(data, start, size);
-        lines_.emplace_back(data + start, end - start);
-        if (lines_.size() > 1 && OpensSection(lines_.back()))
-            headers_.push_back(lines_.size() - 1);
-        if (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    headerStarts_.clear();
+    lineCount_ =
+        CutIntoLines(Text(), lineStarts_, [this, data](std::size_t i, std::string_view line) {
+            if (i > 0 && OpensSection(line)) {
+                headers_.push_back(i);
+                headerStarts_.push_back(static_cast<std::uint32_t>(line.data() - data));
+            }
+        });
     cut_ = true;
     ++cuts_;
 }
 
 TProjectText ProjectTextOf(const ProjectBytes& bytes) {
-    return TProjectText(std::vector<std::string>(bytes.Lines().begin(), bytes.Lines().end()));
+    const ProjectLines lines = bytes.Lines();
+    return TProjectText(std::vector<std::string>(lines.begin(), lines.end()));
 }
 
 }  // namespace zb::detail

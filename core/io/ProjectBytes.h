@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/LargeBuffer.h"
+#include "base/ProjectLines.h"
 #include "format/ZBDFunctions.h"
 
 namespace zb::detail {
@@ -51,9 +52,10 @@ class ProjectBytes {
     std::size_t Size() const { return bytes_.Size; }
 
     // The lines, valid until the second Read() or Assign() from now.
-    std::span<const std::string_view> Lines() const { return lines_; }
-    std::size_t LineCount() const { return lines_.size(); }
-    std::string_view Line(std::size_t index) const { return lines_[index]; }
+    ProjectLines Lines() const {
+        return {Text(), {lineStarts_, lineCount_, headers_, headerStarts_}};
+    }
+    std::size_t LineCount() const { return lineCount_; }
     // The file of the last Read(), as it was when opened.
     const FileStamp& Stamp() const { return stamp_; }
     // False when the file's stamp after the last Read() was not the one before it: the bytes may
@@ -108,12 +110,15 @@ class ProjectBytes {
     bool steady_ = true;
     std::uint64_t checksum_ = 0;
     std::size_t textSize_ = 0;
-    // Kept from one file to the next: a 20 MB project has half a million lines.
-    LargeVector<std::string_view> lines_;
+    // Kept from one file to the next: the index of the lines, and the lines' count.
+    LargeVector<std::uint32_t> lineStarts_;
+    std::size_t lineCount_ = 0;
     std::vector<std::size_t> headers_;
-    // The lines and headers of the read before.
-    LargeVector<std::string_view> formerLines_;
+    std::vector<std::uint32_t> headerStarts_;
+    // The index and headers of the read before.
+    LargeVector<std::uint32_t> formerLineStarts_;
     std::vector<std::size_t> formerHeaders_;
+    std::vector<std::uint32_t> formerHeaderStarts_;
 };
 
 // A checksum of bytes, eight at a time: cheap beside reading them, and any edit of a few bytes

@@ -1,8 +1,8 @@
 // The streamed combine writes the copies after the first of a project from how the first one
 // merged, each with its own prefix, offsets and group shift. The bytes must be those of the
 // combine in memory for files with any line ends, with lines that only the slow way can turn,
-// with merge groups, with unchanged runs longer than one copy step, and when projects and turns
-// change from row to row, on one thread and on two.
+// with merge groups, with unchanged runs longer than one copy step, with runs of empty lines,
+// and when projects and turns change from row to row, on one thread and on two.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +77,11 @@ TEST(ReplayedCopiesTest, GiveTheBytesOfTheCombineInMemory) {
         // Far more unchanged lines in a row than one step holds, and enough lines that two
         // threads share the span.
         {"long unchanged runs", Inserted(blinker, "net: ", Repeated("  connect: 1 2 ", 6000))},
+        // Empty lines of every line end, each written as CR LF, in runs that two threads share.
+        {"runs of empty lines",
+         Inserted(blinker, "net: ",
+                  std::string(9000, '\n') + "\r\n\r\n" + std::string(3000, '\r') + "\n\r\n" +
+                      Repeated("  connect: 1 2 ", 3) + std::string(5000, '\n'))},
     };
     for (const auto& c : cases) {
         test::TempDir folder;

@@ -1,14 +1,17 @@
-#include "format/LineEnds.h"
+#pragma once
+
+#include <bit>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include <bit>
-
 namespace zb::detail {
 
-std::size_t FindLineEnd(const char* data, std::size_t pos, std::size_t size) {
+// Where a project's lines end: CR LF, LF or CR, the last line needing none. The first CR or LF
+// at or after pos, or size. Inline: the line views find every line end again as they walk.
+inline std::size_t FindLineEnd(const char* data, std::size_t pos, std::size_t size) {
     // Sixteen bytes at a time: lines are short, and a call to a library search per line end
     // costs more than the scan.
 #if defined(__SSE2__)
@@ -26,6 +29,12 @@ std::size_t FindLineEnd(const char* data, std::size_t pos, std::size_t size) {
     while (pos < size && data[pos] != '\n' && data[pos] != '\r')
         ++pos;
     return pos;
+}
+
+// Where the line after the one that ends at `end` (as FindLineEnd found it) begins: past its
+// CR LF, LF or CR.
+inline std::size_t NextLineStart(const char* data, std::size_t end, std::size_t size) {
+    return end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
 }
 
 }  // namespace zb::detail
