@@ -208,12 +208,23 @@ std::optional<Box> NarrowPartOf(const Contour& hole, Length router) {
 }
 
 std::vector<Region> UnionOf(const std::vector<RingArea>& areas) {
-    RealShape all;
-    for (const RingArea& area : areas) {
-        RealShape joined;
-        bg::union_(all, EvenOddOf(area), joined);
-        all = std::move(joined);
+    // Joined two by two, level by level: joining each area into one growing shape walks that
+    // whole shape again each time, which grows with the square of the boards.
+    std::vector<RealShape> shapes;
+    shapes.reserve(areas.size());
+    for (const RingArea& area : areas)
+        shapes.push_back(EvenOddOf(area));
+    while (shapes.size() > 1) {
+        std::vector<RealShape> joined((shapes.size() + 1) / 2);
+        for (std::size_t i = 0; i + 1 < shapes.size(); i += 2)
+            bg::union_(shapes[i], shapes[i + 1], joined[i / 2]);
+        if (shapes.size() % 2 == 1)
+            joined.back() = std::move(shapes.back());
+        shapes = std::move(joined);
     }
+    RealShape all;
+    if (!shapes.empty())
+        bg::union_(RealShape{}, shapes.front(), all);
     std::vector<Region> regions;
     for (const RealPolygon& polygon : all) {
         Region region{OuterOf(CornersOf(polygon.outer())), {}};
