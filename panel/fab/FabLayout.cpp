@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "geometry/LengthText.h"
+#include "panel/fab/BoardNeighbours.h"
 #include "panel/fab/FabChecks.h"
 #include "panel/fab/FabPanel.h"
 #include "panel/fab/FrameMarks.h"
@@ -233,13 +234,17 @@ double Apart(const Box& a, const Box& b) {
 // is the boards' own (a slit in an edge, which the board house cuts with a smaller router and no
 // tab taken away would widen).
 std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length router) {
+    std::vector<Box> tabs;
+    tabs.reserve(panel.Tabs.size());
+    for (const Tab& tab : panel.Tabs)
+        tabs.push_back(tab.Shape);
+    // Most holes are the gap around one board: a few tabs each, not all of the panel's.
+    const detail::BoardNeighbours near(tabs, 0);
     for (const Region& region : panel.Edge)
         for (const Contour& hole : region.Holes) {
             const Box around = hole.Bounds();
-            std::vector<std::size_t> beside;
-            for (std::size_t t = 0; t < panel.Tabs.size(); ++t)
-                if (Overlap(panel.Tabs[t].Shape, around))
-                    beside.push_back(t);
+            std::vector<std::size_t> beside = near.Near(around);
+            std::erase_if(beside, [&](std::size_t t) { return !Overlap(tabs[t], around); });
             if (beside.empty())
                 continue;
             const std::optional<Box> narrow = NarrowPartOf(hole, router);

@@ -76,6 +76,14 @@ std::vector<Box> BoxesOf(const std::vector<TabBoard>& boards) {
     return boxes;
 }
 
+std::vector<OutlineIndex> OutlinesOf(const std::vector<TabBoard>& boards) {
+    std::vector<OutlineIndex> outlines;
+    outlines.reserve(boards.size());
+    for (const TabBoard& board : boards)
+        outlines.emplace_back(board.Rings);
+    return outlines;
+}
+
 class Placer {
   public:
     Placer(const std::vector<TabBoard>& boards, const std::vector<Box>& frame,
@@ -86,7 +94,8 @@ class Placer {
           gap_(routedGap),
           // The slot between two tabs of a side is routed too.
           apart_(settings.TabWidth + routedGap),
-          neighbours_(BoxesOf(boards), MaxTabReach) {}
+          neighbours_(BoxesOf(boards), MaxTabReach),
+          outlines_(OutlinesOf(boards)) {}
 
     PlacedTabs Place() {
         FindFacings();
@@ -108,7 +117,9 @@ class Placer {
     }
 
   private:
-    Target BoardTarget(std::size_t b) const { return {&boards_[b].Bounds, &boards_[b].Rings, b}; }
+    Target BoardTarget(std::size_t b) const {
+        return {&boards_[b].Bounds, &boards_[b].Rings, b, &outlines_[b]};
+    }
 
     void FindFacings() {
         const Length half = settings_.TabWidth / 2 + CornerClearance;
@@ -587,6 +598,8 @@ class Placer {
     mutable std::map<std::pair<const std::vector<KeepOut>*, int>, NearSide> nearSides_;
     std::vector<Chosen> chosen_;
     const BoardNeighbours neighbours_;
+    // Each board's outline edges sorted along both axes, for the depth under every sample.
+    const std::vector<OutlineIndex> outlines_;
     // The chosen tabs (indices into chosen_) by the boards they join, up to indexed_.
     mutable std::vector<std::vector<std::size_t>> chosenOn_ =
         std::vector<std::vector<std::size_t>>(boards_.size());

@@ -55,22 +55,26 @@ std::optional<Length> Depth(const Target& target, SideOf side, Length t, Length 
     if (!target.Rings)
         return 0;
     std::optional<Length> nearest;
-    for (const Ring& ring : *target.Rings) {
-        for (std::size_t i = 0; i < ring.size(); ++i) {
-            const Point p = ring[i];
-            const Point q = ring[(i + 1) % ring.size()];
-            const Length ap = Along(p, g.AcrossX);
-            const Length aq = Along(q, g.AcrossX);
-            // Half-open, so that a line through a corner meets one of its two sides.
-            if (!((ap <= t && t < aq) || (aq <= t && t < ap)))
-                continue;
-            const double share = static_cast<double>(t - ap) / static_cast<double>(aq - ap);
-            const Length across = Across(p, g.AcrossX) +
-                                  std::llround(share * static_cast<double>(Across(q, g.AcrossX) -
-                                                                           Across(p, g.AcrossX)));
-            if (!nearest || (g.Out > 0 ? across > *nearest : across < *nearest))
-                nearest = across;
-        }
+    const auto meet = [&](Point p, Point q) {
+        const Length ap = Along(p, g.AcrossX);
+        const Length aq = Along(q, g.AcrossX);
+        // Half-open, so that a line through a corner meets one of its two sides.
+        if (!((ap <= t && t < aq) || (aq <= t && t < ap)))
+            return;
+        const double share = static_cast<double>(t - ap) / static_cast<double>(aq - ap);
+        const Length across =
+            Across(p, g.AcrossX) +
+            std::llround(share * static_cast<double>(Across(q, g.AcrossX) - Across(p, g.AcrossX)));
+        if (!nearest || (g.Out > 0 ? across > *nearest : across < *nearest))
+            nearest = across;
+    };
+    if (target.Index) {
+        for (const OutlineEdges::Edge& edge : target.Index->For(g.AcrossX).Meeting(t))
+            meet(edge.P, edge.Q);
+    } else {
+        for (const Ring& ring : *target.Rings)
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                meet(ring[i], ring[(i + 1) % ring.size()]);
     }
     if (!nearest)
         return std::nullopt;
@@ -85,6 +89,13 @@ std::vector<Length> CornersBetween(const Target& target, SideOf side, Length fro
     if (!target.Rings)
         return corners;
     const bool acrossX = GeometryOf(side).AcrossX;
+    if (target.Index) {
+        if (from >= to)
+            return corners;
+        const std::vector<Length>& all = target.Index->For(acrossX).Corners();
+        return {std::upper_bound(all.begin(), all.end(), from),
+                std::lower_bound(all.begin(), all.end(), to)};
+    }
     for (const Ring& ring : *target.Rings)
         for (const Point p : ring)
             if (const Length t = Along(p, acrossX); t > from && t < to)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/Box.h"
+#include "panel/fab/OutlineEdges.h"
 #include "panel/geometry/Clipping.h"
 
 namespace zb::detail {
@@ -48,6 +49,7 @@ struct Target {
     const Box* Bounds = nullptr;
     const std::vector<Ring>* Rings = nullptr;  // none: the straight edge of a frame piece
     std::optional<std::size_t> Board;
+    const OutlineIndex* Index = nullptr;  // the rings' edges sorted, when built; else read all
 };
 
 // How deep below the side's face the target's edge lies on the line `along` = t, looking in
