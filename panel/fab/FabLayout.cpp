@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "geometry/LengthText.h"
 #include "panel/fab/BoardNeighbours.h"
@@ -233,7 +235,42 @@ double Apart(const Box& a, const Box& b) {
 // nearest where the router cannot reach. A narrow place further than the router from every tab
 // is the boards' own (a slit in an edge, which the board house cuts with a smaller router and no
 // tab taken away would widen).
-std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length router) {
+// The narrow places of holes already looked at, by their corners from the first one: copies in
+// a grid leave the same holes again and again, and the router's erosion costs far more than the
+// lookup. A hole's result is found once and moved to where each like hole stands.
+class NarrowPlaces {
+  public:
+    std::optional<Box> Of(const Contour& hole, Length router) {
+        if (hole.Vertices.empty())
+            return NarrowPartOf(hole, router);
+        const Point origin = hole.Vertices.front().At;
+        std::vector<std::pair<Length, Length>> key;
+        key.reserve(hole.Vertices.size());
+        for (const Vertex& v : hole.Vertices)
+            key.emplace_back(v.At.X - origin.X, v.At.Y - origin.Y);
+        auto found = known_.find(key);
+        if (found == known_.end()) {
+            std::optional<Box> narrow = NarrowPartOf(hole, router);
+            if (narrow)
+                *narrow = Moved(*narrow, Point{-origin.X, -origin.Y});
+            found = known_.emplace(std::move(key), narrow).first;
+        }
+        if (!found->second)
+            return std::nullopt;
+        return Moved(*found->second, origin);
+    }
+
+  private:
+    static Box Moved(const Box& box, Point by) {
+        if (box.Empty())
+            return box;
+        return {box.MinX + by.X, box.MinY + by.Y, box.MaxX + by.X, box.MaxY + by.Y};
+    }
+    std::map<std::vector<std::pair<Length, Length>>, std::optional<Box>> known_;
+};
+
+std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length router,
+                                             NarrowPlaces& narrowPlaces) {
     std::vector<Box> tabs;
     tabs.reserve(panel.Tabs.size());
     for (const Tab& tab : panel.Tabs)
@@ -247,7 +284,7 @@ std::optional<std::size_t> TabLeavingASliver(const FabPanel& panel, Length route
             std::erase_if(beside, [&](std::size_t t) { return !Overlap(tabs[t], around); });
             if (beside.empty())
                 continue;
-            const std::optional<Box> narrow = NarrowPartOf(hole, router);
+            const std::optional<Box> narrow = narrowPlaces.Of(hole, router);
             if (!narrow)
                 continue;
             const std::size_t nearest =
@@ -284,7 +321,9 @@ void RemoveTab(FabPanel& panel, std::size_t tab, const std::vector<detail::TabBo
 void JoinEdge(FabPanel& panel, const std::vector<detail::TabBoard>& boards, FabWording wording) {
     const Length router = std::min(panel.HorizontalGap, panel.VerticalGap);
     panel.Edge = UnionOfEdge(panel, boards, panel.Tabs);
-    while (const std::optional<std::size_t> sliver = TabLeavingASliver(panel, router)) {
+    NarrowPlaces narrowPlaces;
+    while (const std::optional<std::size_t> sliver =
+               TabLeavingASliver(panel, router, narrowPlaces)) {
         RemoveTab(panel, *sliver, boards);
         panel.Edge = UnionOfEdge(panel, boards, panel.Tabs);
     }
