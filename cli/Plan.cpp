@@ -47,6 +47,20 @@ std::string ScoreList(const std::string& head, const std::vector<Length>& at) {
     return text + (at.empty() ? " none\n" : " mm\n");
 }
 
+// The fiducials and the label, as both kinds of fab panel list them.
+std::string MarkLines(const FabPanel& fab) {
+    const FabSettings& s = fab.Settings;
+    std::string text;
+    if (!fab.Fiducials.empty())
+        text += "Fiducials: " + std::to_string(fab.Fiducials.size()) + " on the top and " +
+                std::to_string(fab.Fiducials.size()) + " on the bottom, " +
+                LengthText(s.Fiducials->Copper) + " copper in a " +
+                LengthText(s.Fiducials->Opening) + " mask opening\n";
+    if (fab.Label)
+        text += "Label: \"" + fab.Label->Text + "\" on the top silkscreen\n";
+    return text;
+}
+
 std::string ScoredText(const FabPanel& fab) {
     const FabSettings& s = fab.Settings;
     std::string text = "Fab panel: " + FrameText(s) + ", boards scored apart with no gap, " +
@@ -57,13 +71,7 @@ std::string ScoredText(const FabPanel& fab) {
         text += "Holes: " + Plural(fab.ToolingHoles.size(), "tooling hole") + " of " +
                 DrillText(fab.ToolingHoles.front().Drill) +
                 "; without copper, to be made non-plated\n";
-    if (!fab.Fiducials.empty())
-        text += "Fiducials: " + std::to_string(fab.Fiducials.size()) + " on the top and " +
-                std::to_string(fab.Fiducials.size()) + " on the bottom, " +
-                LengthText(s.Fiducials->Copper) + " copper in a " +
-                LengthText(s.Fiducials->Opening) + " mask opening\n";
-    if (fab.Label)
-        text += "Label: \"" + fab.Label->Text + "\" on the top silkscreen\n";
+    text += MarkLines(fab);
     return text;
 }
 
@@ -105,13 +113,7 @@ void WriteFab(const PanelPlan& plan, const FabPanel& fab, const TextSink& write)
     text += "; without copper, to be made non-plated\n";
     if (s.Frame == FrameKind::None && (s.ToolingHole || s.Fiducials))
         text += "No frame: no tooling holes and no fiducials\n";
-    if (!fab.Fiducials.empty())
-        text += "Fiducials: " + std::to_string(fab.Fiducials.size()) + " on the top and " +
-                std::to_string(fab.Fiducials.size()) + " on the bottom, " +
-                LengthText(s.Fiducials->Copper) + " copper in a " +
-                LengthText(s.Fiducials->Opening) + " mask opening\n";
-    if (fab.Label)
-        text += "Label: \"" + fab.Label->Text + "\" on the top silkscreen\n";
+    text += MarkLines(fab);
     for (const MovedTab& moved : fab.Moved) {
         const Box& z = moved.Zone;
         text += "Keep-out: " + plan.Boards.at(moved.Board).Prefix() + " " + moved.Side + " side, " +

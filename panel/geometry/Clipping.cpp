@@ -133,10 +133,10 @@ void SortHoles(std::vector<Contour>& holes) {
                      [&](const Contour& a, const Contour& b) { return key(a) < key(b); });
 }
 
-// Square corners stay square: a miter of a right angle is 1.41 times the offset.
-RealShape Grown(const RealShape& shape, double by) {
+// The shape moved out (by > 0) or in by `by`, its corners joined as `join` says.
+template <typename Join>
+RealShape Buffered(const RealShape& shape, double by, const Join& join) {
     const bg::strategy::buffer::distance_symmetric<double> distance(by);
-    const bg::strategy::buffer::join_miter join(4.0);
     const bg::strategy::buffer::end_flat end;
     const bg::strategy::buffer::point_square point;
     const bg::strategy::buffer::side_straight side;
@@ -145,20 +145,18 @@ RealShape Grown(const RealShape& shape, double by) {
     return out;
 }
 
+// Square corners stay square: a miter of a right angle is 1.41 times the offset.
+RealShape Grown(const RealShape& shape, double by) {
+    return Buffered(shape, by, bg::strategy::buffer::join_miter(4.0));
+}
+
 // Where a round router of twice `by` can stand: away from every side by `by`, round about the
 // corners that stand into the hole (a mitred corner would close a neck the router passes).
 RealShape Eroded(const RealShape& shape, double by) {
     // Enough points that each arc's chord stays within 1 µm of the circle.
     const double step = std::acos(1 - std::min(1.0, 1000.0 / by));
     const auto points = static_cast<std::size_t>(std::ceil(2 * std::numbers::pi / step));
-    const bg::strategy::buffer::distance_symmetric<double> distance(-by);
-    const bg::strategy::buffer::join_round join(std::max<std::size_t>(points, 8));
-    const bg::strategy::buffer::end_flat end;
-    const bg::strategy::buffer::point_square point;
-    const bg::strategy::buffer::side_straight side;
-    RealShape out;
-    bg::buffer(shape, out, distance, side, join, end, point);
-    return out;
+    return Buffered(shape, -by, bg::strategy::buffer::join_round(std::max<std::size_t>(points, 8)));
 }
 
 // Less than 10 x 10 µm is rounding, not a piece.

@@ -12,6 +12,19 @@ namespace {
 
 using namespace fab_check;
 
+// A ring's box: its least and greatest x, then y.
+struct RingBounds {
+    cl::cInt X0, X1, Y0, Y1;
+};
+RingBounds RingBox(const cl::Path& ring) {
+    RingBounds b{ring[0].X, ring[0].X, ring[0].Y, ring[0].Y};
+    for (const cl::IntPoint& c : ring) {
+        b.X0 = std::min(b.X0, c.X), b.X1 = std::max(b.X1, c.X);
+        b.Y0 = std::min(b.Y0, c.Y), b.Y1 = std::max(b.Y1, c.Y);
+    }
+    return b;
+}
+
 // Plane geometry: rings as clipper paths, regions as sets of them.
 cl::Paths Clip(cl::ClipType op, const cl::Paths& a, cl::PolyFillType fa, const cl::Paths& b,
                cl::PolyFillType fb) {
@@ -141,12 +154,7 @@ double Checker::ToEdge(FabPoint p) const {
 double Checker::ToOuterEdge(FabPoint p) const {
     if (!outer_)
         return 1e300;
-    const cl::Path& ring = region_[*outer_];
-    cl::cInt x0 = ring[0].X, x1 = ring[0].X, y0 = ring[0].Y, y1 = ring[0].Y;
-    for (const cl::IntPoint& c : ring) {
-        x0 = std::min(x0, c.X), x1 = std::max(x1, c.X);
-        y0 = std::min(y0, c.Y), y1 = std::max(y1, c.Y);
-    }
+    const auto [x0, x1, y0, y1] = RingBox(region_[*outer_]);
     return double(std::min({p.X - x0, x1 - p.X, p.Y - y0, y1 - p.Y}));
 }
 
@@ -154,12 +162,7 @@ double Checker::ToOuterEdge(FabPoint p) const {
 double Checker::AlongFromCorner(FabPoint p) const {
     if (!outer_)
         return 1e300;
-    const cl::Path& ring = region_[*outer_];
-    cl::cInt x0 = ring[0].X, x1 = ring[0].X, y0 = ring[0].Y, y1 = ring[0].Y;
-    for (const cl::IntPoint& c : ring) {
-        x0 = std::min(x0, c.X), x1 = std::max(x1, c.X);
-        y0 = std::min(y0, c.Y), y1 = std::max(y1, c.Y);
-    }
+    const auto [x0, x1, y0, y1] = RingBox(region_[*outer_]);
     const double dx = double(std::min(p.X - x0, x1 - p.X));
     const double dy = double(std::min(p.Y - y0, y1 - p.Y));
     return std::max(dx, dy);
@@ -558,12 +561,7 @@ void Checker::Scores() {
     for (const Graphic& line : p_.Graphics)
         if (line.Layer == ScribingLayer)
             ScoreLine(line, xs, ys);
-    const cl::Path& ring = region_[*outer_];
-    cl::cInt x0 = ring[0].X, x1 = ring[0].X, y0 = ring[0].Y, y1 = ring[0].Y;
-    for (const cl::IntPoint& c : ring) {
-        x0 = std::min(x0, c.X), x1 = std::max(x1, c.X);
-        y0 = std::min(y0, c.Y), y1 = std::max(y1, c.Y);
-    }
+    const auto [x0, x1, y0, y1] = RingBox(region_[*outer_]);
     const auto scored = [](const std::vector<std::int64_t>& at, std::int64_t v) {
         return std::any_of(at.begin(), at.end(),
                            [&](std::int64_t a) { return std::abs(double(a - v)) <= Slack; });
