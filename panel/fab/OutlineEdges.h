@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "panel/geometry/Clipping.h"
+#include "panel/clipping/Clipping.h"
 
 namespace zb::detail {
 

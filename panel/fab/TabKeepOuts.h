@@ -7,7 +7,7 @@
 
 #include "drawing/BoardDrawing.h"
 #include "geometry/Box.h"
-#include "panel/geometry/Clipping.h"
+#include "panel/clipping/Clipping.h"
 
 namespace zb {
 

@@ -10,7 +10,7 @@
 #include "panel/fab/FabPanel.h"
 #include "panel/fab/TabKeepOuts.h"
 #include "panel/fab/TabReach.h"
-#include "panel/geometry/Clipping.h"
+#include "panel/clipping/Clipping.h"
 
 namespace zb::detail {
 

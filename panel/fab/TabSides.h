@@ -6,7 +6,7 @@
 
 #include "geometry/Box.h"
 #include "panel/fab/OutlineEdges.h"
-#include "panel/geometry/Clipping.h"
+#include "panel/clipping/Clipping.h"
 
 namespace zb::detail {
 

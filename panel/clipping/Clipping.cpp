@@ -1,4 +1,4 @@
-#include "panel/geometry/Clipping.h"
+#include "panel/clipping/Clipping.h"
 
 #include <algorithm>
 #include <cmath>
