@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -383,6 +384,33 @@ void Checker::BoardGaps(std::size_t board) {
     }
 }
 
+// A piece of a routed hole that the router cannot reach is one board's own when it touches
+// nothing but that board's outline: a slit the board was drawn with, not a gap the panel left.
+bool Checker::OneBoardsOwn(const cl::Path& piece, const cl::Path& hole) const {
+    const auto distance = [](FabPoint p, const cl::Path& ring) {
+        double d = 1e300;
+        EachSide(ring,
+                 [&](cl::IntPoint a, cl::IntPoint b) { d = std::min(d, ToSegment(p, a, b)); });
+        return d;
+    };
+    std::optional<std::size_t> owner;
+    for (const cl::IntPoint& c : piece) {
+        const FabPoint p{c.X, c.Y};
+        if (distance(p, hole) > OnEdge)
+            continue;  // on the router's own round, inside the hole
+        const auto touching = [&](std::size_t b) { return distance(p, boards_[b]) <= 2 * OnEdge; };
+        if (owner && touching(*owner))
+            continue;
+        std::size_t b = 0;
+        while (b < boards_.size() && !touching(b))
+            ++b;
+        if (b == boards_.size() || (owner && b != *owner))
+            return false;
+        owner = b;
+    }
+    return owner.has_value();
+}
+
 // A router of the gap's width runs through every routed hole: shrunk by half of it (less a
 // little), a hole stays one piece, and grown again it comes back but for its corners.
 void Checker::Holes() {
@@ -401,8 +429,11 @@ void Checker::Holes() {
                                        " mm: it falls apart into ", shrunk.size(), " pieces"));
             continue;
         }
-        const double lost =
-            AreaOf(Clip(cl::ctDifference, hole, cl::pftNonZero, Grow(shrunk, by), cl::pftNonZero));
+        double lost = 0;
+        for (const cl::Path& piece :
+             Pieces(Clip(cl::ctDifference, hole, cl::pftNonZero, Grow(shrunk, by), cl::pftNonZero)))
+            if (!OneBoardsOwn(piece, hole[0]))
+                lost += std::abs(cl::Area(piece));
         if (lost > gap * gap / 16)
             Fault(LineOf(i),
                   Cat(Mm(lost / 1e6), " mm² of the routed hole are narrower than the gap of ",

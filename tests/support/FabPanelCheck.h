@@ -401,6 +401,7 @@ class Checker {
     void BoardGaps(std::size_t board);
     void FrameHolds();
     void Holes();
+    bool OneBoardsOwn(const cl::Path& piece, const cl::Path& hole) const;
     struct BiteAt {
         FabPoint At;
         std::size_t Line = 0;

@@ -247,6 +247,15 @@ const FabCase CleanCases[] = {
     {"LShapedBoard", false, LShaped},
     // A board's own cut-out may be narrower than the gap.
     {"BoardWithACutOut", false, [](Drawing& d) { d.Rings.push_back(Box(40, 10, 41, 11)); }},
+    // So may a slit in its own edge, 1 x 3 mm down into B_'s top: the router leaves it as drawn.
+    {"BoardWithASlitInItsEdge", false,
+     [](Drawing& d) {
+         d.Rings[1].insert(
+             d.Rings[1].begin() + 7,
+             {{Mm(40), Mm(23)}, {Mm(40), Mm(20)}, {Mm(41), Mm(20)}, {Mm(41), Mm(23)}});
+         d.Expect.Boards[1].Outline =
+             Ring({{29, 7}, {53, 7}, {53, 23}, {41, 23}, {41, 20}, {40, 20}, {40, 23}, {29, 23}});
+     }},
     {"BitesAtThePitch", false, [](Drawing& d) { d.Expect.BitePitch = Mm(1); }},
     // A ridge exactly the gap from the frame: a mitred opening would close the neck there.
     {"RidgeTheGapFromTheFrame", false, [](Drawing& d) { PitchedTop(d, 23); }},
