@@ -31,8 +31,8 @@ QString UnitName(TLengthUnit unit) {
 }
 
 std::optional<Length> ParseLength(const QString& text, TLengthUnit unit) {
-    // Far beyond any panel.
-    constexpr Length Most = 1000000000000000 - 1;
+    // Below 1000 km, far beyond any panel, as the field has always taken.
+    constexpr Length Most = MostWrittenLength - 1;
     return LengthFromText(
         text.toStdString(),
         {.UnitsPerWhole = UnitsPerWhole(unit), .BarePoint = true, .Blanks = true, .Most = Most});
