@@ -18,18 +18,9 @@ std::string_view WithoutBlanks(std::string_view text) {
     return text;
 }
 
-bool Digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool AllDigits(std::string_view s) {
-    for (const char c : s) {
-        if (!Digit(c))
-            return false;
-    }
-    return true;
-}
-
+// A whole part past this is more than any length, in any unit of at least one layout unit; its
+// product with a unit stays inside 128 bits.
+constexpr __int128 WholeCeiling = static_cast<__int128>(10000000000) * 1000000000;
 // The decimals' denominator is kept under this, so that their product with a unit and 2 stays
 // inside 128 bits: 30 decimals of an inch, 18 of any unit a length can hold. Decimals past them
 // move no length written with fewer, and a rounded one only where it lies that close to a half.
@@ -61,31 +52,38 @@ std::optional<Length> LengthFromText(std::string_view text, const LengthSyntax& 
     if (negative)
         text.remove_prefix(1);
 
-    const std::size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view decimals =
-        point == text.npos ? std::string_view{} : text.substr(point + 1);
-    const bool bothSides = !whole.empty() && (point == text.npos || !decimals.empty());
-    const bool oneSide = !whole.empty() || !decimals.empty();
-    if (!(syntax.BarePoint ? oneSide : bothSides) || !AllDigits(whole) || !AllDigits(decimals))
-        return std::nullopt;
-
-    const __int128 perWhole = unitsPerWhole;
-    __int128 units = 0;
-    for (const char c : whole) {
-        units = units * 10 + (c - '0') * perWhole;
-        if (units > syntax.Most)
-            return std::nullopt;
-    }
+    // One pass over the digits, as whole units and a fraction of one.
+    __int128 whole = 0;
     __int128 numerator = 0;
     __int128 denominator = 1;
-    for (const char c : decimals) {
-        if (denominator * perWhole >= MostDenominator / 10)
-            break;
-        numerator = numerator * 10 + (c - '0');
-        denominator *= 10;
+    std::size_t wholeDigits = 0;
+    std::size_t decimals = 0;
+    bool point = false;
+    for (const char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        if (!point) {
+            ++wholeDigits;
+            whole = whole * 10 + (c - '0');
+            if (whole > WholeCeiling)
+                return std::nullopt;
+        } else if (++decimals <= 18 || denominator * unitsPerWhole < MostDenominator / 10) {
+            // 18 decimals fit with any unit; only longer ones need the sum.
+            numerator = numerator * 10 + (c - '0');
+            denominator *= 10;
+        }
     }
-    units += (numerator * perWhole * 2 + denominator) / (2 * denominator);
+    const bool bothSides = wholeDigits > 0 && (!point || decimals > 0);
+    if (!(syntax.BarePoint ? wholeDigits + decimals > 0 : bothSides))
+        return std::nullopt;
+    // Rounded half away from zero; whole numbers need no division.
+    const __int128 units =
+        whole * unitsPerWhole +
+        (numerator == 0 ? 0 : (numerator * unitsPerWhole * 2 + denominator) / (2 * denominator));
     if (units > syntax.Most)
         return std::nullopt;
     return static_cast<Length>(negative ? -units : units);
