@@ -59,7 +59,7 @@ Length GapLength(std::string_view name, std::string_view text) {
 
 std::int32_t HeightMils(std::string_view name, std::string_view text) {
     const auto length = OptionLength(text);
-    if (!length || *length > Mils(std::numeric_limits<std::int32_t>::max())) {
+    if (!length || *length > Mils(MostFileInteger)) {
         throw UsageError(std::string(name) +
                          " takes a 32-bit whole number of mils, also as a length in mm or in, "
                          "not " +

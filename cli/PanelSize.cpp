@@ -6,9 +6,9 @@ namespace zb::cli {
 
 namespace {
 
-constexpr std::int64_t MaxSide = 10000 * LayoutUnitsPerMillimetre;
+constexpr Length MaxSide = 10000 * LayoutUnitsPerMillimetre;
 
-std::optional<std::int64_t> Side(std::string_view text, Length unitsPerWhole) {
+std::optional<Length> Side(std::string_view text, Length unitsPerWhole) {
     const auto length = DecimalLength(text, unitsPerWhole);
     if (!length || *length <= 0 || *length > MaxSide)
         return std::nullopt;
@@ -17,7 +17,7 @@ std::optional<std::int64_t> Side(std::string_view text, Length unitsPerWhole) {
 
 }  // namespace
 
-std::optional<PanelSize> ParsePanelSize(std::string_view text) {
+std::optional<Size> ParsePanelSize(std::string_view text) {
     // One unit at the end for both sides.
     const Length unitsPerWhole = TakeUnit(text);
     const std::size_t x = text.find('x');
@@ -27,7 +27,7 @@ std::optional<PanelSize> ParsePanelSize(std::string_view text) {
     const auto height = Side(text.substr(x + 1), unitsPerWhole);
     if (!width || !height)
         return std::nullopt;
-    return PanelSize{*width, *height};
+    return Size{*width, *height};
 }
 
 }  // namespace zb::cli

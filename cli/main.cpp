@@ -24,6 +24,7 @@
 #include "combine/StreamedCombine.h"
 #include "io/SameFile.h"
 #include "io/TextFile.h"
+#include "io/WriteAll.h"
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
 #include "panel/PanelSvg.h"
@@ -48,18 +49,6 @@ constexpr const char* TooTallMessage =
 
 void PrintDiagnostic(const std::string& text) {
     std::fprintf(stderr, "zbcombine: %s\n", text.c_str());
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = write(fd, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            throw InOutError::FromErrno(errno, InOutError::Operation::Writing);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
 }
 
 // The settings of the run: under --fab the packer's border and gaps are the frame's.

@@ -14,7 +14,7 @@ namespace zb {
 namespace {
 
 // Arcs of outlines and areas flattened within a tenth of a mil: finer than a picture shows.
-constexpr Length ArcTolerance = LayoutUnitsPerMil / 10;
+constexpr Length ArcTolerance = PictureArcTolerance;
 
 struct LayerStyle {
     DrawLayer Layer;

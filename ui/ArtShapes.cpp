@@ -13,7 +13,7 @@ namespace zb::ui {
 
 namespace {
 
-constexpr Length Tolerance = LayoutUnitsPerMil / 2;
+constexpr Length Tolerance = ScreenArcTolerance;
 // An octagon's corner cut along each side, of its shorter side: the regular octagon's.
 const qreal OctagonCut = 1 - 1 / std::numbers::sqrt2;
 

@@ -39,7 +39,7 @@ Item* Tagged(Item* item, TFabPart part, qreal z) {
 void AddRing(QPainterPath& path, const Contour& contour) {
     // Arcs as straight pieces finer than a screen pixel at any sensible zoom.
     QPolygonF ring;
-    for (const Point& corner : Flattened(contour, LayoutUnitsPerMil / 2))
+    for (const Point& corner : Flattened(contour, ScreenArcTolerance))
         ring << ScenePoint(corner);
     path.addPolygon(ring);
     path.closeSubpath();

@@ -1,15 +1,17 @@
 #include "ui/LengthEdit.h"
 
-#include <QRegularExpression>
-#include <cmath>
+#include "geometry/LengthSyntax.h"
 
 namespace zb::ui {
 
 namespace {
 
+Length UnitsPerWhole(TLengthUnit unit) {
+    return unit == TLengthUnit::Millimetres ? LayoutUnitsPerMillimetre : LayoutUnitsPerMil;
+}
+
 double PerUnit(TLengthUnit unit) {
-    return unit == TLengthUnit::Millimetres ? double(LayoutUnitsPerMillimetre)
-                                            : double(LayoutUnitsPerMil);
+    return double(UnitsPerWhole(unit));
 }
 
 QString Trimmed(QString text) {
@@ -29,14 +31,11 @@ QString UnitName(TLengthUnit unit) {
 }
 
 std::optional<Length> ParseLength(const QString& text, TLengthUnit unit) {
-    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+(\\.\\d*)?|\\.\\d+)\\s*$"));
-    if (!number.match(text).hasMatch())
-        return std::nullopt;
-    const double value = text.trimmed().toDouble() * PerUnit(unit);
-    // Far beyond any panel; keeps the conversion inside 64 bits.
-    if (!(value < 1e15))
-        return std::nullopt;
-    return static_cast<Length>(std::llround(value));
+    // Below 1000 km, far beyond any panel, as the field has always taken.
+    constexpr Length Most = MostWrittenLength - 1;
+    return LengthFromText(
+        text.toStdString(),
+        {.UnitsPerWhole = UnitsPerWhole(unit), .BarePoint = true, .Blanks = true, .Most = Most});
 }
 
 QString LengthText(Length length, TLengthUnit unit) {

@@ -57,7 +57,7 @@ TBoardItem::TBoardItem(const PlannedBoard& board, bool filled, bool drawn)
       fileName_(FromBytes(FileNameOf(board.Path)) +
                 (board.Extra ? QStringLiteral(" (extra)") : QString())) {
     // Arcs as straight pieces finer than a screen pixel at any sensible zoom.
-    constexpr Length Tolerance = LayoutUnitsPerMil / 2;
+    constexpr Length Tolerance = ScreenArcTolerance;
     for (const Contour& outline : board.Outlines) {
         QPolygonF polygon;
         for (const Point& corner : Flattened(outline, Tolerance)) {

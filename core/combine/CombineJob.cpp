@@ -27,8 +27,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
                            detail::JobCopy copy = detail::ReadJobCopy(rows, row, bytes);
                            PlacedInstance instance;
                            instance.Extents = copy.Extents;
-                           const TBoardExtents& e = instance.Extents;
-                           const Size board{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY};
+                           const Size board = instance.Extents.Bounds().Sides();
                            const auto position = placement.Place(board);
                            const Box placed = position ? Box::Of(position->At, board) : Box{};
                            const bool inRange = !position || detail::InProjectRange(placed);
@@ -46,8 +45,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
                            instance.PrefixIndex = index;
                            instance.Turns = copy.Turned.Turns();
                            instance.Position = *position;
-                           instance.Offset.X = position->At.X - e.MinX;
-                           instance.Offset.Y = position->At.Y - e.MinY;
+                           instance.Offset = position->At - instance.Extents.Bounds().LowerLeft();
                            instance.Copy = &copy.Turned;
                            instance.Options = ReadCopyOptions(copy.Turned);
                            survey.Take(instance.Options, rows.Cell(JobRows::PathColumn, row));

@@ -11,8 +11,8 @@ namespace zb::detail {
 
 namespace {
 
-constexpr Length Most = std::numeric_limits<std::int32_t>::max();
-constexpr Length Least = std::numeric_limits<std::int32_t>::min();
+constexpr Length Most = MostFileInteger;
+constexpr Length Least = LeastFileInteger;
 
 // "2147.483": the limit cut, not rounded, so that it never reads as more than a file holds.
 std::string LimitText() {
@@ -31,7 +31,8 @@ std::string CopyName(const std::string& prefix, std::size_t index) {
 }  // namespace
 
 bool InProjectRange(const Box& box) {
-    return box.MinX >= Least && box.MinY >= Least && box.MaxX <= Most && box.MaxY <= Most;
+    return FitsFileInteger(box.MinX) && FitsFileInteger(box.MinY) && FitsFileInteger(box.MaxX) &&
+           FitsFileInteger(box.MaxY);
 }
 
 std::string RangeHint(const CombineSettings& settings, bool beyondTop) {

@@ -92,8 +92,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     ForEachCopy(rows, progress, letters, [&](std::size_t row, std::size_t index, std::string) {
         JobCopy copy = ReadJobCopy(rows, row, bytes);
         copy.RaiseTurnError();
-        const TBoardExtents& e = copy.Extents;
-        const Size board{Length{e.MaxX} - e.MinX, Length{e.MaxY} - e.MinY};
+        const Size board = copy.Extents.Bounds().Sides();
         // A board of no area fits any space again and again: filling with it would never end.
         if (packSettings.Fill && (board.Width == 0 || board.Height == 0))
             throw ProjectError("File: " + rows.Cell(JobRows::PathColumn, row) +
@@ -156,8 +155,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
             copy.RaiseTurnError();
         instance.Turns = copy.Turned.Turns();
         instance.Position = {placed.At + Point{border.Width, border.Height} + centring, false};
-        instance.Offset.X = instance.Position.At.X - instance.Extents.MinX;
-        instance.Offset.Y = instance.Position.At.Y - instance.Extents.MinY;
+        instance.Offset = instance.Position.At - instance.Extents.Bounds().LowerLeft();
         instance.Copy = &copy.Turned;
         instance.Options = ReadCopyOptions(copy.Turned);
         survey.Take(instance.Options, rows.Cell(JobRows::PathColumn, row));

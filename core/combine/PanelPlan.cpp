@@ -25,7 +25,7 @@ std::vector<Contour> BoardOutlines(detail::TurnedLines& copy, Point offset,
     std::vector<Contour> outlines = detail::BoardContours(
         copy.LineCount(), [&](std::size_t i) { return copy.Line(i); }, numbered.value_or(false));
     for (Contour& outline : outlines)
-        outline = Placed(outline, 0, offset);
+        outline = Placed(outline, {.Offset = offset});
     return outlines;
 }
 
@@ -59,9 +59,7 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
             board.Column = plan.Boards.back().Column + (instance.Position.StartedColumn ? 1 : 0);
         board.Offset.X = instance.Offset.X;
         board.Offset.Y = instance.Offset.Y;
-        const TBoardExtents& e = instance.Extents;
-        board.Bounds = {e.MinX + instance.Offset.X, e.MinY + instance.Offset.Y,
-                        e.MaxX + instance.Offset.X, e.MaxY + instance.Offset.Y};
+        board.Bounds = instance.Extents.Bounds().Moved(instance.Offset);
         board.Outlines = BoardOutlines(*instance.Copy, instance.Offset, instance.Options);
         board.Parts = PartCount(*instance.Copy);
         if (detail == PlanDetail::Drawings) {

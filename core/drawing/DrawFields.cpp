@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "format/BoardLines.h"
 #include "format/LineFields.h"
 #include "format/TokenLine.h"
+#include "geometry/LengthSyntax.h"
 
 namespace zb::drawing {
 
@@ -63,31 +63,11 @@ bool ReadInts(std::string_view line, long long first, std::size_t count, std::si
 }
 
 bool ReadLength(std::string_view token, std::int64_t unit, Length& value) {
-    const bool negative = token.starts_with('-');
-    token.remove_prefix(negative ? 1 : 0);
-    __int128 mantissa = 0;
-    std::int64_t scale = 1;
-    int digits = 0;
-    bool point = false;
-    for (const char c : token) {
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
-        if (digit > 9 || ++digits > 18)
-            return false;
-        mantissa = mantissa * 10 + digit;
-        if (point)
-            scale *= 10;
-    }
-    if (digits == 0)
+    const auto length =
+        LengthFromText(token, {.UnitsPerWhole = unit, .Sign = true, .BarePoint = true});
+    if (!length || !FitsFileInteger(*length))
         return false;
-    // Rounded half away from zero, as a length written with more digits than a nanometre has.
-    const __int128 nanometres = (mantissa * unit * 2 + scale) / (2 * scale);
-    if (nanometres > std::numeric_limits<std::int32_t>::max())
-        return false;
-    value = static_cast<Length>(negative ? -nanometres : nanometres);
+    value = *length;
     return true;
 }
 

@@ -109,6 +109,6 @@ void AddStrokes(std::span<const Vertex> corners, bool closed, DrawLayer layer, L
                 std::vector<DrawnStroke>& out);
 
 // How far a flattened arc strays from the true one.
-inline constexpr Length ArcTolerance = 5000;
+inline constexpr Length ArcTolerance = MeasuredArcTolerance;
 
 }  // namespace zb::drawing

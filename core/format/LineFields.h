@@ -49,9 +49,4 @@ inline std::string_view TokenText(std::string_view line, const TokenSpan& span) 
     return line.substr(span.Begin, span.End - span.Begin);
 }
 
-inline bool InInt32(__int128 value) {
-    return value >= std::numeric_limits<std::int32_t>::min() &&
-           value <= std::numeric_limits<std::int32_t>::max();
-}
-
 }  // namespace zb::detail

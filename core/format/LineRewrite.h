@@ -16,6 +16,7 @@
 #include "format/LineKinds.h"
 #include "format/LineTurn.h"
 #include "format/TokenLine.h"
+#include "geometry/Length.h"
 
 namespace zb::detail {
 
@@ -53,15 +54,13 @@ struct RecipePiece {
 
 template <typename Piece>
 bool RecipeFits(const Piece* pieces, std::size_t count, const MergeContext& context) {
-    constexpr std::int64_t Least = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t Most = std::numeric_limits<std::int32_t>::max();
     for (std::size_t k = 0; k < count; ++k) {
         // An offset may be anything a caller gives, so the sum is taken wider than both.
         const std::int64_t offset = pieces[k].What == Insert::X   ? context.Move.X
                                     : pieces[k].What == Insert::Y ? context.Move.Y
                                                                   : 0;
         const __int128 moved = static_cast<__int128>(pieces[k].Value) + offset;
-        if (moved < Least || moved > Most)
+        if (!FitsFileInteger(moved))
             return false;
     }
     return true;

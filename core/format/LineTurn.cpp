@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "format/LineFields.h"
+#include "geometry/Length.h"
 
 namespace zb::detail {
 
@@ -27,7 +28,7 @@ std::int64_t AppliedTurns(std::int64_t turns) {
 
 std::int64_t Moved(std::int32_t value, std::int64_t offset) {
     const __int128 sum = static_cast<__int128>(value) + offset;
-    if (!InInt32(sum))
+    if (!FitsFileInteger(sum))
         throw CoordinateRangeError(sum);
     return static_cast<std::int64_t>(sum);
 }
@@ -117,7 +118,7 @@ bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,
         if (move) {
             const __int128 movedX = static_cast<__int128>(x) + move->X;
             const __int128 movedY = static_cast<__int128>(y) + move->Y;
-            if (!InInt32(movedX) || !InInt32(movedY))
+            if (!FitsFileInteger(movedX) || !FitsFileInteger(movedY))
                 return false;
             x = static_cast<std::int64_t>(movedX);
             y = static_cast<std::int64_t>(movedY);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/Box.h"
+
 namespace zb {
 
 // The lines of one project file, exactly as read. Get() and Put() are bounds-tested; the
@@ -36,6 +38,8 @@ struct TBoardExtents {
 
     // MinX at its start value means the board section had no outline corner.
     bool HasOutline() const { return MinX != std::numeric_limits<std::int32_t>::max(); }
+    // Empty without an outline.
+    Box Bounds() const { return {MinX, MinY, MaxX, MaxY}; }
     friend bool operator==(const TBoardExtents&, const TBoardExtents&) = default;
 };
 

@@ -23,6 +23,10 @@ struct Box {
     Length Height() const { return Empty() ? 0 : MaxY - MinY; }
     Size Sides() const { return {Width(), Height()}; }
     Point LowerLeft() const { return {MinX, MinY}; }
+    Box Moved(Point offset) const {
+        return Empty() ? *this
+                       : Box{MinX + offset.X, MinY + offset.Y, MaxX + offset.X, MaxY + offset.Y};
+    }
     bool Contains(Point p) const {
         return p.X >= MinX && p.X <= MaxX && p.Y >= MinY && p.Y <= MaxY;
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "geometry/Box.h"
+#include "geometry/Placement.h"
 #include "geometry/Point.h"
 
 namespace zb {
@@ -37,12 +38,11 @@ struct Region {
     friend bool operator==(const Region&, const Region&) = default;
 };
 
-// The contours turned and moved as a copy is: quarter turns about the origin, then the offset.
-// A turn keeps an arc's direction.
-inline Contour Placed(const Contour& contour, long long turns, Point offset) {
+// The contours placed as a copy is. A turn keeps an arc's direction.
+inline Contour Placed(const Contour& contour, const Placement& placement) {
     Contour placed;
     for (const Vertex& v : contour.Vertices)
-        placed.Vertices.push_back({Turned(v.At, turns) + offset, v.Arc});
+        placed.Vertices.push_back({placement.Of(v.At), v.Arc});
     return placed;
 }
 
@@ -50,10 +50,18 @@ inline Contour Placed(const Contour& contour, long long turns, Point offset) {
 // the arc and which stray from it by at most `tolerance`.
 std::vector<Point> Flattened(const Contour& contour, Length tolerance);
 
-inline Region Placed(const Region& region, long long turns, Point offset) {
-    Region placed{Placed(region.Outer, turns, offset), {}};
+// The tolerances of flattened arcs, by what the straight pieces serve. Measured and cut (the fab
+// panel, the drawing's pads): 5 micrometres, far below what a router holds.
+inline constexpr Length MeasuredArcTolerance = 5000;
+// Drawn in a picture that may be enlarged: a tenth of a mil.
+inline constexpr Length PictureArcTolerance = LayoutUnitsPerMil / 10;
+// Painted on the screen: finer than a pixel at any sensible zoom.
+inline constexpr Length ScreenArcTolerance = LayoutUnitsPerMil / 2;
+
+inline Region Placed(const Region& region, const Placement& placement) {
+    Region placed{Placed(region.Outer, placement), {}};
     for (const Contour& hole : region.Holes)
-        placed.Holes.push_back(Placed(hole, turns, offset));
+        placed.Holes.push_back(Placed(hole, placement));
     return placed;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "io/WriteAll.h"
 
 namespace zb {
 
@@ -44,19 +45,7 @@ TemporaryFile::~TemporaryFile() {
 }
 
 void detail::WriteAt(int fd, std::string_view bytes, std::uint64_t offset) {
-    while (!bytes.empty()) {
-        const ssize_t put = pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(InOutError::Operation::Writing);
-        }
-        // A file system that takes nothing has no room left.
-        if (put == 0)
-            throw InOutError(InOutError::DiskFull);
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-        offset += static_cast<std::uint64_t>(put);
-    }
+    WriteAllAt(fd, bytes, offset);
 }
 
 void detail::ReadRange(int fd, std::uint64_t offset, std::uint64_t length,

@@ -26,7 +26,7 @@ class TemporaryFile {
 
 namespace detail {
 
-// pwrite(2) of all the bytes, raising InOutError.
+// WriteAllAt, by the name its spilling callers know.
 void WriteAt(int fd, std::string_view bytes, std::uint64_t offset);
 
 // `length` bytes of `fd` from `offset`, handed on in pieces of at most a megabyte.

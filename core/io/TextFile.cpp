@@ -21,6 +21,7 @@
 #include "io/OutputPath.h"
 #include "io/SpillFile.h"
 #include "io/TemporaryNames.h"
+#include "io/WriteAll.h"
 
 namespace zb {
 
@@ -236,16 +237,8 @@ void AtomicFile::Discard() noexcept {
 }
 
 void AtomicFile::WriteOut(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t put = write(fd_, bytes.data(), bytes.size());
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno(InOutError::Operation::Writing);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(put));
-        written_ += static_cast<std::uint64_t>(put);
-    }
+    WriteAll(fd_, bytes);
+    written_ += bytes.size();
     StartWriteBack();
 }
 
@@ -328,7 +321,7 @@ SpillWriter AtomicFile::InPlace() {
         throw InOutError(InOutError::AccessDenied);
     Flush();
     return [fd = fd_, start = written_](std::string_view bytes, std::uint64_t offset) {
-        detail::WriteAt(fd, bytes, start + offset);
+        WriteAllAt(fd, bytes, start + offset);
         sync_file_range(fd, static_cast<off_t>(start + offset), static_cast<off_t>(bytes.size()),
                         SYNC_FILE_RANGE_WRITE);
     };

@@ -21,7 +21,7 @@ namespace zb {
 namespace {
 
 // Arcs of the boards' outlines become straight pieces this close to them.
-constexpr Length ArcTolerance = 5000;
+constexpr Length ArcTolerance = MeasuredArcTolerance;
 // The label keeps this much free between it and the marks of a corner.
 constexpr Length LabelClearance = Millimetres(2);
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "format/FileVersions.h"
+#include "geometry/Length.h"
 #include "panel/fab/FabPanel.h"
 #include "panel/fab/LabelText.h"
 #include "panel/fab/VScore.h"
@@ -19,7 +20,7 @@ constexpr int OlderTopSilk = 7;
 constexpr int NewerLayerShift = 3;
 
 std::string Num(Length value) {
-    if (value < INT32_MIN || value > INT32_MAX)
+    if (!FitsFileInteger(value))
         throw CoordinateRangeError(value);
     return std::to_string(value);
 }

@@ -8,7 +8,7 @@ namespace zb {
 
 namespace {
 
-constexpr Length ArcTolerance = 5000;
+constexpr Length ArcTolerance = MeasuredArcTolerance;
 
 bool IsCopper(DrawLayer layer) {
     return layer == DrawLayer::TopCopper || layer == DrawLayer::InnerCopper ||

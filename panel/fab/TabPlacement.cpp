@@ -19,7 +19,7 @@ constexpr Length CornerClearance = Millimetres(1) / 2;
 // A tab reaches this far into what it joins, so that the union closes over the seam.
 constexpr Length TabOverlap = 10000;
 // What the edge checks forgive: rounding of flattened arcs.
-constexpr Length EdgeSlack = 5000;
+constexpr Length EdgeSlack = MeasuredArcTolerance;
 // The steepest edge a tab stands on, against its side: a corner of the routed gap beside the tab
 // is never sharper than this.
 constexpr double SteepestEdge = 1.0;  // tan 45 degrees

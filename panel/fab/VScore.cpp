@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "geometry/Length.h"
 #include "panel/fab/FabPanel.h"
 
 namespace zb {
@@ -14,7 +15,7 @@ namespace {
 // The layout program's scribing layer, of its newer layer numbering.
 constexpr int ScribingLayer = 6;
 constexpr unsigned long long ScribingCamBit = 1ULL << 23;
-constexpr Length ArcTolerance = 5000;
+constexpr Length ArcTolerance = MeasuredArcTolerance;
 
 std::string NameOf(const PlannedBoard& board) {
     return board.Prefix() + " (" + FileNameOf(board.Path) + ")";
@@ -77,7 +78,7 @@ Contour ContourOf(const std::vector<Point>& points) {
 }
 
 std::string Num(Length value) {
-    if (value < INT32_MIN || value > INT32_MAX)
+    if (!FitsFileInteger(value))
         throw CoordinateRangeError(value);
     return std::to_string(value);
 }

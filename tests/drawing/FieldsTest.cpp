@@ -118,6 +118,19 @@ const UnitsCase UnitsCases[] = {
 INSTANTIATE_TEST_SUITE_P(Units, FootprintUnitsTest, ::testing::ValuesIn(UnitsCases),
                          [](const auto& info) { return info.param.Name; });
 
+// A footprint's length is one the file could hold: 32 bits of nanometres, after rounding.
+TEST(FootprintLengthTest, FitsTheFilesThirtyTwoBits) {
+    Length value = 7;
+    EXPECT_TRUE(drawing::ReadLength("2147.4836474", LayoutUnitsPerMillimetre, value));
+    EXPECT_EQ(value, 2147483647);
+    EXPECT_FALSE(drawing::ReadLength("2147.4836475", LayoutUnitsPerMillimetre, value));
+    EXPECT_TRUE(drawing::ReadLength("-2147483648", 1, value));
+    EXPECT_EQ(value, -2147483648LL);
+    EXPECT_FALSE(drawing::ReadLength("-2147483649", 1, value));
+    EXPECT_FALSE(drawing::ReadLength("1e3", 1, value));
+    EXPECT_EQ(value, -2147483648LL);  // a refused length leaves the value as it was
+}
+
 struct LayerCase {
     std::int32_t Number;
     bool Newer;

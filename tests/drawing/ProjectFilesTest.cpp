@@ -98,9 +98,9 @@ Box TurnedBox(const Box& box, std::int64_t turns) {
 // The drawing of a project, turned as the combine turns its copy's lines.
 BoardDrawing TurnedDrawing(BoardDrawing drawing, std::int64_t turns) {
     for (Contour& outline : drawing.Outlines)
-        outline = Placed(outline, turns, {});
+        outline = Placed(outline, {.QuarterTurns = turns});
     for (DrawnArea& area : drawing.Areas)
-        area.Ring = Placed(area.Ring, turns, {});
+        area.Ring = Placed(area.Ring, {.QuarterTurns = turns});
     for (DrawnStroke& stroke : drawing.Strokes) {
         stroke.From = Turned(stroke.From, turns);
         stroke.To = Turned(stroke.To, turns);

@@ -89,7 +89,7 @@ TEST(GeometryTest, FlattensQuarterArcsWithinTheTolerance) {
 
 TEST(GeometryTest, PlacesContoursAndRegionsAsACopyIsPlaced) {
     const Region region{{{{{1, 2}, 90}, {{3, 2}, 0}}}, {Contour{{{{2, 2}, 0}}}}};
-    const Region placed = Placed(region, 1, {10, 20});
+    const Region placed = Placed(region, {.Offset = {10, 20}, .QuarterTurns = 1});
     EXPECT_EQ(placed.Outer.Vertices[0], (Vertex{{12, 19}, 90}));
     EXPECT_EQ(placed.Outer.Vertices[1].At, (Point{12, 17}));
     EXPECT_EQ(placed.Holes[0].Vertices[0].At, (Point{12, 18}));

@@ -47,7 +47,7 @@ PlannedBoard Copy(std::size_t index, const std::string& file, Point offset,
     board.Path = "/boards/" + file;
     board.Offset = offset;
     for (const Contour& outline : drawing->Outlines) {
-        board.Outlines.push_back(Placed(outline, 0, offset));
+        board.Outlines.push_back(Placed(outline, {.Offset = offset}));
         board.Bounds.Include(board.Outlines.back().Bounds());
     }
     board.Drawing = drawing;
@@ -59,7 +59,7 @@ PlannedBoard Copy(std::size_t index, const std::string& file, Point offset,
 // at (20, 30) on the bottom shows, and a top pad over a bottom one at (20, 30).
 PanelPlan ThreeCopies() {
     auto turned = std::make_shared<BoardDrawing>();
-    turned->Outlines.push_back(Placed(Rectangle(0, 0, 100, 60), 1, {}));
+    turned->Outlines.push_back(Placed(Rectangle(0, 0, 100, 60), {.QuarterTurns = 1}));
     turned->Pads.push_back(RoundPad(DrawLayer::TopCopper, Turned(Mils(20, 30), 1), 16));
     auto flat = std::make_shared<BoardDrawing>();
     flat->Outlines.push_back(Rectangle(0, 0, 120, 60));
