@@ -3,9 +3,11 @@
 #include <QSettings>
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "base/Errors.h"
 #include "panel/fab/FabChecks.h"
+#include "panel/fab/FabSettingsCheck.h"
 #include "ui/TextCodec.h"
 #include "ui/TypedLength.h"
 
@@ -70,6 +72,66 @@ Length Used(const TFabChoices& choices, QString TFabChoices::*text) {
         return *units;
     throw Error("The fab panel's " + std::string(field.Name) + " \"" + ToBytes(choices.*text) +
                 "\" is not a number above zero");
+}
+
+// "200 mm", "24 mil": a field's text as typed, with its unit.
+std::string Typed(const TFabChoices& choices, QString TFabChoices::*text) {
+    return ToBytes((choices.*text).trimmed()) + (FieldOf(text).Millimetres ? " mm" : " mil");
+}
+
+// The window's fields for the inputs of the command line: the fields in use count as given.
+FabGiven GivenChoices(const TFabChoices& c, Length margin) {
+    const auto fields = [](FabInput input) -> std::vector<QString TFabChoices::*> {
+        switch (input) {
+            case FabInput::FrameWidth:
+                return {&TFabChoices::FrameWidthMm};
+            case FabInput::TabWidth:
+                return {&TFabChoices::TabWidthMm};
+            case FabInput::ToolingOffset:
+                return {&TFabChoices::ToolingOffsetMm};
+            case FabInput::FiducialOffset:
+                return {&TFabChoices::FiducialOffsetMm};
+            case FabInput::ScoreWidth:
+                return {&TFabChoices::ScoreWidthMm};
+            case FabInput::TabClearance:
+                return {&TFabChoices::TabClearanceMm};
+            case FabInput::BiteInset:
+                return {&TFabChoices::BiteInsetMm};
+            case FabInput::MouseBites:
+                return {&TFabChoices::BiteDrillMils, &TFabChoices::BitePitchMm};
+            case FabInput::ToolingHoles:
+                return {&TFabChoices::ToolingDrillMils};
+            case FabInput::Fiducials:
+                return {&TFabChoices::FiducialCopperMm, &TFabChoices::FiducialOpeningMm};
+            case FabInput::Label:
+            case FabInput::Margin:
+                break;
+        }
+        return {};
+    };
+    FabGiven given;
+    given.Wording = FabWording::Window;
+    given.Shown = [c, fields](FabInput input) {
+        if (input == FabInput::Label)
+            return "'" + ToBytes(c.Label.trimmed()) + "'";
+        std::string shown;
+        for (QString TFabChoices::*text : fields(input))
+            shown += (shown.empty()                   ? ""
+                      : input == FabInput::MouseBites ? " at "
+                                                      : " in ") +
+                     Typed(c, text);
+        return shown;
+    };
+    given.Named = given.Shown;
+    given.Given = [c, fields, margin](FabInput input) {
+        if (input == FabInput::Label)
+            return !c.Label.trimmed().isEmpty();
+        if (input == FabInput::Margin)
+            return margin != 0;
+        const std::vector<QString TFabChoices::*> used = fields(input);
+        return !used.empty() && FieldOf(used.front()).InUse(c);
+    };
+    return given;
 }
 
 }  // namespace
@@ -149,17 +211,20 @@ std::optional<FabSettings> TFabChoices::Settings() const {
     return fab;
 }
 
-QString TFabChoices::Problem(bool panelGiven) const {
+std::optional<std::string> TFabChoices::Refusal(bool panelGiven, Length margin) const {
     if (!On)
-        return {};
+        return std::nullopt;
     try {
         const Length gap = RoutedGap();
-        const auto problem =
-            FabSettingsProblem(*Settings(), gap, gap, panelGiven, FabWording::Window);
-        return problem ? QString::fromStdString(*problem + ".") : QString();
+        return FabSettingsRefusal(*Settings(), gap, gap, panelGiven, GivenChoices(*this, margin));
     } catch (const Error& error) {
-        return QString::fromStdString(std::string(error.what()) + ".");
+        return error.what();
     }
+}
+
+QString TFabChoices::Problem(bool panelGiven, Length margin) const {
+    const auto refusal = Refusal(panelGiven, margin);
+    return refusal ? QString::fromStdString(*refusal + ".") : QString();
 }
 
 Length TFabChoices::RoutedGap() const {
