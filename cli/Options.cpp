@@ -232,31 +232,20 @@ std::string Named(const Parse& p, std::string_view name, std::string_view byDefa
                                    : std::string(given->second));
 }
 
-// The fab options as the refusals that weigh one against another name them.
+// The fab options as the refusals that weigh one against another name them; of those, only the
+// tabs and the bites have a default to name.
 FabGiven GivenOptions(const Parse& p) {
-    const auto option = [](FabInput input) -> std::string_view {
-        switch (input) {
-            case FabInput::TabWidth:
-                return "--tab-width";
-            case FabInput::MouseBites:
-                return "--mouse-bites";
-            case FabInput::BiteInset:
-                return "--bite-inset";
-            default:
-                return "";
-        }
-    };
     const auto byDefault = [](FabInput input) -> std::string_view {
         return input == FabInput::TabWidth ? "5mm" : "24mil@1mm";
     };
     FabGiven given;
     given.Wording = FabWording::CommandLine;
-    given.Named = [&p, option, byDefault](FabInput input) {
-        return Named(p, option(input), byDefault(input));
+    given.Named = [&p, byDefault](FabInput input) {
+        return Named(p, FabOptionName(input), byDefault(input));
     };
-    given.Given = [&p, option](FabInput input) { return p.Given.contains(option(input)); };
-    given.Shown = [&p, option](FabInput input) {
-        return Quoted(std::string(p.Given.at(option(input))));
+    given.Given = [&p](FabInput input) { return p.Given.contains(FabOptionName(input)); };
+    given.Shown = [&p](FabInput input) {
+        return Quoted(std::string(p.Given.at(FabOptionName(input))));
     };
     return given;
 }

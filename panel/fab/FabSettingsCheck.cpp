@@ -12,9 +12,9 @@ constexpr std::string_view Units = "in mm, mil or in (mils without a unit)";
 struct InputRule {
     FabInput Input;
     std::string_view Option;
-    std::string_view Field;  // the window's, with the verb that goes with it
-    bool ZeroTaken;          // a clearance may be none; a width may not
-    Length Most;
+    std::string_view Field;            // the window's, with the verb that goes with it
+    bool ZeroTaken;                    // a clearance may be none; a width may not
+    Length Most;                       // 0: no length to hold in a range
     std::string_view CommandLineRule;  // after "takes"
     std::string_view WindowRule;
 };
@@ -43,7 +43,7 @@ constexpr std::array<InputRule, 12> Rules{{
     {FabInput::Fiducials, "--fiducials", "the fiducials' copper and opening take", false, MostSmall,
      "COPPER@OPENING, each above 0 and up to 10 mm", PairRule},
     {FabInput::Label, "--label", "the label takes", false, 0, "", ""},
-    {FabInput::Margin, "--margin", "the margin", true, 0, "", ""},
+    {FabInput::Margin, "--margin", "the margin takes", true, 0, "", ""},
 }};
 // clang-format on
 
@@ -101,6 +101,10 @@ struct Checker {
 };
 
 }  // namespace
+
+std::string_view FabOptionName(FabInput input) {
+    return RuleOf(input).Option;
+}
 
 bool FabLengthFits(FabInput input, Length length) {
     const InputRule& rule = RuleOf(input);

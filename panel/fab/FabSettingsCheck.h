@@ -28,6 +28,9 @@ enum class FabInput {
     Margin,
 };
 
+// The command line's option of the setting: "--frame-width".
+std::string_view FabOptionName(FabInput input);
+
 // Whether a length lies in the range its setting takes: the widths and offsets above 0 and up to
 // 100 mm, the score width and the drills above 0 and up to 10 mm, the clearance and the inset
 // from 0 up to 10 mm. For MouseBites and Fiducials, each of their two lengths.
