@@ -14,6 +14,7 @@
 #include "cli/PanelSize.h"
 #include "geometry/LengthText.h"
 #include "panel/fab/FabChecks.h"
+#include "panel/fab/FabSettingsCheck.h"
 
 namespace zb::cli {
 
@@ -142,20 +143,27 @@ constexpr ValueOption ValueOptions[] = {
     {"--threads", [](Parse& p, V n, V v) { p.Result.Threads = ThreadCount(n, v); }},
     {"--frame", [](Parse& p, V n, V v) { p.Fab.Frame = FrameValue(n, v); }, true},
     {"--cuts", [](Parse& p, V n, V v) { p.Fab.Cuts = CutsValue(n, v); }, true},
-    {"--score-width", [](Parse& p, V n, V v) { p.Fab.ScoreWidth = ScoreWidthValue(n, v); }, true},
-    {"--frame-width", [](Parse& p, V n, V v) { p.Fab.FrameWidth = WidthValue(n, v); }, true},
-    {"--tab-width", [](Parse& p, V n, V v) { p.Fab.TabWidth = WidthValue(n, v); }, true},
-    {"--mouse-bites", [](Parse& p, V n, V v) { p.Fab.Bites = MouseBitesValue(n, v); }, true},
-    {"--tab-clearance", [](Parse& p, V n, V v) { p.Fab.TabClearance = ClearanceValue(n, v); },
+    {"--score-width",
+     [](Parse& p, V, V v) { p.Fab.ScoreWidth = FabLengthValue(FabInput::ScoreWidth, v); }, true},
+    {"--frame-width",
+     [](Parse& p, V, V v) { p.Fab.FrameWidth = FabLengthValue(FabInput::FrameWidth, v); }, true},
+    {"--tab-width",
+     [](Parse& p, V, V v) { p.Fab.TabWidth = FabLengthValue(FabInput::TabWidth, v); }, true},
+    {"--mouse-bites", [](Parse& p, V, V v) { p.Fab.Bites = MouseBitesValue(v); }, true},
+    {"--tab-clearance",
+     [](Parse& p, V, V v) { p.Fab.TabClearance = FabLengthValue(FabInput::TabClearance, v); },
      true},
-    {"--bite-inset", [](Parse& p, V n, V v) { p.Fab.BiteInset = ClearanceValue(n, v); }, true},
-    {"--tooling-holes", [](Parse& p, V n, V v) { p.Fab.ToolingHole = ToolingHoleValue(n, v); },
+    {"--bite-inset",
+     [](Parse& p, V, V v) { p.Fab.BiteInset = FabLengthValue(FabInput::BiteInset, v); }, true},
+    {"--tooling-holes", [](Parse& p, V, V v) { p.Fab.ToolingHole = ToolingHoleValue(v); }, true},
+    {"--fiducials", [](Parse& p, V, V v) { p.Fab.Fiducials = FiducialsValue(v); }, true},
+    {"--tooling-offset",
+     [](Parse& p, V, V v) { p.Fab.ToolingOffset = FabLengthValue(FabInput::ToolingOffset, v); },
      true},
-    {"--fiducials", [](Parse& p, V n, V v) { p.Fab.Fiducials = FiducialsValue(n, v); }, true},
-    {"--tooling-offset", [](Parse& p, V n, V v) { p.Fab.ToolingOffset = WidthValue(n, v); }, true},
-    {"--fiducial-offset", [](Parse& p, V n, V v) { p.Fab.FiducialOffset = WidthValue(n, v); },
+    {"--fiducial-offset",
+     [](Parse& p, V, V v) { p.Fab.FiducialOffset = FabLengthValue(FabInput::FiducialOffset, v); },
      true},
-    {"--label", [](Parse& p, V n, V v) { p.Fab.Label = LabelValue(n, v); }, true},
+    {"--label", [](Parse& p, V, V v) { p.Fab.Label = LabelValue(v); }, true},
 };
 
 const ValueOption* FindValueOption(std::string_view name) {
@@ -224,6 +232,24 @@ std::string Named(const Parse& p, std::string_view name, std::string_view byDefa
                                    : std::string(given->second));
 }
 
+// The fab options as the refusals that weigh one against another name them; of those, only the
+// tabs and the bites have a default to name.
+FabGiven GivenOptions(const Parse& p) {
+    const auto byDefault = [](FabInput input) -> std::string_view {
+        return input == FabInput::TabWidth ? "5mm" : "24mil@1mm";
+    };
+    FabGiven given;
+    given.Wording = FabWording::CommandLine;
+    given.Named = [&p, byDefault](FabInput input) {
+        return Named(p, FabOptionName(input), byDefault(input));
+    };
+    given.Given = [&p](FabInput input) { return p.Given.contains(FabOptionName(input)); };
+    given.Shown = [&p](FabInput input) {
+        return Quoted(std::string(p.Given.at(FabOptionName(input))));
+    };
+    return given;
+}
+
 void CheckFab(const Parse& p) {
     const bool fab = p.Given.contains("--fab");
     for (const ValueOption& option : ValueOptions) {
@@ -232,11 +258,13 @@ void CheckFab(const Parse& p) {
     }
     if (!fab)
         return;
-    // The panel's edge is the outline; the frame takes the place of the margin and limit.
-    for (const std::string_view other : {"--outlines", "--max-height", "--margin"}) {
+    // The panel's edge is the outline; the frame takes the place of the limit and the margin.
+    for (const std::string_view other : {"--outlines", "--max-height"}) {
         if (p.Given.contains(other))
             throw UsageError(std::string(other) + " does not go with --fab");
     }
+    if (p.Given.contains("--margin"))
+        throw UsageError(FabMarginRefusal(FabWording::CommandLine));
     // Scored boards touch and hold each other: gaps, tabs and bites mean nothing to them.
     const bool scored = p.Fab.Cuts == CutKind::VScore;
     for (const std::string_view other :
@@ -248,19 +276,8 @@ void CheckFab(const Parse& p) {
         throw UsageError("--score-width needs --cuts vscore");
     if (p.Fab.Frame == FrameKind::None && p.Given.contains("--frame-width"))
         throw UsageError("--frame-width does not go with --frame none");
-    if (p.Fab.Bites && p.Fab.TabWidth < p.Fab.Bites->Drill) {
-        throw UsageError("the tabs (" + Named(p, "--tab-width", "5mm") +
-                         ") are narrower than the mouse bites' drill (" +
-                         Named(p, "--mouse-bites", "24mil@1mm") + ")");
-    }
-    // Set in deeper than its radius, a bite no longer cuts the edge it is to break along.
-    if (p.Given.contains("--bite-inset") &&
-        (!p.Fab.Bites || 2 * p.Fab.BiteInset >= p.Fab.Bites->Drill)) {
-        throw UsageError("--bite-inset " + std::string(p.Given.at("--bite-inset")) +
-                         (p.Fab.Bites ? " is not less than the radius of the mouse bites' drill (" +
-                                            Named(p, "--mouse-bites", "24mil@1mm") + ")"
-                                      : std::string(" needs mouse bites")));
-    }
+    if (const auto problem = FabBitesProblem(p.Fab, GivenOptions(p)))
+        throw UsageError(*problem);
 }
 
 // The column rule takes whole mils; the packer the exact length, the mils shown rounded.

@@ -4,8 +4,6 @@
 
 #include <cstdio>
 
-#include "base/IntegerSyntax.h"
-
 namespace zb::cli {
 
 namespace {
@@ -45,18 +43,6 @@ void Progress::Clear() {
     std::fprintf(stderr, "\r%s\r", std::string(shownLength_, ' ').c_str());
     std::fflush(stderr);
     shownLength_ = 0;
-}
-
-std::size_t CountInstances(const JobRows& rows) {
-    std::size_t total = 0;
-    for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-        const auto count = TryStrToInt(rows.Cell(JobRows::CountColumn, row));
-        if (!count)
-            break;
-        if (*count > 0)
-            total += static_cast<std::size_t>(*count);
-    }
-    return total;
 }
 
 }  // namespace zb::cli

@@ -3,8 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
-
-#include "combine/JobRows.h"
+#include <utility>
 
 namespace zb::cli {
 
@@ -31,9 +30,5 @@ class Progress {
     std::size_t shownLength_ = 0;
     std::chrono::steady_clock::time_point lastShown_;
 };
-
-// The number of instances a run will read: the positive counts of the rows up to the first
-// count that is not a number (the run stops there with its conversion error).
-std::size_t CountInstances(const JobRows& rows);
 
 }  // namespace zb::cli

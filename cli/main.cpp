@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Errors.h"
@@ -27,9 +28,8 @@
 #include "io/WriteAll.h"
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
+#include "panel/PanelRun.h"
 #include "panel/PanelSvg.h"
-#include "panel/fab/FabLayout.h"
-#include "panel/fab/FabLines.h"
 #include "panel/fab/FabPanel.h"
 
 namespace {
@@ -53,16 +53,16 @@ void PrintDiagnostic(const std::string& text) {
 
 // The settings of the run: under --fab the packer's border and gaps are the frame's.
 CombineSettings RunSettings(const Options& options) {
-    return options.Fab ? FabCombineSettings(options.Settings, *options.Fab) : options.Settings;
+    return zb::RunSettings(options.Settings, options.Fab);
 }
 
-PanelPlan PlanOf(const TJobList& job, const Options& options) {
-    Progress progress("planning", CountInstances(job));
-    // The boards' drawings only for a picture that shows their layers, or for the tabs of a fab
-    // panel to keep clear of what is on them.
-    return MakePanelPlan(
-        job, RunSettings(options), [&](std::size_t index) { progress.Step(index); },
-        options.Layers || options.Fab ? PlanDetail::Drawings : PlanDetail::Outlines);
+// The plan, and with --fab the fab panel around it, as the window makes them.
+PreparedPanel Prepare(const TJobList& job, const Options& options) {
+    Progress progress("planning", CountCopies(job).Copies);
+    // The boards' drawings only for a picture that shows their layers, or for a fab panel.
+    return PreparePanel(job, RunSettings(options), options.Fab,
+                        options.Layers ? PlanDetail::Drawings : PlanDetail::Outlines,
+                        FabWording::CommandLine, [&](std::size_t index) { progress.Step(index); });
 }
 
 // Every file the run writes.
@@ -115,7 +115,7 @@ void WritePictures(const PanelPlan& plan, const Options& options, const FabPanel
 // The plan table and the picture, from one placement walk. Returns false when the first board
 // is too tall; nothing is then written.
 bool Preview(const TJobList& job, const Options& options) {
-    const PanelPlan plan = PlanOf(job, options);
+    const PanelPlan plan = Prepare(job, options).Plan;
     if (!plan.Completed)
         return false;
     WritePictures(plan, options);
@@ -154,7 +154,7 @@ WalkOutcome CombineInto(StreamedCombine& output, const TJobList& job, const Opti
     output.UseThreads(ThreadsOf(options));
     // The run reads every file twice: it merges the sections up to the parts, then writes the
     // nets.
-    Progress progress("combining", CountInstances(job));
+    Progress progress("combining", CountCopies(job).Copies);
     return output.Run(
         job, RunSettings(options), options.Outlines,
         [&](std::size_t index) { progress.Step(index); },
@@ -181,15 +181,17 @@ bool Combine(const TJobList& job, const Options& options) {
 // handed to `held`; OUT is put in place here.
 int RunPacked(const TJobList& job, const Options& options, HeldFiles& held) {
     std::optional<PanelPlan> plan;
-    // A fab panel is made around the plan, and fails before anything is written.
-    if (options.Plan || options.Svg || options.Fab)
-        plan = PlanOf(job, options);
     std::optional<FabPanel> fab;
     PanelAdditions additions;
-    if (options.Fab && plan->AllFit()) {
-        fab = MakeFabPanel(*plan, RunSettings(options), *options.Fab);
-        additions = FabAdditions(*plan, *fab);
-        plan->Panel = fab->Outer;
+    // A fab panel is made around the plan, and fails before anything is written.
+    if (options.Plan || options.Svg || options.Fab) {
+        PreparedPanel prepared = Prepare(job, options);
+        plan = std::move(prepared.Plan);
+        fab = std::move(prepared.Fab);
+        additions = std::move(prepared.Additions);
+        // The table and the picture give the panel as ordered.
+        if (fab)
+            plan->Panel = fab->Outer;
     }
     std::unique_ptr<StreamedCombine> output;
     WalkOutcome combined;

@@ -6,6 +6,7 @@
 
 #include "base/Errors.h"
 #include "panel/fab/FabChecks.h"
+#include "panel/fab/FabSettingsCheck.h"
 #include "ui/TextCodec.h"
 #include "ui/TypedLength.h"
 
@@ -13,14 +14,15 @@ namespace zb::ui {
 
 namespace {
 
-// A length field: where it is stored, its unit, its name in a message, and when the panel uses
-// it at all.
+// A length field: where it is stored, its unit, its name in a message, when the panel uses it at
+// all, and the command line's setting it gives (the routed gap is two options).
 struct LengthField {
     const char* Key;
     QString TFabChoices::*Text;
     bool Millimetres;
     const char* Name;
     bool (*InUse)(const TFabChoices&);
+    std::optional<FabInput> Input;
 };
 
 bool Tabbed(const TFabChoices& c) {
@@ -33,25 +35,31 @@ bool Bitten(const TFabChoices& c) {
 
 const std::array<LengthField, 13> LengthFields{{
     {"FrameWidthMm", &TFabChoices::FrameWidthMm, true, "frame width",
-     [](const TFabChoices& c) { return c.Frame != FrameKind::None; }},
-    {"GapMm", &TFabChoices::GapMm, true, "routed gap", Tabbed},
-    {"TabWidthMm", &TFabChoices::TabWidthMm, true, "tab width", Tabbed},
-    {"TabClearanceMm", &TFabChoices::TabClearanceMm, true, "tab clearance", Tabbed},
-    {"BiteDrillMils", &TFabChoices::BiteDrillMils, false, "mouse bites' drill", Bitten},
-    {"BitePitchMm", &TFabChoices::BitePitchMm, true, "mouse bites' pitch", Bitten},
-    {"BiteInsetMm", &TFabChoices::BiteInsetMm, true, "mouse bites' inset", Bitten},
+     [](const TFabChoices& c) { return c.Frame != FrameKind::None; }, FabInput::FrameWidth},
+    {"GapMm", &TFabChoices::GapMm, true, "routed gap", Tabbed, std::nullopt},
+    {"TabWidthMm", &TFabChoices::TabWidthMm, true, "tab width", Tabbed, FabInput::TabWidth},
+    {"TabClearanceMm", &TFabChoices::TabClearanceMm, true, "tab clearance", Tabbed,
+     FabInput::TabClearance},
+    {"BiteDrillMils", &TFabChoices::BiteDrillMils, false, "mouse bites' drill", Bitten,
+     FabInput::MouseBites},
+    {"BitePitchMm", &TFabChoices::BitePitchMm, true, "mouse bites' pitch", Bitten,
+     FabInput::MouseBites},
+    {"BiteInsetMm", &TFabChoices::BiteInsetMm, true, "mouse bites' inset", Bitten,
+     FabInput::BiteInset},
     {"ScoreWidthMm", &TFabChoices::ScoreWidthMm, true, "score width",
-     [](const TFabChoices& c) { return c.Cuts == CutKind::VScore; }},
+     [](const TFabChoices& c) { return c.Cuts == CutKind::VScore; }, FabInput::ScoreWidth},
     {"ToolingDrillMils", &TFabChoices::ToolingDrillMils, false, "tooling holes' drill",
-     [](const TFabChoices& c) { return c.ToolingHoles; }},
+     [](const TFabChoices& c) { return c.ToolingHoles; }, FabInput::ToolingHoles},
     {"FiducialCopperMm", &TFabChoices::FiducialCopperMm, true, "fiducials' copper",
-     [](const TFabChoices& c) { return c.Fiducials; }},
+     [](const TFabChoices& c) { return c.Fiducials; }, FabInput::Fiducials},
     {"FiducialOpeningMm", &TFabChoices::FiducialOpeningMm, true, "fiducials' opening",
-     [](const TFabChoices& c) { return c.Fiducials; }},
+     [](const TFabChoices& c) { return c.Fiducials; }, FabInput::Fiducials},
     {"ToolingOffsetMm", &TFabChoices::ToolingOffsetMm, true, "tooling holes' offset",
-     [](const TFabChoices& c) { return c.ToolingHoles && c.Frame != FrameKind::None; }},
+     [](const TFabChoices& c) { return c.ToolingHoles && c.Frame != FrameKind::None; },
+     FabInput::ToolingOffset},
     {"FiducialOffsetMm", &TFabChoices::FiducialOffsetMm, true, "fiducials' offset",
-     [](const TFabChoices& c) { return c.Fiducials && c.Frame != FrameKind::None; }},
+     [](const TFabChoices& c) { return c.Fiducials && c.Frame != FrameKind::None; },
+     FabInput::FiducialOffset},
 }};
 
 QString Key(const char* name) {
@@ -70,6 +78,41 @@ Length Used(const TFabChoices& choices, QString TFabChoices::*text) {
         return *units;
     throw Error("The fab panel's " + std::string(field.Name) + " \"" + ToBytes(choices.*text) +
                 "\" is not a number above zero");
+}
+
+// "200 mm", "24 mil": a field's text as typed, with its unit.
+std::string Typed(const TFabChoices& choices, QString TFabChoices::*text) {
+    return ToBytes((choices.*text).trimmed()) + (FieldOf(text).Millimetres ? " mm" : " mil");
+}
+
+// The window's fields for the command line's settings: the fields in use count as given, a pair
+// of them shown as "24 mil at 1 mm" or "1 mm in 2 mm".
+FabGiven GivenChoices(const TFabChoices& c, Length margin) {
+    FabGiven given;
+    given.Wording = FabWording::Window;
+    given.Shown = [c](FabInput input) {
+        if (input == FabInput::Label)
+            return "'" + ToBytes(c.Label.trimmed()) + "'";
+        std::string shown;
+        for (const LengthField& field : LengthFields) {
+            if (field.Input != input)
+                continue;
+            if (!shown.empty())
+                shown += input == FabInput::MouseBites ? " at " : " in ";
+            shown += Typed(c, field.Text);
+        }
+        return shown;
+    };
+    given.Named = given.Shown;
+    given.Given = [c, margin](FabInput input) {
+        if (input == FabInput::Label)
+            return !c.Label.trimmed().isEmpty();
+        if (input == FabInput::Margin)
+            return margin != 0;
+        return std::any_of(LengthFields.begin(), LengthFields.end(),
+                           [&](const LengthField& f) { return f.Input == input && f.InUse(c); });
+    };
+    return given;
 }
 
 }  // namespace
@@ -149,17 +192,20 @@ std::optional<FabSettings> TFabChoices::Settings() const {
     return fab;
 }
 
-QString TFabChoices::Problem(bool panelGiven) const {
+std::optional<std::string> TFabChoices::Refusal(bool panelGiven, Length margin) const {
     if (!On)
-        return {};
+        return std::nullopt;
     try {
         const Length gap = RoutedGap();
-        const auto problem =
-            FabSettingsProblem(*Settings(), gap, gap, panelGiven, FabWording::Window);
-        return problem ? QString::fromStdString(*problem + ".") : QString();
+        return FabSettingsRefusal(*Settings(), gap, gap, panelGiven, GivenChoices(*this, margin));
     } catch (const Error& error) {
-        return QString::fromStdString(std::string(error.what()) + ".");
+        return error.what();
     }
+}
+
+QString TFabChoices::Problem(bool panelGiven, Length margin) const {
+    const auto refusal = Refusal(panelGiven, margin);
+    return refusal ? QString::fromStdString(*refusal + ".") : QString();
 }
 
 Length TFabChoices::RoutedGap() const {

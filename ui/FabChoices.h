@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <string>
 
 #include "geometry/Length.h"
 #include "panel/fab/FabSettings.h"
@@ -43,9 +44,12 @@ struct TFabChoices {
     // Off, or every length the choices use is a number above zero. Lengths left unused (the
     // frame's width without a frame, the drill of bites that are off) are not looked at.
     bool Valid() const;
-    // Why the panel cannot be made so, and what to set, as the command line says it (its
-    // fields named): empty when on and valid or off. A panel's size given or not.
-    QString Problem(bool panelGiven) const;
+    // Why the panel cannot be made so, and what to set, as the command line refuses the same
+    // settings (the fields named): nullopt when off or when the panel can be made. A panel's size
+    // given or not; a margin of 0 is none.
+    std::optional<std::string> Refusal(bool panelGiven, Length margin) const;
+    // The refusal as the dialog shows it, a sentence; empty when none.
+    QString Problem(bool panelGiven, Length margin) const;
     // Nullopt when off. Raises Error naming a length in use that is not valid.
     std::optional<FabSettings> Settings() const;
     // The packer's gaps, both ways: none between scored boards. Raises Error when not valid.

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/Errors.h"
 #include "combine/PanelPlan.h"
 #include "ui/FabGroup.h"
 #include "ui/FormStyle.h"
@@ -70,6 +71,13 @@ std::optional<PanelPacking> TPanelSettings::Packing() const {
     if (FabChoices.On)
         packing.HorizontalGap = packing.VerticalGap = FabChoices.RoutedGap();
     return packing;
+}
+
+std::optional<FabSettings> TPanelSettings::Fab() const {
+    const bool panelGiven = !Width.isEmpty() || !Height.isEmpty();
+    if (const auto refusal = FabChoices.Refusal(panelGiven, Margin))
+        throw Error(*refusal);
+    return FabChoices.Settings();
 }
 
 QString NotAllFitNotice(std::size_t fitting, std::size_t total, std::int64_t width,
@@ -208,7 +216,8 @@ void TPanelDialog::UpdateControls() {
     // The fab panel's settings are checked as the command line checks them, and the reason shown.
     const TFabChoices fab = FabGroup->Choices();
     const QString problem =
-        fab.Valid() ? fab.Problem(!WidthEdit->text().isEmpty() || !HeightEdit->text().isEmpty())
+        fab.Valid() ? fab.Problem(!WidthEdit->text().isEmpty() || !HeightEdit->text().isEmpty(),
+                                  MarginEdit->Value().value_or(0))
                     : QString();
     FabProblem->setText(problem);
     FabProblem->setVisible(!problem.isEmpty());

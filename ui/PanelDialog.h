@@ -40,8 +40,9 @@ struct TPanelSettings {
     // The packer's settings with "Pack" or a fab panel, nullopt with "Columns". A fab panel's
     // routed gap is both gaps. Raises Error when the fab panel's choices are not valid.
     std::optional<PanelPacking> Packing() const;
-    // The fab panel's settings; nullopt when off. Raises Error as Packing does.
-    std::optional<FabSettings> Fab() const { return FabChoices.Settings(); }
+    // The fab panel's settings; nullopt when off. Raises Error as Packing does, and when the
+    // command line would refuse them (TFabChoices::Refusal).
+    std::optional<FabSettings> Fab() const;
 
     friend bool operator==(const TPanelSettings&, const TPanelSettings&) = default;
 };

@@ -21,8 +21,7 @@
 #include "combine/PanelPlan.h"
 #include "io/SameFile.h"
 #include "job/GridFunctions.h"
-#include "panel/fab/FabLayout.h"
-#include "panel/fab/FabLines.h"
+#include "panel/PanelRun.h"
 #include "panel/fab/FabPanel.h"
 #include "ui/CellEditors.h"
 #include "ui/ClientArea.h"
@@ -362,13 +361,12 @@ void TForm1::Button3Click() {
     MarkUnreadableRows();
 }
 
-// A fab panel packs with its routed gap and keeps its frame free along the edges.
+// A fab panel packs with its routed gap and keeps its frame free along the edges; settings the
+// command line would refuse stop the run here, with its refusal.
 CombineSettings TForm1::RunSettings() const {
     CombineSettings settings(SpinEdit1->Value(), SpinEdit2->Value(), SpinEdit3->Value());
     settings.Pack = panel_.Packing();
-    if (const std::optional<FabSettings> fab = panel_.Fab())
-        return FabCombineSettings(settings, *fab);
-    return settings;
+    return zb::RunSettings(settings, panel_.Fab());
 }
 
 // Whatever stops the run, the status line says why; what was written, it says too.
@@ -389,16 +387,10 @@ QString TForm1::ProcessJob() {
     const CombineSettings settings = RunSettings();
     // The fab panel's lines come first, so that a panel that cannot be made stops the run before
     // the last run's project is touched.
-    PanelAdditions additions;
-    std::optional<FabPanel> fabPanel;
-    if (fab) {
-        // With the drawings, for the tabs to keep clear of what is on the boards.
-        const PanelPlan plan = MakePanelPlan(job_, settings, {}, PlanDetail::Drawings);
-        if (plan.AllFit()) {
-            fabPanel = MakeFabPanel(plan, settings, *fab, FabWording::Window);
-            additions = FabAdditions(plan, *fabPanel);
-        }
-    }
+    std::optional<PreparedPanel> prepared;
+    if (fab)
+        prepared = PreparePanel(job_, settings, fab, PlanDetail::Outlines, FabWording::Window);
+    const FabPanel* fabPanel = prepared && prepared->Fab ? &*prepared->Fab : nullptr;
     // The fab panel's edge is the outline; the boards' own would be routed twice.
     project_.KeepOutlines = panel_.KeepOutlines && !fab;
     project_.Clear();
@@ -424,8 +416,8 @@ QString TForm1::ProcessJob() {
         boxes_.ShowMessage(notice);
         return notice;
     }
-    if (fab)
-        AddPanelLines(project_, additions);
+    if (prepared)
+        AddPanelLines(project_, prepared->Additions);
     const Size panel = fabPanel        ? fabPanel->Outer.Sides()
                        : settings.Pack ? outcome.Panel
                                        : boards.Sides();
@@ -444,7 +436,10 @@ QString TForm1::ProcessJob() {
 void TForm1::Button5Click() {
     const std::optional<FabSettings> fab = panel_.Fab();
     const CombineSettings settings = RunSettings();
-    const PanelPlan plan = MakePanelPlan(job_, settings, {}, PlanDetail::Drawings);
+    // As Process, the fab panel only around a plan that holds every copy.
+    const PreparedPanel prepared =
+        PreparePanel(job_, settings, fab, PlanDetail::Drawings, FabWording::Window);
+    const PanelPlan& plan = prepared.Plan;
     if (!plan.Completed) {
         ShowMessage(HeightNotice);
         return;
@@ -453,11 +448,7 @@ void TForm1::Button5Click() {
         boxes_.ShowMessage(NotAllFitNotice(plan.JobCopies - plan.Left.size(), plan.JobCopies,
                                            plan.Panel.Width(), plan.Panel.Height()));
     }
-    // As Process, the fab panel only around a plan that holds every copy.
-    std::optional<FabPanel> panel;
-    if (fab && plan.AllFit())
-        panel = MakeFabPanel(plan, settings, *fab, FabWording::Window);
-    TPreviewWindow window(plan, panel, this);
+    TPreviewWindow window(plan, prepared.Fab, this);
     if (ShowPreview) {
         ShowPreview(window);
     } else {

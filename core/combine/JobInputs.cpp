@@ -21,13 +21,25 @@ std::vector<std::string> ProjectPathsOf(const JobRows& rows) {
     return paths;
 }
 
-void RefuseJobWithoutCopies(const JobRows& rows) {
+JobCopyCount CountCopies(const JobRows& rows) {
+    JobCopyCount count;
     for (std::size_t row = 0; row < rows.RowCount(); ++row) {
-        const auto count = TryStrToInt(rows.Cell(JobRows::CountColumn, row));
-        if (!count || *count > 0)
-            return;
+        const auto copies = TryStrToInt(rows.Cell(JobRows::CountColumn, row));
+        if (!copies) {
+            count.Complete = false;
+            break;
+        }
+        // A negative count asks for no copies, as the run reads it.
+        if (*copies > 0)
+            count.Copies += static_cast<std::size_t>(*copies);
     }
-    throw Error("The job has no copies");
+    return count;
+}
+
+void RefuseJobWithoutCopies(const JobRows& rows) {
+    const JobCopyCount count = CountCopies(rows);
+    if (count.Complete && count.Copies == 0)
+        throw Error("The job has no copies");
 }
 
 }  // namespace zb

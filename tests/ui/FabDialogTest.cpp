@@ -330,10 +330,27 @@ void TFabDialogTest::refusesNonsenseWithTheCommandLinesReason_data() {
     QTest::addColumn<QString>("reason");
 
     TFabChoices tab = On();
-    tab.TabWidthMm = "0.5";
+    tab.TabWidthMm = "1";
     QTest::newRow("tab") << tab << QString()
-                         << "Tabs of 0.500 mm are too narrow to hold a board: set the tab width "
+                         << "Tabs of 1.000 mm are too narrow to hold a board: set the tab width "
                             "to 2 mm or more.";
+    // The command line's checks between its options come first, as there.
+    TFabChoices drill = On();
+    drill.TabWidthMm = "0.5";
+    QTest::newRow("tab under its drill")
+        << drill << QString()
+        << "The tabs of 0.5 mm are narrower than the mouse bites' drill (24 mil at 1 mm): set a "
+           "wider tab or a smaller drill.";
+    TFabChoices frame = On();
+    frame.FrameWidthMm = "200";
+    QTest::newRow("frame past its range")
+        << frame << QString()
+        << "The frame's width takes a length above 0 and up to 100 mm, not 200 mm.";
+    TFabChoices pitch = On();
+    pitch.BitePitchMm = "0.5";
+    QTest::newRow("pitch under its drill")
+        << pitch << QString()
+        << "The mouse bites take a pitch larger than the drill, not 24 mil at 0.5 mm.";
     TFabChoices gap = On();
     gap.GapMm = "0.1";
     QTest::newRow("gap") << gap << QString()

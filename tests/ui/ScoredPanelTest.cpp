@@ -118,7 +118,7 @@ void TScoredPanelTest::scoresLeaveTheTabsOutAndTakeTheirWidth() {
     QVERIFY(group.ScoreWidthEdit->isEnabled() && group.FrameWidthEdit->isEnabled());
     // A gap or tab no scored panel uses stops nothing.
     group.GapEdit->setText(QString());
-    group.TabWidthEdit->setText(QStringLiteral("0.5"));
+    group.TabWidthEdit->setText(QStringLiteral("1"));
     group.ScoreWidthEdit->setText(QStringLiteral("0.25"));
     QVERIFY(Ok(dialog)->isEnabled());
     QVERIFY(dialog.FabProblem->isHidden());
@@ -159,7 +159,7 @@ void TScoredPanelTest::scoresLeaveTheTabsOutAndTakeTheirWidth() {
     QVERIFY(!Ok(dialog)->isEnabled());  // the empty gap
     group.GapEdit->setText(QStringLiteral("2"));
     QCOMPARE(dialog.FabProblem->text(),
-             QStringLiteral("Tabs of 0.500 mm are too narrow to hold a board: set the tab width "
+             QStringLiteral("Tabs of 1.000 mm are too narrow to hold a board: set the tab width "
                             "to 2 mm or more."));
 }
 
