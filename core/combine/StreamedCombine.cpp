@@ -110,8 +110,10 @@ WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& set
     WalkOutcome outcome;
     try {
         reads_.Bytes.KeepSmallFiles(keepSmallFiles_);
+        reads_.Bytes.KeepLineIndexes(KeptIndexBytes);
         outcome = Walks(rows, settings, keepOutlines, progress, writing);
         reads_.Bytes.KeepSmallFiles(0);
+        reads_.Bytes.KeepLineIndexes(0);
         if (outcome.AllFit()) {
             ran_ = true;
             return outcome;
@@ -121,6 +123,7 @@ WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& set
     }
     AbandonBeside();
     reads_.Bytes.KeepSmallFiles(0);
+    reads_.Bytes.KeepLineIndexes(0);
     // The disk space of the run is given back before anything else.
     file_.reset();
     spills_ = {};

@@ -56,10 +56,16 @@ class StreamedCombine {
     // thread.
     void UseThreads(std::size_t threads) { threads_ = threads; }
     // Small projects kept from the first walk for the second with the index of their lines, up
-    // to this many bytes in all; the rest are read again. 0: every copy read again. Kept, a
-    // small project is opened, read and cut into lines once a run, not twice.
+    // to this many bytes in all; the rest are read again. 0, the default: every copy read
+    // again, and only the index of its lines kept (a file read again with the same stamp and
+    // bytes is not cut again). Measured on a thousand projects of 20 KB, the fresh memory of the
+    // kept bytes costs more to fault in and clear than reading them again from the page cache
+    // into the one warm buffer of the run (bench/README.md).
     void KeepSmallFiles(std::size_t bytes) { keepSmallFiles_ = bytes; }
-    static constexpr std::size_t DefaultKeptBytes = std::size_t{64} << 20;
+    static constexpr std::size_t DefaultKeptBytes = 0;
+    // The index of every project's lines costs a few bytes for 64 lines: this bounds it for a
+    // job of very many projects.
+    static constexpr std::size_t KeptIndexBytes = std::size_t{8} << 20;
     // Lines the panel adds after its copies' (a fab panel's), for the runs from here on. A
     // replaced board section goes only with a run that keeps no outlines.
     void AddToPanel(PanelAdditions additions) { additions_ = std::move(additions); }

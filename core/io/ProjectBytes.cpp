@@ -192,9 +192,14 @@ void ProjectBytes::Read(const std::string& path) {
     steady_ = !regular_ || (fstat(fd, &after) == 0 && StampOf(after) == stamp);
     close(fd);
     checksum_ = ChecksumOf({in.Data.get(), in.Size});
-    TakeRead();
-    if (steady_ && regular_ && size_ <= SmallFile && keptBytes_ + size_ <= keepBound_)
-        Keep(path);
+    if (kept_.empty() || !TakeKnownLines(path))
+        TakeRead();
+    if (!steady_ || !regular_)
+        return;
+    if (size_ <= SmallFile && keptBytes_ + size_ <= keepBound_)
+        Keep(path, true);
+    else if (indexBytes_ < indexBound_)
+        Keep(path, false);
 }
 
 // The bytes of read_ become those the lines are cut from, unless they are those already cut.
@@ -214,15 +219,52 @@ void ProjectBytes::KeepSmallFiles(std::size_t bound) {
         // Lines taken from a kept file go with it: the next read reads.
         if (fromKept_)
             cut_ = false;
-        kept_.clear();
         keptChunks_.clear();
         chunkFree_ = 0;
         keptBytes_ = 0;
+        std::erase_if(kept_, [](const auto& entry) { return entry.second.HasBytes; });
     }
 }
 
-// The bytes and lines at hand, those just read and cut, are kept for the path.
-void ProjectBytes::Keep(const std::string& path) {
+void ProjectBytes::KeepLineIndexes(std::size_t bound) {
+    indexBound_ = bound;
+    if (bound == 0) {
+        indexBytes_ = 0;
+        std::erase_if(kept_, [](const auto& entry) { return !entry.second.HasBytes; });
+    }
+}
+
+// A file read again with the stamp and the bytes of a read before: its index is that read's.
+bool ProjectBytes::TakeKnownLines(const std::string& path) {
+    const auto place = kept_.find(path);
+    if (place == kept_.end())
+        return false;
+    const Kept& kept = place->second;
+    if (kept.Stamp != stamp_ || kept.Size != read_.Size || kept.Checksum != checksum_)
+        return false;
+    std::swap(bytes_, read_);
+    std::swap(lineStarts_, formerLineStarts_);
+    std::swap(headers_, formerHeaders_);
+    std::swap(headerStarts_, formerHeaderStarts_);
+    lineStarts_.assign(kept.Starts.begin(), kept.Starts.end());
+    headers_.assign(kept.Headers.begin(), kept.Headers.end());
+    headerStarts_.assign(kept.HeaderStarts.begin(), kept.HeaderStarts.end());
+    data_ = bytes_.Data.get();
+    size_ = bytes_.Size;
+    textSize_ = kept.TextSize;
+    lineCount_ = kept.LineCount;
+    starts_ = lineStarts_;
+    headersView_ = headers_;
+    headerStartsView_ = headerStarts_;
+    fromKept_ = false;
+    cut_ = true;
+    cuts_ = kept.Cut;
+    return true;
+}
+
+// The lines at hand, those just read and cut, are kept for the path, and with `withBytes` their
+// bytes too. A path kept already keeps what it has: its stamp, if it changed, no longer matches.
+void ProjectBytes::Keep(const std::string& path, bool withBytes) {
     const auto [place, added] = kept_.try_emplace(path);
     if (!added)
         return;
@@ -230,6 +272,18 @@ void ProjectBytes::Keep(const std::string& path) {
     kept.Stamp = stamp_;
     kept.Checksum = checksum_;
     kept.Cut = cuts_;
+    kept.Size = size_;
+    kept.TextSize = textSize_;
+    kept.LineCount = lineCount_;
+    kept.Starts.assign(starts_.begin(), starts_.end());
+    kept.Headers.assign(headersView_.begin(), headersView_.end());
+    kept.HeaderStarts.assign(headerStartsView_.begin(), headerStartsView_.end());
+    const std::size_t index = kept.Starts.size() * sizeof(std::uint32_t) +
+                              kept.Headers.size() * (sizeof(std::size_t) + sizeof(std::uint32_t));
+    if (!withBytes) {
+        indexBytes_ += index;
+        return;
+    }
     if (keptChunks_.empty() || chunkFree_ < size_) {
         keptChunks_.push_back(AllocateBytes(KeptChunk, chunkSize_));
         chunkFree_ = chunkSize_;
@@ -238,21 +292,16 @@ void ProjectBytes::Keep(const std::string& path) {
     if (size_ != 0)
         std::memcpy(at, data_, size_);
     chunkFree_ -= size_;
+    kept.HasBytes = true;
     kept.Bytes = {at, size_};
-    kept.TextSize = textSize_;
-    kept.LineCount = lineCount_;
-    kept.Starts.assign(starts_.begin(), starts_.end());
-    kept.Headers.assign(headersView_.begin(), headersView_.end());
-    kept.HeaderStarts.assign(headerStartsView_.begin(), headerStartsView_.end());
-    keptBytes_ += size_ + kept.Starts.size() * sizeof(std::uint32_t) +
-                  kept.Headers.size() * (sizeof(std::size_t) + sizeof(std::uint32_t));
+    keptBytes_ += size_ + index;
 }
 
 // A kept file whose stamp is still the one of its first read is taken from memory: the bytes are
 // the ones of that read, so a copy of it can never mix two versions of the file.
 bool ProjectBytes::TakeKept(const std::string& path) {
     const auto place = kept_.find(path);
-    if (place == kept_.end())
+    if (place == kept_.end() || !place->second.HasBytes)
         return false;
     const Kept& kept = place->second;
     struct stat info {};

@@ -46,6 +46,11 @@ class ProjectBytes {
     // read nor cut again, while its stamp says it is the same file, and it has the Cuts() of its
     // first read. 0 forgets every kept file and keeps no more.
     void KeepSmallFiles(std::size_t bound);
+    // From now on, the index of the lines of every file read is kept too, up to `bound` bytes
+    // of index in all (a few bytes for 64 lines): a file read again with the stamp and the bytes
+    // of a read before is not cut into lines again, and it has the Cuts() of that read. 0
+    // forgets them and keeps no more.
+    void KeepLineIndexes(std::size_t bound);
 
     // The bytes before the first NUL: what the lines are cut from.
     std::string_view Text() const { return {data_, textSize_}; }
@@ -85,14 +90,17 @@ class ProjectBytes {
     void CutLines();
 
     bool TakeKept(const std::string& path);
+    bool TakeKnownLines(const std::string& path);
     void TakeRead();
-    void Keep(const std::string& path);
+    void Keep(const std::string& path, bool withBytes);
 
-    // A small file as its first read found it, with its lines.
+    // A file as its first read found it: its lines, and a small file's bytes.
     struct Kept {
         FileStamp Stamp;
         std::uint64_t Checksum = 0;
         std::uint64_t Cut = 0;
+        std::size_t Size = 0;
+        bool HasBytes = false;
         std::string_view Bytes;  // in keptChunks_, all the bytes read
         std::size_t TextSize = 0;
         std::size_t LineCount = 0;
@@ -109,6 +117,8 @@ class ProjectBytes {
     std::size_t chunkFree_ = 0;
     std::size_t keepBound_ = 0;
     std::size_t keptBytes_ = 0;
+    std::size_t indexBound_ = 0;
+    std::size_t indexBytes_ = 0;
 
     // The bytes and lines at hand: those of bytes_ and the index below, or a kept file's.
     const char* data_ = nullptr;
