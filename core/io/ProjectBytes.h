@@ -35,6 +35,11 @@ struct FileStamp {
 // may go on beside the reading of the next.
 class ProjectBytes {
   public:
+    ProjectBytes() = default;
+    // The lines at hand are views into the object's own buffers.
+    ProjectBytes(const ProjectBytes&) = delete;
+    ProjectBytes& operator=(const ProjectBytes&) = delete;
+
     // Raises FileOpenError with the full path, as ReadProjectFile does; a file of more than
     // LargestProject bytes raises Error before more than that is held.
     void Read(const std::string& path);
