@@ -4,9 +4,9 @@
 
 #include "combine/CopyMerge.h"
 #include "combine/CopyRange.h"
+#include "combine/CopyReads.h"
 #include "combine/JobCopies.h"
 #include "combine/PackWalk.h"
-#include "io/ProjectBytes.h"
 
 namespace zb {
 
@@ -17,14 +17,14 @@ using detail::ForEachCopy;
 // The one walk of every consumer. A visitor that merges turns every line itself and so finds
 // the turn's errors there; any other has them raised before it sees the copy.
 bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
-          const InstanceVisitor& visit, const ProgressCallback& progress,
-          detail::ProjectBytes& bytes, OptionsSurvey& survey) {
+          const InstanceVisitor& visit, const ProgressCallback& progress, detail::CopyReads& reads,
+          OptionsSurvey& survey) {
     ColumnPlacement placement(settings.VerticalGap, settings.HorizontalGap,
                               settings.MaxBoardHeight);
     std::string letters = "A";
     return ForEachCopy(rows, progress, letters,
                        [&](std::size_t row, std::size_t index, std::string prefix) {
-                           detail::JobCopy copy = detail::ReadJobCopy(rows, row, bytes);
+                           detail::JobCopy copy = detail::ReadJobCopy(rows, row, reads);
                            PlacedInstance instance;
                            instance.Extents = copy.Extents;
                            const Size board = instance.Extents.Bounds().Sides();
@@ -47,7 +47,7 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
                            instance.Position = *position;
                            instance.Offset = position->At - instance.Extents.Bounds().LowerLeft();
                            instance.Copy = &copy.Turned;
-                           instance.Options = ReadCopyOptions(copy.Turned);
+                           instance.Options = detail::OptionsOf(copy);
                            survey.Take(instance.Options, rows.Cell(JobRows::PathColumn, row));
                            visit(instance);
                            return true;
@@ -56,19 +56,19 @@ bool Walk(const JobRows& rows, const CombineSettings& settings, bool visitorMerg
 
 WalkOutcome WalkAny(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
                     const InstanceVisitor& visit, const ProgressCallback& progress,
-                    detail::ProjectBytes* kept = nullptr) {
+                    detail::CopyReads* kept = nullptr) {
     // One buffer for the whole run: reading copy after copy allocates nothing.
-    detail::ProjectBytes own;
-    detail::ProjectBytes& bytes = kept ? *kept : own;
+    detail::CopyReads own;
+    detail::CopyReads& reads = kept ? *kept : own;
     // What a copy's merge raises of its content names the copy's file.
     const InstanceVisitor placed = [&](const PlacedInstance& instance) {
         InFile(rows.Cell(JobRows::PathColumn, instance.Row), [&] { visit(instance); });
     };
     if (settings.Pack)
-        return detail::PackWalk(rows, settings, visitorMerges, placed, progress, bytes);
+        return detail::PackWalk(rows, settings, visitorMerges, placed, progress, reads);
     WalkOutcome outcome;
     OptionsSurvey survey;
-    outcome.Completed = Walk(rows, settings, visitorMerges, placed, progress, bytes, survey);
+    outcome.Completed = Walk(rows, settings, visitorMerges, placed, progress, reads, survey);
     outcome.Options = survey.Report();
     return outcome;
 }
@@ -92,8 +92,8 @@ WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
 
 WalkOutcome WalkMerging(const JobRows& rows, const CombineSettings& settings,
                         const InstanceVisitor& merge, const ProgressCallback& progress,
-                        detail::ProjectBytes* bytes) {
-    return WalkAny(rows, settings, true, merge, progress, bytes);
+                        detail::CopyReads* reads) {
+    return WalkAny(rows, settings, true, merge, progress, reads);
 }
 
 bool WalkJob(const JobRows& rows, const CombineSettings& settings, const InstanceVisitor& visit,

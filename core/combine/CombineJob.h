@@ -17,15 +17,15 @@ WalkOutcome WalkPanel(const JobRows& rows, const CombineSettings& settings,
 WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
                          TCombinedProject& project, const ProgressCallback& progress = {});
 namespace detail {
-class ProjectBytes;
+class CopyReads;
 }
 
 // The walk of CombinePanel with a merge of the caller's: the visitor merges each copy itself,
-// and so meets the errors of turning it. A caller that walks more than once may keep the read
-// buffers from one walk to the next.
+// and so meets the errors of turning it. A caller that walks more than once may keep the reads
+// (their buffers, kept files and measures) from one walk to the next.
 WalkOutcome WalkMerging(const JobRows& rows, const CombineSettings& settings,
                         const InstanceVisitor& merge, const ProgressCallback& progress = {},
-                        detail::ProjectBytes* bytes = nullptr);
+                        detail::CopyReads* reads = nullptr);
 
 // Reads, turns, measures and places every instance of the job in order and hands each to the
 // visitor, after every line of it has been turned: the errors are those of turning the whole

@@ -15,7 +15,8 @@
 
 namespace zb::detail {
 
-class ProjectBytes;
+class CopyReads;
+struct CopyFacts;
 
 // Runs `read` on a cell of the row and places any error of content it raises at the row's line
 // of its job file, if it has one.
@@ -67,6 +68,7 @@ inline std::int64_t TurnsOf(const JobRows& rows, std::size_t row) {
 struct JobCopy {
     TurnedLines Turned;  // over the lines that were read, valid as long as they are
     TBoardExtents Extents;
+    CopyFacts* Facts = nullptr;         // of the project and turn, in the reads
     const std::string* Path = nullptr;  // the row's cell
 
     // The turn's first error, placed in the file.
@@ -75,10 +77,13 @@ struct JobCopy {
     }
 };
 
-// Reads the row's project into `bytes`, turns it by the row's rotation and measures it (see
-// MeasureOutline). `extraTurn` is the packer's quarter turn, on top of the row's, so that it
-// goes through the same turning code.
-JobCopy ReadJobCopy(const JobRows& rows, std::size_t row, ProjectBytes& bytes,
-                    bool extraTurn = false);
+// Reads the row's project into `reads`, turns it by the row's rotation and measures it (see
+// MeasureOutline); a project and turn measured before, with the same lines, is not measured
+// again. `extraTurn` is the packer's quarter turn, on top of the row's,
+// so that it goes through the same turning code.
+JobCopy ReadJobCopy(const JobRows& rows, std::size_t row, CopyReads& reads, bool extraTurn = false);
+
+// The copy's options (ReadCopyOptions), read once for each project and turn.
+const CopyOptions& OptionsOf(JobCopy& copy);
 
 }  // namespace zb::detail

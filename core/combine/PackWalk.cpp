@@ -6,9 +6,9 @@
 
 #include "base/Errors.h"
 #include "combine/CopyRange.h"
+#include "combine/CopyReads.h"
 #include "combine/JobCopies.h"
 #include "combine/Prefixes.h"
-#include "io/ProjectBytes.h"
 #include "pack/Packing.h"
 
 namespace zb::detail {
@@ -81,7 +81,7 @@ void CheckPlacesInRange(const JobRows& rows, const CombineSettings& settings,
 
 WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool visitorMerges,
                      const InstanceVisitor& visit, const ProgressCallback& progress,
-                     ProjectBytes& bytes) {
+                     CopyReads& reads) {
     const PackSettings packSettings = PackSettingsOf(settings);
     std::vector<PackItem> items;
     std::vector<MeasuredCopy> copies;
@@ -90,7 +90,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
     std::optional<std::size_t> lastRow;
     // Nothing merges in this pass, so the turn's errors are raised here for every consumer.
     ForEachCopy(rows, progress, letters, [&](std::size_t row, std::size_t index, std::string) {
-        JobCopy copy = ReadJobCopy(rows, row, bytes);
+        JobCopy copy = ReadJobCopy(rows, row, reads);
         copy.RaiseTurnError();
         const Size board = copy.Extents.Bounds().Sides();
         // A board of no area fits any space again and again: filling with it would never end.
@@ -149,7 +149,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
             instance.Prefix = PrefixOf(copies[placed.Item].Index);
             instance.PrefixIndex = copies[placed.Item].Index;
         }
-        JobCopy copy = ReadJobCopy(rows, row, bytes, placed.Turned);
+        JobCopy copy = ReadJobCopy(rows, row, reads, placed.Turned);
         instance.Extents = copy.Extents;
         if (!visitorMerges)
             copy.RaiseTurnError();
@@ -157,7 +157,7 @@ WalkOutcome PackWalk(const JobRows& rows, const CombineSettings& settings, bool 
         instance.Position = {placed.At + Point{border.Width, border.Height} + centring, false};
         instance.Offset = instance.Position.At - instance.Extents.Bounds().LowerLeft();
         instance.Copy = &copy.Turned;
-        instance.Options = ReadCopyOptions(copy.Turned);
+        instance.Options = OptionsOf(copy);
         survey.Take(instance.Options, rows.Cell(JobRows::PathColumn, row));
         visit(instance);
     }

@@ -109,9 +109,11 @@ WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& set
     std::exception_ptr failure;
     WalkOutcome outcome;
     try {
-        bytes_.KeepSmallFiles(keepSmallFiles_);
+        reads_.Bytes.KeepSmallFiles(keepSmallFiles_);
+        reads_.Bytes.KeepLineIndexes(KeptIndexBytes);
         outcome = Walks(rows, settings, keepOutlines, progress, writing);
-        bytes_.KeepSmallFiles(0);
+        reads_.Bytes.KeepSmallFiles(0);
+        reads_.Bytes.KeepLineIndexes(0);
         if (outcome.AllFit()) {
             ran_ = true;
             return outcome;
@@ -120,7 +122,8 @@ WalkOutcome StreamedCombine::Run(const JobRows& rows, const CombineSettings& set
         failure = std::current_exception();
     }
     AbandonBeside();
-    bytes_.KeepSmallFiles(0);
+    reads_.Bytes.KeepSmallFiles(0);
+    reads_.Bytes.KeepLineIndexes(0);
     // The disk space of the run is given back before anything else.
     file_.reset();
     spills_ = {};
@@ -158,18 +161,18 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     const WalkOutcome outcome = WalkMerging(
         rows, settings,
         [&](const PlacedInstance& instance) {
-            if (!bytes_.Steady())
+            if (!reads_.Bytes.Steady())
                 throw ChangedError(rows.Cell(JobRows::PathColumn, instance.Row));
             const std::int64_t groupsBefore = project_.Numbers.Groups;
             detail::CopyMerge(*instance.Copy)
                 .Merge(project_, instance.Prefix, {instance.Offset.X, instance.Offset.Y},
                        FirstWalkWhole);
             MergeSpans(instance, FirstWalkSpans, groupsBefore);
-            seen.push_back(Seen::Of(instance, bytes_));
+            seen.push_back(Seen::Of(instance, reads_.Bytes));
             groupShifts.push_back(groupsBefore);
             ++copies_;
         },
-        progress, &bytes_);
+        progress, &reads_);
     FinishBeside();
     if (!outcome.AllFit())
         return outcome;
@@ -183,13 +186,13 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     const WalkOutcome second = WalkMerging(
         rows, settings,
         [&](const PlacedInstance& instance) {
-            if (next >= seen.size() || !bytes_.Steady() ||
-                !(seen[next] == Seen::Of(instance, bytes_)))
+            if (next >= seen.size() || !reads_.Bytes.Steady() ||
+                !(seen[next] == Seen::Of(instance, reads_.Bytes)))
                 throw ChangedError(rows.Cell(JobRows::PathColumn, instance.Row));
             MergeSpans(instance, SecondWalk, groupShifts[next]);
             ++next;
         },
-        writing, &bytes_);
+        writing, &reads_);
     FinishBeside();
     if (!second.AllFit() || next != seen.size()) {
         // Fewer copies this time: the first one missing.
@@ -234,10 +237,10 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
     // placed once, a recording would cost more than its merge and never be replayed. The
     // second records, the others replay.
     const bool firstOfItsKind =
-        recordings_.Cuts != bytes_.Cuts() || recordings_.Turns != copy.Turns();
+        recordings_.Cuts != reads_.Bytes.Cuts() || recordings_.Turns != copy.Turns();
     if (firstOfItsKind) {
         recordings_.Used = 0;
-        recordings_.Cuts = bytes_.Cuts();
+        recordings_.Cuts = reads_.Bytes.Cuts();
         recordings_.Turns = copy.Turns();
     }
     const detail::Offsets offsets{instance.Offset.X, instance.Offset.Y};

@@ -13,11 +13,11 @@
 #include "base/SideThread.h"
 #include "combine/CombineJob.h"
 #include "combine/CombinedProject.h"
+#include "combine/CopyReads.h"
 #include "combine/CopySpans.h"
 #include "combine/PanelAdditions.h"
 #include "combine/RecordedSpan.h"
 #include "combine/TurnedLines.h"
-#include "io/ProjectBytes.h"
 #include "io/SpillFile.h"
 #include "io/TextFile.h"
 
@@ -55,12 +55,17 @@ class StreamedCombine {
     // thread, made for the run, its share following how fast the two are. 1 by default: no
     // thread.
     void UseThreads(std::size_t threads) { threads_ = threads; }
-    // Small projects kept from the first walk for the second, up to this many bytes in all; the
-    // rest are read again. 0, the default: every copy read again. Measured on a thousand
-    // projects of 20 KB, the fresh memory of the kept bytes costs more to fault in than reading
-    // them again from the page cache into the one buffer of the run.
+    // Small projects kept from the first walk for the second with the index of their lines, up
+    // to this many bytes in all; the rest are read again. 0, the default: every copy read
+    // again, and only the index of its lines kept (a file read again with the same stamp and
+    // bytes is not cut again). Measured on a thousand projects of 20 KB, the fresh memory of the
+    // kept bytes costs more to fault in and clear than reading them again from the page cache
+    // into the one warm buffer of the run (bench/README.md).
     void KeepSmallFiles(std::size_t bytes) { keepSmallFiles_ = bytes; }
     static constexpr std::size_t DefaultKeptBytes = 0;
+    // The index of every project's lines costs a few bytes for 64 lines: this bounds it for a
+    // job of very many projects.
+    static constexpr std::size_t KeptIndexBytes = std::size_t{8} << 20;
     // Lines the panel adds after its copies' (a fab panel's), for the runs from here on. A
     // replaced board section goes only with a run that keeps no outlines.
     void AddToPanel(PanelAdditions additions) { additions_ = std::move(additions); }
@@ -102,7 +107,7 @@ class StreamedCombine {
     std::size_t threads_ = 1;
     std::size_t keepSmallFiles_ = DefaultKeptBytes;
     PanelAdditions additions_;
-    detail::ProjectBytes bytes_;  // kept from the first walk to the second
+    detail::CopyReads reads_;  // kept from the first walk to the second
     // The later part of a copy's span, merged on the second thread.
     struct Beside {
         std::optional<detail::TurnedLines> Copy;

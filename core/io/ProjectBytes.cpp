@@ -27,7 +27,8 @@ constexpr std::size_t SmallFile = std::size_t{1} << 20;
 // Reserved ahead at most. A stat size may be a sparse file's, a hole of gigabytes that reads as
 // NULs; beyond this the buffer grows with the bytes that really come.
 constexpr std::size_t LargestReserve = std::size_t{64} << 20;
-// Kept small files are laid one after the other into chunks of this size, on huge pages.
+// Kept small files are laid one after the other into chunks of this size, on huge pages: a
+// page fault every 4 KiB of a thousand small files costs more than reading them again.
 constexpr std::size_t KeptChunk = std::size_t{4} << 20;
 static_assert(KeptChunk >= SmallFile);
 // Asked of the kernel in one read: a file of NULs fills no more than this before its first NUL
@@ -108,18 +109,25 @@ void ProjectBytes::Buffer::Reserve(std::size_t size) {
 void ProjectBytes::Read(const std::string& path) {
     if (!kept_.empty() && TakeKept(path))
         return;
-    const std::string fullPath = path.empty() ? path : std::filesystem::absolute(path).string();
-    const int fd = OpenWithoutWaiting(path, O_RDONLY);
+    // Made only for a message: most reads raise none.
+    const auto fullPath = [&path] {
+        return path.empty() ? path : std::filesystem::absolute(path).string();
+    };
+    // Without O_NONBLOCK a pipe that nobody writes to would hold the open forever; a regular
+    // file reads the same either way, so only other files are set back to blocking reads.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        throw FileOpenError(fullPath, errno);
+        throw FileOpenError(fullPath(), errno);
     struct stat info {};
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
         stamp_ = {};
         regular_ = false;
         close(fd);
-        throw FileOpenError(fullPath, error);
+        throw FileOpenError(fullPath(), error);
     }
+    if (!S_ISREG(info.st_mode))
+        fcntl(fd, F_SETFL, 0);
     const FileStamp stamp = StampOf(info);
     // The file just read, unchanged since (copy after copy of one project): its bytes are here.
     const bool same = cut_ && regular_ && S_ISREG(info.st_mode) && stamp == stamp_;
@@ -130,7 +138,7 @@ void ProjectBytes::Read(const std::string& path) {
         return;
     }
     const auto tooLarge = [&] {
-        return Error("The project \"" + PrintedPath(fullPath) +
+        return Error("The project \"" + PrintedPath(fullPath()) +
                      "\" is larger than 1 GiB, more than any board needs");
     };
     if (S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) > ProjectBound()) {
@@ -147,6 +155,10 @@ void ProjectBytes::Read(const std::string& path) {
     in.Reserve(S_ISREG(info.st_mode) ? std::min(static_cast<std::size_t>(info.st_size) + 1,
                                                 std::max(LargestReserve, stored + 1))
                                      : 4096);
+    // A regular file that gave its size in bytes has no more to give unless it grew, which the
+    // stat after the read shows: the read that would find its end is left out.
+    const std::size_t statSize =
+        S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     if (ReadHook())
         ReadHook()(path);
     const int error = ReadUntilEnd(
@@ -163,12 +175,12 @@ void ProjectBytes::Read(const std::string& path) {
             const bool endsText = std::memchr(in.Data.get() + in.Size, '\0', got);
             in.Size += got;
             // A device or a pipe that yields more is cut off there.
-            return !endsText && in.Size <= ProjectBound();
+            return !endsText && in.Size <= ProjectBound() && in.Size != statSize;
         });
     if (error != 0) {
         regular_ = false;
         close(fd);
-        throw FileOpenError(fullPath, error);
+        throw FileOpenError(fullPath(), error);
     }
     if (in.Size > ProjectBound()) {
         regular_ = false;
@@ -180,15 +192,20 @@ void ProjectBytes::Read(const std::string& path) {
     steady_ = !regular_ || (fstat(fd, &after) == 0 && StampOf(after) == stamp);
     close(fd);
     checksum_ = ChecksumOf({in.Data.get(), in.Size});
-    if (steady_ && regular_ && in.Size <= SmallFile && keptBytes_ + in.Size <= keepBound_)
-        Keep(path);
-    TakeRead();
+    if (kept_.empty() || !TakeKnownLines(path))
+        TakeRead();
+    if (!steady_ || !regular_)
+        return;
+    if (size_ <= SmallFile && keptBytes_ + size_ <= keepBound_)
+        Keep(path, true);
+    else if (indexBytes_ < indexBound_)
+        Keep(path, false);
 }
 
 // The bytes of read_ become those the lines are cut from, unless they are those already cut.
 void ProjectBytes::TakeRead() {
     const Buffer& in = read_;
-    if (cut_ && in.Size == bytes_.Size &&
+    if (cut_ && !fromKept_ && in.Size == bytes_.Size &&
         (in.Size == 0 || std::memcmp(in.Data.get(), bytes_.Data.get(), in.Size) == 0))
         return;
     cut_ = false;
@@ -199,36 +216,92 @@ void ProjectBytes::TakeRead() {
 void ProjectBytes::KeepSmallFiles(std::size_t bound) {
     keepBound_ = bound;
     if (bound == 0) {
-        kept_.clear();
+        // Lines taken from a kept file go with it: the next read reads.
+        if (fromKept_)
+            cut_ = false;
         keptChunks_.clear();
         chunkFree_ = 0;
         keptBytes_ = 0;
+        std::erase_if(kept_, [](const auto& entry) { return entry.second.HasBytes; });
     }
 }
 
-void ProjectBytes::Keep(const std::string& path) {
+void ProjectBytes::KeepLineIndexes(std::size_t bound) {
+    indexBound_ = bound;
+    if (bound == 0) {
+        indexBytes_ = 0;
+        std::erase_if(kept_, [](const auto& entry) { return !entry.second.HasBytes; });
+    }
+}
+
+// A file read again with the stamp and the bytes of a read before: its index is that read's.
+bool ProjectBytes::TakeKnownLines(const std::string& path) {
+    const auto place = kept_.find(path);
+    if (place == kept_.end())
+        return false;
+    const Kept& kept = place->second;
+    if (kept.Stamp != stamp_ || kept.Size != read_.Size || kept.Checksum != checksum_)
+        return false;
+    std::swap(bytes_, read_);
+    std::swap(lineStarts_, formerLineStarts_);
+    std::swap(headers_, formerHeaders_);
+    std::swap(headerStarts_, formerHeaderStarts_);
+    lineStarts_.assign(kept.Starts.begin(), kept.Starts.end());
+    headers_.assign(kept.Headers.begin(), kept.Headers.end());
+    headerStarts_.assign(kept.HeaderStarts.begin(), kept.HeaderStarts.end());
+    data_ = bytes_.Data.get();
+    size_ = bytes_.Size;
+    textSize_ = kept.TextSize;
+    lineCount_ = kept.LineCount;
+    starts_ = lineStarts_;
+    headersView_ = headers_;
+    headerStartsView_ = headerStarts_;
+    fromKept_ = false;
+    cut_ = true;
+    cuts_ = kept.Cut;
+    return true;
+}
+
+// The lines at hand, those just read and cut, are kept for the path, and with `withBytes` their
+// bytes too. A path kept already keeps what it has: its stamp, if it changed, no longer matches.
+void ProjectBytes::Keep(const std::string& path, bool withBytes) {
     const auto [place, added] = kept_.try_emplace(path);
     if (!added)
         return;
-    place->second.Stamp = stamp_;
-    place->second.Checksum = checksum_;
-    if (keptChunks_.empty() || chunkFree_ < read_.Size) {
+    Kept& kept = place->second;
+    kept.Stamp = stamp_;
+    kept.Checksum = checksum_;
+    kept.Cut = cuts_;
+    kept.Size = size_;
+    kept.TextSize = textSize_;
+    kept.LineCount = lineCount_;
+    kept.Starts.assign(starts_.begin(), starts_.end());
+    kept.Headers.assign(headersView_.begin(), headersView_.end());
+    kept.HeaderStarts.assign(headerStartsView_.begin(), headerStartsView_.end());
+    const std::size_t index = kept.Starts.size() * sizeof(std::uint32_t) +
+                              kept.Headers.size() * (sizeof(std::size_t) + sizeof(std::uint32_t));
+    if (!withBytes) {
+        indexBytes_ += index;
+        return;
+    }
+    if (keptChunks_.empty() || chunkFree_ < size_) {
         keptChunks_.push_back(AllocateBytes(KeptChunk, chunkSize_));
         chunkFree_ = chunkSize_;
     }
     char* at = keptChunks_.back().get() + (chunkSize_ - chunkFree_);
-    if (read_.Size != 0)
-        std::memcpy(at, read_.Data.get(), read_.Size);
-    chunkFree_ -= read_.Size;
-    place->second.Bytes = {at, read_.Size};
-    keptBytes_ += read_.Size;
+    if (size_ != 0)
+        std::memcpy(at, data_, size_);
+    chunkFree_ -= size_;
+    kept.HasBytes = true;
+    kept.Bytes = {at, size_};
+    keptBytes_ += size_ + index;
 }
 
 // A kept file whose stamp is still the one of its first read is taken from memory: the bytes are
 // the ones of that read, so a copy of it can never mix two versions of the file.
 bool ProjectBytes::TakeKept(const std::string& path) {
     const auto place = kept_.find(path);
-    if (place == kept_.end())
+    if (place == kept_.end() || !place->second.HasBytes)
         return false;
     const Kept& kept = place->second;
     struct stat info {};
@@ -241,12 +314,16 @@ bool ProjectBytes::TakeKept(const std::string& path) {
     checksum_ = kept.Checksum;
     if (here)
         return true;
-    read_.Size = 0;
-    read_.Reserve(kept.Bytes.size());
-    if (!kept.Bytes.empty())
-        std::memcpy(read_.Data.get(), kept.Bytes.data(), kept.Bytes.size());
-    read_.Size = kept.Bytes.size();
-    TakeRead();
+    data_ = kept.Bytes.data();
+    size_ = kept.Bytes.size();
+    textSize_ = kept.TextSize;
+    lineCount_ = kept.LineCount;
+    starts_ = kept.Starts;
+    headersView_ = kept.Headers;
+    headerStartsView_ = kept.HeaderStarts;
+    fromKept_ = true;
+    cut_ = true;
+    cuts_ = kept.Cut;
     return true;
 }
 
@@ -278,6 +355,8 @@ void ProjectBytes::CutLines() {
     lineStarts_.clear();
     headers_.clear();
     headerStarts_.clear();
+    data_ = data;
+    size_ = total;
     lineCount_ =
         CutIntoLines(Text(), lineStarts_, [this, data](std::size_t i, std::string_view line) {
             if (i > 0 && OpensSection(line)) {
@@ -285,8 +364,12 @@ void ProjectBytes::CutLines() {
                 headerStarts_.push_back(static_cast<std::uint32_t>(line.data() - data));
             }
         });
+    starts_ = lineStarts_;
+    headersView_ = headers_;
+    headerStartsView_ = headerStarts_;
+    fromKept_ = false;
     cut_ = true;
-    ++cuts_;
+    cuts_ = ++lastCut_;
 }
 
 TProjectText ProjectTextOf(const ProjectBytes& bytes) {

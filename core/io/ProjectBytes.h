@@ -35,25 +35,37 @@ struct FileStamp {
 // may go on beside the reading of the next.
 class ProjectBytes {
   public:
+    ProjectBytes() = default;
+    // The lines at hand are views into the object's own buffers.
+    ProjectBytes(const ProjectBytes&) = delete;
+    ProjectBytes& operator=(const ProjectBytes&) = delete;
+
     // Raises FileOpenError with the full path, as ReadProjectFile does; a file of more than
     // LargestProject bytes raises Error before more than that is held.
     void Read(const std::string& path);
     static constexpr std::size_t LargestProject = std::size_t{1} << 30;
     void Assign(std::string_view bytes);
 
-    // From now on, files of at most a mebibyte are kept after their first read, up to `bound`
-    // bytes in all: a file read again is taken from memory while its stamp says it is the same
-    // file. 0 forgets every kept file and keeps no more.
+    // From now on, files of at most a mebibyte are kept after their first read with the index of
+    // their lines, up to `bound` bytes in all: a file read again is taken from memory, neither
+    // read nor cut again, while its stamp says it is the same file, and it has the Cuts() of its
+    // first read. 0 forgets every kept file and keeps no more.
     void KeepSmallFiles(std::size_t bound);
+    // From now on, the index of the lines of every file read is kept too, up to `bound` bytes
+    // of index in all (a few bytes for 64 lines): a file read again with the stamp and the bytes
+    // of a read before is not cut into lines again, and it has the Cuts() of that read. 0
+    // forgets them and keeps no more.
+    void KeepLineIndexes(std::size_t bound);
 
     // The bytes before the first NUL: what the lines are cut from.
-    std::string_view Text() const { return {bytes_.Data.get(), textSize_}; }
+    std::string_view Text() const { return {data_, textSize_}; }
     // All the bytes read, the NUL and what follows it included.
-    std::size_t Size() const { return bytes_.Size; }
+    std::size_t Size() const { return size_; }
 
-    // The lines, valid until the second Read() or Assign() from now.
+    // The lines, valid until the second Read() or Assign() from now (a kept file's, until
+    // KeepSmallFiles(0)).
     ProjectLines Lines() const {
-        return {Text(), {lineStarts_, lineCount_, headers_, headerStarts_}};
+        return {Text(), {starts_, lineCount_, headersView_, headerStartsView_}};
     }
     std::size_t LineCount() const { return lineCount_; }
     // The file of the last Read(), as it was when opened.
@@ -65,11 +77,12 @@ class ProjectBytes {
     // again with another checksum has other bytes, whatever its stamp says.
     std::uint64_t Checksum() const { return checksum_; }
 
-    // Counts the cuts into lines: while it stays the same, so do the lines and their bytes.
+    // Names the cut into lines at hand: while it stays the same, so do the lines and their
+    // bytes. A kept file taken again has the number of its first cut; no other cut has it.
     std::uint64_t Cuts() const { return cuts_; }
 
     // The lines from 1 on that begin with "[": where sections may begin.
-    std::span<const std::size_t> Headers() const { return headers_; }
+    std::span<const std::size_t> Headers() const { return headersView_; }
 
   private:
     struct Buffer {
@@ -82,14 +95,23 @@ class ProjectBytes {
     void CutLines();
 
     bool TakeKept(const std::string& path);
+    bool TakeKnownLines(const std::string& path);
     void TakeRead();
-    void Keep(const std::string& path);
+    void Keep(const std::string& path, bool withBytes);
 
-    // A small file as its first read found it.
+    // A file as its first read found it: its lines, and a small file's bytes.
     struct Kept {
         FileStamp Stamp;
         std::uint64_t Checksum = 0;
-        std::string_view Bytes;  // in keptChunks_
+        std::uint64_t Cut = 0;
+        std::size_t Size = 0;
+        bool HasBytes = false;
+        std::string_view Bytes;  // in keptChunks_, all the bytes read
+        std::size_t TextSize = 0;
+        std::size_t LineCount = 0;
+        std::vector<std::uint32_t> Starts;
+        std::vector<std::size_t> Headers;
+        std::vector<std::uint32_t> HeaderStarts;
     };
     std::unordered_map<std::string, Kept> kept_;
     // The kept bytes, one after the other in large chunks: a thousand small files in fresh
@@ -100,12 +122,23 @@ class ProjectBytes {
     std::size_t chunkFree_ = 0;
     std::size_t keepBound_ = 0;
     std::size_t keptBytes_ = 0;
+    std::size_t indexBound_ = 0;
+    std::size_t indexBytes_ = 0;
 
-    Buffer bytes_;  // what the lines are cut from
-    Buffer read_;   // the file being read; until then, the bytes of the read before
-    bool cut_ = false;
+    // The bytes and lines at hand: those of bytes_ and the index below, or a kept file's.
+    const char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::span<const std::uint32_t> starts_;
+    std::span<const std::size_t> headersView_;
+    std::span<const std::uint32_t> headerStartsView_;
+    bool fromKept_ = false;
+
+    Buffer bytes_;          // what the lines are cut from
+    Buffer read_;           // the file being read; until then, the bytes of the read before
+    bool cut_ = false;      // there are lines at hand
     bool regular_ = false;  // the last read, that of stamp_, was of a regular file
     std::uint64_t cuts_ = 0;
+    std::uint64_t lastCut_ = 0;  // the number of the latest cut
     FileStamp stamp_;
     bool steady_ = true;
     std::uint64_t checksum_ = 0;

@@ -245,6 +245,65 @@ TEST(ProjectBytesTest, KeepsSmallFilesWithinTheBoundWhileTheirStampHolds) {
     EXPECT_EQ(bytes.Text(), small + "[end]\r\n[end]\r\n");
 }
 
+// A file read again, whole from memory or from the file with the index of its lines kept, has
+// the lines and the cut of its first read, found through that index; the same path with other
+// bytes of the same size is cut anew, even where its stamp cannot tell.
+TEST(ProjectBytesTest, AFileReadAgainHasTheLinesAndCutOfItsFirstRead) {
+    test::TempDir dir;
+    const std::string a = dir.Path("a.zbd");
+    const std::string b = dir.Path("b.zbd");
+    const std::string first =
+        test::CrLf({"[options]", "units: 1", "", "[board]", "corner: 1 2", "[end]"});
+    std::string second = first;
+    second.replace(second.find("[board]"), 7, "[parts]");
+    test::WriteBytes(b, test::CrLf({"[options]", "[end]"}));
+    const struct {
+        const char* Name;
+        bool Whole;
+        std::size_t ReadsOfA;  // that reach the file, of the first two
+    } cases[] = {{"kept whole", true, 1}, {"its index kept", false, 2}};
+    for (const auto& c : cases) {
+        test::WriteBytes(a, first);
+        detail::ProjectBytes bytes;
+        if (c.Whole)
+            bytes.KeepSmallFiles(1 << 20);
+        else
+            bytes.KeepLineIndexes(1 << 20);
+        std::size_t readsOfA = 0;
+        ReadHook hook([&](const std::string& path) { readsOfA += path == a ? 1 : 0; });
+        bytes.Read(a);
+        const std::uint64_t cut = bytes.Cuts();
+        const std::vector<std::size_t> headers(bytes.Headers().begin(), bytes.Headers().end());
+        bytes.Read(b);
+        bytes.Read(a);
+        EXPECT_EQ(readsOfA, c.ReadsOfA) << c.Name;
+        EXPECT_EQ(bytes.Cuts(), cut) << c.Name;
+        EXPECT_EQ(bytes.Lines()[4], "corner: 1 2") << c.Name;
+        EXPECT_EQ(bytes.Lines()[1], "units: 1") << c.Name;
+        EXPECT_EQ(LinesOf(bytes), (std::vector<std::string>{"[options]", "units: 1", "", "[board]",
+                                                            "corner: 1 2", "[end]"}))
+            << c.Name;
+        EXPECT_EQ(std::vector<std::size_t>(bytes.Headers().begin(), bytes.Headers().end()), headers)
+            << c.Name;
+    }
+
+    // Times as coarse as a filesystem may keep them: a file rewritten in place keeps its stamp,
+    // and only its checksum tells that the kept index is not its own.
+    detail::SetStampResolutionForTests(std::int64_t{1} << 62);
+    test::WriteBytes(a, first);
+    detail::ProjectBytes bytes;
+    bytes.KeepLineIndexes(1 << 20);
+    bytes.Read(a);
+    const std::uint64_t cut = bytes.Cuts();
+    bytes.Read(b);
+    test::WriteBytes(a, second);
+    bytes.Read(a);
+    detail::SetStampResolutionForTests(1);
+    EXPECT_NE(bytes.Cuts(), cut);
+    EXPECT_EQ(bytes.Text(), second);
+    EXPECT_EQ(bytes.Lines()[3], "[parts]");
+}
+
 long PeakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
