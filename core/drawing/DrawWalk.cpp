@@ -1,7 +1,9 @@
 #include "drawing/DrawWalk.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "format/FileVersions.h"
 #include "format/Keywords.h"
 #include "format/LineFields.h"
 #include "format/OutlineLines.h"
@@ -79,6 +81,11 @@ void DrawWalk::EndBlocks() {
 }
 
 void DrawWalk::Options(std::string_view line, const Keyword& keyword) {
+    if (keyword.Text == keywords::FileVersion) {
+        const std::string_view version = line.substr(std::min(line.size(), AfterKeyword(keyword)));
+        contourNumbers_ = ReadsBy(VersionRule::ContourNumbers, TrimmedEnd(version));
+        return;
+    }
     std::int32_t layers[1];
     if (keyword.Text == keywords::CopperLayers && ReadInts(line, keyword.Token + 1, 1, 1, layers))
         out_.CopperLayers = layers[0];

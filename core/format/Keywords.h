@@ -58,5 +58,6 @@ inline constexpr std::string_view TextStroke =
 inline constexpr std::string_view TextBox =
     detail::KeywordOfLead(detail::KindNamed("text box").Lead);
 inline constexpr std::string_view CopperLayers = detail::KeywordOfLead(detail::kinds::CopperLayers);
+inline constexpr std::string_view FileVersion = detail::KeywordOfLead(detail::kinds::FileVersion);
 
 }  // namespace zb::keywords

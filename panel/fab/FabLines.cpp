@@ -173,8 +173,9 @@ PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel) {
     }
 
     const std::size_t added = static_cast<std::size_t>(
-        std::count_if(out.Parts.begin(), out.Parts.end(),
-                      [](const std::string& line) { return line.starts_with(PartLine("")); }));
+        std::count_if(out.Parts.begin(), out.Parts.end(), [](const std::string& line) {
+            return detail::MatchesKind(detail::KindNamed("part"), line);
+        }));
     std::size_t parts = added;
     for (const PlannedBoard& board : plan.Boards)
         parts += board.Parts;

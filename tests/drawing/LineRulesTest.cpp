@@ -222,5 +222,21 @@ TEST(MissingSectionsTest, DrawWhatIsThereWithoutThrowing) {
     EXPECT_EQ(drawing.SkippedLines, 0u);
 }
 
+// From 2.0 on a corner's fifth field numbers its contour, before the layers are numbered the
+// newer way (2.0199): an outline line of two contours is two outlines there, one before 2.0.
+TEST(ContourNumbersTest, FollowTheFileVersionNotTheLayerNumbering) {
+    const auto outlinesOf = [](const std::string& version) {
+        return Draw({"[options]", "file_version: " + version, "[board]", "outline: 8 0",
+                     "  corner: 1 0 0 0 0", "  corner: 2 0 9000 0 0", "  corner: 3 9000 9000 0 0",
+                     "  corner: 4 9000 0 0 0", "  corner: 5 1000 1000 0 1",
+                     "  corner: 6 1000 2000 0 1", "  corner: 7 2000 2000 0 1",
+                     "  corner: 8 2000 1000 0 1", "[solder_mask_cutouts]", "[end]"})
+            .Outlines.size();
+    };
+    EXPECT_EQ(outlinesOf("1.344"), 1u);
+    EXPECT_EQ(outlinesOf("2.012"), 2u);
+    EXPECT_EQ(outlinesOf("2.032"), 2u);
+}
+
 }  // namespace
 }  // namespace zb::test
