@@ -119,13 +119,11 @@ void DrawWalk::Graphics(std::string_view line, const Keyword& keyword) {
     const bool polyline = keyword.Text == keywords::Polyline;
     if (!polyline && keyword.Text != keywords::GraphicLine)
         return;
-    // Corners, index, layer, width and, of a polyline, whether it is filled.
-    std::int32_t fields[5];
-    const std::size_t count = polyline ? 5 : 4;
-    if (!ReadInts(line, keyword.Token + 1, count, count, fields))
+    const std::optional<GraphicHead> head = ReadGraphicHead(line, keyword.Token + 1, polyline);
+    if (!head)
         return Skip();
-    StartShape(polyline ? ShapeKind::Polyline : ShapeKind::Line, Layer(fields[2]), fields[3],
-               polyline && fields[4] != 0, fields[0]);
+    StartShape(polyline ? ShapeKind::Polyline : ShapeKind::Line, Layer(head->Layer), head->Width,
+               head->Filled, head->Corners);
 }
 
 void DrawWalk::StartShape(ShapeKind kind, DrawLayer layer, Length width, bool filled,

@@ -44,6 +44,21 @@ std::string OutlineStartLine(std::size_t corners, std::size_t index, bool newer)
            std::to_string(index) + (newer ? " 0 0 -1" : "");
 }
 
+std::optional<GraphicHead> ReadGraphicHead(std::string_view line, long long firstField,
+                                           bool polyline) {
+    const std::size_t count = polyline ? 5 : 4;
+    const long long wanted[5] = {firstField, firstField + 1, firstField + 2, firstField + 3,
+                                 firstField + 4};
+    detail::TokenSpan spans[5];
+    if (firstField < 0 || detail::FindTokens(line, wanted, count, spans) != count)
+        return std::nullopt;
+    std::int32_t values[5] = {0, 0, 0, 0, 0};
+    for (std::size_t k = 0; k < count; ++k)
+        if (!detail::TryReadInt(detail::TokenText(line, spans[k]), values[k]))
+            return std::nullopt;
+    return GraphicHead{values[0], values[1], values[2], values[3], polyline && values[4] != 0};
+}
+
 std::string GraphicLineHead(std::size_t corners, std::size_t index, std::int32_t layer,
                             Length width, bool longLines) {
     return std::string(keywords::GraphicLine) + " " + std::to_string(corners) + " " +

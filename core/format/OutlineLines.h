@@ -41,6 +41,22 @@ std::string CornerLine(std::size_t number, const Vertex& corner, std::int32_t co
 // width, hatch and merge group (none) after them.
 std::string OutlineStartLine(std::size_t corners, std::size_t index, bool newer);
 
+// A graphic line's or polyline's head from its first field on: its corners, index, layer
+// number, width and, of a polyline, the field after the width, which the drawing takes for
+// whether it is filled.
+struct GraphicHead {
+    std::int32_t Corners = 0;
+    std::int32_t Index = 0;
+    std::int32_t Layer = 0;
+    Length Width = 0;
+    bool Filled = false;
+
+    friend bool operator==(const GraphicHead&, const GraphicHead&) = default;
+};
+// nullopt when one of its fields is missing or no integer.
+std::optional<GraphicHead> ReadGraphicHead(std::string_view line, long long firstField,
+                                           bool polyline);
+
 // A straight graphic line's head: "line: CORNERS INDEX LAYER WIDTH -1" (no merge group), with
 // one more -1 where the version has the longer graphic lines.
 std::string GraphicLineHead(std::size_t corners, std::size_t index, std::int32_t layer,

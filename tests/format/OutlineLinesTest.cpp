@@ -130,6 +130,25 @@ TEST(OutlineLinesTest, HeadsHoldTheirFieldsWhereTheTableReadsThem) {
     }
 }
 
+TEST(OutlineLinesTest, GraphicHeadsReadThenWrittenGiveTheirText) {
+    for (const bool longLines : {false, true}) {
+        const std::string head = GraphicLineHead(2, 3, 6, 150000, longLines);
+        const std::optional<GraphicHead> read = ReadGraphicHead(head, 1, false);
+        EXPECT_EQ(read, (GraphicHead{2, 3, 6, 150000, false})) << head;
+        ASSERT_TRUE(read);
+        EXPECT_EQ(GraphicLineHead(static_cast<std::size_t>(read->Corners),
+                                  static_cast<std::size_t>(read->Index), read->Layer, read->Width,
+                                  longLines),
+                  head);
+    }
+    EXPECT_EQ(ReadGraphicHead("polyline: 4 0 10 200000 1 -1", 1, true),
+              (GraphicHead{4, 0, 10, 200000, true}));
+    EXPECT_EQ(ReadGraphicHead("  polyline: 4 0 10 200000 0 -1", 3, true),
+              (GraphicHead{4, 0, 10, 200000, false}));
+    EXPECT_EQ(ReadGraphicHead("polyline: 4 0 10 200000", 1, true), std::nullopt);
+    EXPECT_EQ(ReadGraphicHead("line: 2 0 q 200000 -1", 1, false), std::nullopt);
+}
+
 TEST(OutlineLinesTest, WritingRefusesCoordinatesBeyond32Bits) {
     EXPECT_THROW(CornerLine(1, {{std::int64_t{1} << 31, 0}, 0}, 0), ProjectError);
     EXPECT_THROW(GraphicLineHead(2, 0, 6, -(std::int64_t{1} << 31) - 1, false), ProjectError);
