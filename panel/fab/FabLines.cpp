@@ -87,7 +87,7 @@ std::vector<std::string> BoardLines(const FabPanel& panel, bool newer, bool cont
         const std::size_t n = ring.Vertices.size();
         lines.push_back(OutlineStartLine(n, index++, newer));
         for (std::size_t i = 0; i < n; ++i)
-            lines.push_back(CornerLine(i + 1, {ring.Vertices[i].At, 0},
+            lines.push_back(CornerLine(i + 1, ring.Vertices[i],
                                        CornerContourField(contourNumbers, 0, i + 1 == n)));
     };
     for (const Region& region : panel.Edge) {
