@@ -142,7 +142,7 @@ void DrawWalk::ShapeCorner(std::string_view line, long long xToken) {
     const std::optional<CornerFields> corner = ReadCorner(line, xToken);
     if (shape_.Kind == ShapeKind::None || !corner || !corner->StyleRead)
         return Skip();
-    shape_.Corners.push_back(corner->Corner);
+    shape_.Corners.push_back({corner->At, ArcOf(corner->Style)});
     if (--shape_.Left == 0)
         EndShape();
 }

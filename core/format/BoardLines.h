@@ -77,7 +77,7 @@ std::vector<Contour> BoardContours(std::size_t count, LineAt&& lineAt, bool cont
             contours.emplace_back();
         polygonStarted = true;
         contour = corner->Contour;
-        contours.back().Vertices.push_back(corner->Corner);
+        contours.back().Vertices.push_back(corner->Corner());
     });
     return contours;
 }

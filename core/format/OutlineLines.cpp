@@ -27,7 +27,8 @@ std::optional<CornerFields> ReadCorner(std::string_view line, long long xToken) 
     if (got < 2 || !read[0] || !read[1])
         return std::nullopt;
     CornerFields fields;
-    fields.Corner = {{values[0], values[1]}, ArcOfStyle(values[2])};
+    fields.At = {values[0], values[1]};
+    fields.Style = values[2];
     fields.Contour = values[3];
     fields.StyleRead = got < 3 || read[2];
     return fields;

@@ -23,10 +23,12 @@ std::int32_t StyleOfArc(int arc);
 // A corner line's fields from its x on: x and y, the style, and the fifth field, which numbers
 // the contour (from 2.0 on) or flags a contour's last corner with 1 (CornerContourField).
 struct CornerFields {
-    Vertex Corner;
+    Point At;
+    std::int32_t Style = 0;
     std::int32_t Contour = 0;
-    bool StyleRead = true;  // false: the style is there and no integer (read as straight)
+    bool StyleRead = true;  // false: the style is there and no integer (read as 0)
 
+    Vertex Corner() const { return {At, ArcOfStyle(Style)}; }
     friend bool operator==(const CornerFields&, const CornerFields&) = default;
 };
 

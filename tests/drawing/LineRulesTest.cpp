@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawingSupport.h"
@@ -236,6 +237,18 @@ TEST(ContourNumbersTest, FollowTheFileVersionNotTheLayerNumbering) {
     EXPECT_EQ(outlinesOf("1.344"), 1u);
     EXPECT_EQ(outlinesOf("2.012"), 2u);
     EXPECT_EQ(outlinesOf("2.032"), 2u);
+}
+
+// A shape's corner style is the file's 1 or 2, or an arc's degrees as footprints write them.
+TEST(CornerStyleTest, ShapeCornersTakeStylesAndDegrees) {
+    for (const auto& [style, arc] : {std::pair{"1", -90}, {"2", 90}, {"-90", -90}, {"90", 90}}) {
+        const BoardDrawing drawing =
+            Draw({"[options]", "file_version: 2.032", "[board]", "[solder_mask_cutouts]",
+                  "sm_cutout: 3 0 15 0 0", "  corner: 1 0 0 " + std::string(style) + " 0",
+                  "  corner: 2 1000000 0 0 0", "  corner: 3 1000000 1000000 0 0", "[end]"});
+        ASSERT_EQ(drawing.Areas.size(), 1u) << style;
+        EXPECT_EQ(drawing.Areas[0].Ring.Vertices[0].Arc, arc) << style;
+    }
 }
 
 }  // namespace

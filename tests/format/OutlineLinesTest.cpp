@@ -38,10 +38,10 @@ TEST(OutlineLinesTest, CornerLinesReadThenWrittenGiveTheirText) {
         CornerFields Read;
     } cases[] = {
         // Older: 1 flags a contour's last corner; newer: the contour's number.
-        {"  corner: 1 100 -25 0 0", {{{100, -25}, 0}, 0}},
-        {"  corner: 4 -2147483648 2147483647 0 1", {{{-2147483648LL, 2147483647}, 0}, 1}},
-        {"  corner: 2 5000 6000 1 0", {{{5000, 6000}, -90}, 0}},
-        {"  corner: 3 0 0 2 3", {{{0, 0}, 90}, 3}},
+        {"  corner: 1 100 -25 0 0", {{100, -25}, 0, 0}},
+        {"  corner: 4 -2147483648 2147483647 0 1", {{-2147483648LL, 2147483647}, 0, 1}},
+        {"  corner: 2 5000 6000 1 0", {{5000, 6000}, 1, 0}},
+        {"  corner: 3 0 0 2 3", {{0, 0}, 2, 3}},
     };
     for (const auto& c : cases) {
         const std::optional<CornerFields> read =
@@ -49,7 +49,7 @@ TEST(OutlineLinesTest, CornerLinesReadThenWrittenGiveTheirText) {
         ASSERT_TRUE(read) << c.Line;
         EXPECT_EQ(*read, c.Read) << c.Line;
         const std::size_t number = std::stoul(c.Line.substr(10));
-        EXPECT_EQ(CornerLine(number, read->Corner, read->Contour), c.Line);
+        EXPECT_EQ(CornerLine(number, read->Corner(), read->Contour), c.Line);
     }
 }
 
@@ -60,12 +60,12 @@ TEST(OutlineLinesTest, CornersOfFieldsMissingOrUnreadable) {
     } cases[] = {
         {"  corner: 1 100", std::nullopt},
         {"  corner: 1 100 x 0 0", std::nullopt},
-        {"  corner: 1 100 200", CornerFields{{{100, 200}, 0}, 0}},
-        {"  corner: 1 100 200 1", CornerFields{{{100, 200}, -90}, 0}},
+        {"  corner: 1 100 200", CornerFields{{100, 200}, 0, 0}},
+        {"  corner: 1 100 200 1", CornerFields{{100, 200}, 1, 0}},
         // A style that is no integer reads as straight and is told.
-        {"  corner: 1 100 200 a 2", CornerFields{{{100, 200}, 0}, 2, false}},
-        {"  corner: 1 100 200 1 b", CornerFields{{{100, 200}, -90}, 0}},
-        {"  corner: 1 $10 200 1 1", CornerFields{{{16, 200}, -90}, 1}},
+        {"  corner: 1 100 200 a 2", CornerFields{{100, 200}, 0, 2, false}},
+        {"  corner: 1 100 200 1 b", CornerFields{{100, 200}, 1, 0}},
+        {"  corner: 1 $10 200 1 1", CornerFields{{16, 200}, 1, 1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadCorner(c.Line, 4), c.Read) << c.Line;
