@@ -59,5 +59,11 @@ inline constexpr std::string_view TextBox =
     detail::KeywordOfLead(detail::KindNamed("text box").Lead);
 inline constexpr std::string_view CopperLayers = detail::KeywordOfLead(detail::kinds::CopperLayers);
 inline constexpr std::string_view FileVersion = detail::KeywordOfLead(detail::kinds::FileVersion);
+// The options that repeat the board in the CAM files, and the layers that go to them.
+inline constexpr std::string_view RepeatX = detail::KeywordOfLead(detail::kinds::RepeatX);
+inline constexpr std::string_view RepeatY = detail::KeywordOfLead(detail::kinds::RepeatY);
+inline constexpr std::string_view RepeatSpaceX = "cam_space_x:";
+inline constexpr std::string_view RepeatSpaceY = "cam_space_y:";
+inline constexpr std::string_view CamLayers = "cam_layers:";
 
 }  // namespace zb::keywords

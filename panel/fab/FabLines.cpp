@@ -5,6 +5,7 @@
 
 #include "format/FieldText.h"
 #include "format/FileVersions.h"
+#include "format/Keywords.h"
 #include "format/LayerNumbers.h"
 #include "format/OutlineLines.h"
 #include "format/PartLines.h"
@@ -160,8 +161,10 @@ std::string LabelLine(const PanelLabel& label, bool newer) {
 
 PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel) {
     PanelAdditions out;
-    out.OptionValues = {
-        {"cam_n_x:", "1"}, {"cam_n_y:", "1"}, {"cam_space_x:", "0"}, {"cam_space_y:", "0"}};
+    out.OptionValues = {{std::string(keywords::RepeatX), "1"},
+                        {std::string(keywords::RepeatY), "1"},
+                        {std::string(keywords::RepeatSpaceX), "0"},
+                        {std::string(keywords::RepeatSpaceY), "0"}};
     out.Board = BoardLines(panel, plan.Newer, plan.ContourNumbers);
     AddMouseBites(out, plan, panel);
     AddFrameMarks(out, panel);
@@ -169,7 +172,7 @@ PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel) {
         out.Texts.push_back(LabelLine(*panel.Label, plan.Newer));
     if (panel.Settings.Cuts == CutKind::VScore) {
         out.Graphics = ScoreGraphicLines(panel, plan.LongGraphicLines);
-        out.OptionEdits.emplace_back("cam_layers:", WithScribingCamLayer);
+        out.OptionEdits.emplace_back(keywords::CamLayers, WithScribingCamLayer);
     }
 
     const std::size_t added = static_cast<std::size_t>(
