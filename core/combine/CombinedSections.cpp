@@ -1,6 +1,9 @@
 #include "combine/CombinedSections.h"
 
+#include <string>
 #include <utility>
+
+#include "format/Keywords.h"
 
 namespace zb {
 
@@ -49,7 +52,7 @@ const LineList* TCombinedProject::ListOf(SectionKind section) const {
 void AddBoard(TCombinedProject& project) {
     project.Board.Clear();
     project.Board.Append("");
-    project.Board.Append("outline: 0");
+    project.Board.Append(std::string(keywords::Outline) + " 0");
 }
 
 }  // namespace zb

@@ -29,12 +29,14 @@ std::vector<Contour> BoardOutlines(detail::TurnedLines& copy, Point offset,
     return outlines;
 }
 
+constexpr const detail::LineKind& PartKind = detail::KindNamed("part");
+
 std::size_t PartCount(const detail::TurnedLines& copy) {
     std::size_t parts = 0;
     for (const detail::LineSpan& span :
          detail::MergedLines(copy, detail::In(detail::SectionKind::Parts))) {
         for (std::size_t i = span.Begin; i < span.End; ++i)
-            parts += copy.Lines()[i].starts_with("part: ") ? 1 : 0;
+            parts += detail::MatchesKind(PartKind, copy.Lines()[i]) ? 1 : 0;
     }
     return parts;
 }

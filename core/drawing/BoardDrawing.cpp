@@ -90,7 +90,7 @@ Box BoundsOf(const BoardDrawing& drawing) {
 // cut-outs' header after it; where the latter is missing, one is added after the last line, and
 // without a board there is no outline to read.
 template <typename LineAt>
-std::vector<Contour> Outlines(std::size_t count, const LineAt& lineAt, bool newer) {
+std::vector<Contour> Outlines(std::size_t count, const LineAt& lineAt, bool contourNumbers) {
     const std::string_view start = detail::HeaderOf(SectionKind::Board);
     const std::string_view end = detail::HeaderOf(SectionKind::Cutouts);
     std::size_t board = 1;
@@ -102,7 +102,7 @@ std::vector<Contour> Outlines(std::size_t count, const LineAt& lineAt, bool newe
     for (std::size_t i = board + 1; i < count && !ended; ++i)
         ended = lineAt(i).starts_with(end);
     const auto closedAt = [&](std::size_t i) { return i < count ? lineAt(i) : end; };
-    return detail::BoardContours(ended ? count : count + 1, closedAt, newer);
+    return detail::BoardContours(ended ? count : count + 1, closedAt, contourNumbers);
 }
 
 }  // namespace
@@ -114,7 +114,8 @@ BoardDrawing DrawBoard(std::size_t count,
     for (std::size_t i = 0; i < count; ++i)
         walk.Line(lineAt(i));
     walk.Finish();
-    drawing.Outlines = Outlines(count, lineAt, newer);
+    // Corners number contours from an older version on than the newer layer numbering.
+    drawing.Outlines = Outlines(count, lineAt, walk.ContourNumbers().value_or(newer));
     drawing.Bounds = BoundsOf(drawing);
     return drawing;
 }

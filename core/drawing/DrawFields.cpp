@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "format/BoardLines.h"
+#include "format/LayerNumbers.h"
 #include "format/LineFields.h"
+#include "format/OutlineLines.h"
 #include "format/TokenLine.h"
 #include "geometry/LengthSyntax.h"
 
 namespace zb::drawing {
 
 namespace {
-
-constexpr std::int32_t NewerShift = 3;
 
 long long TokenNumberAt(std::string_view line, std::size_t at) {
     return static_cast<long long>(std::count(line.begin(), line.begin() + at, ' '));
@@ -110,19 +109,22 @@ long long FirstField(std::string_view line, const detail::LineKind& kind, const 
 }
 
 DrawLayer LayerOf(std::int32_t number, bool newer) {
-    const std::int64_t older = std::int64_t{number} - (newer ? NewerShift : 0);
-    switch (older) {
-        case 7:
+    switch (LayerOfNumber(number, newer)) {
+        case FileLayer::TopSilk:
             return DrawLayer::TopSilk;
-        case 8:
+        case FileLayer::BottomSilk:
             return DrawLayer::BottomSilk;
-        case 12:
+        case FileLayer::TopCopper:
             return DrawLayer::TopCopper;
-        case 13:
+        case FileLayer::BottomCopper:
             return DrawLayer::BottomCopper;
-        default:
-            return older >= 14 ? DrawLayer::InnerCopper : DrawLayer::Other;
+        case FileLayer::InnerCopper:
+            return DrawLayer::InnerCopper;
+        case FileLayer::Scribing:
+        case FileLayer::Other:
+            break;
     }
+    return DrawLayer::Other;
 }
 
 double CounterClockwise(std::int64_t clockwise) {
@@ -133,7 +135,7 @@ double CounterClockwise(std::int64_t clockwise) {
 int ArcOf(std::int32_t style) {
     if (style == 90 || style == -90)
         return style;
-    return detail::ArcOfStyle(style);
+    return ArcOfStyle(style);
 }
 
 }  // namespace zb::drawing

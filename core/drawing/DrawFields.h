@@ -54,16 +54,7 @@ long long NameAt(std::string_view line, std::size_t at, std::string_view& name);
 long long FirstField(std::string_view line, const detail::LineKind& kind, const Keyword& keyword,
                      long long after);
 
-// The row of the line table by its name, found when the program is compiled.
-consteval const detail::LineKind& TableKind(std::string_view name) {
-    for (const detail::LineKind& kind : detail::LineKinds)
-        if (kind.Name == name)
-            return kind;
-    throw "no such line kind";
-}
-
-// What a layer number of the file draws on: top silkscreen 7, bottom 8, top copper 12, bottom
-// 13, inner copper 14 and up, all 3 higher in the newer version.
+// What a layer number of the file draws on (LayerOfNumber); the scribing layer among the others.
 DrawLayer LayerOf(std::int32_t number, bool newer);
 
 // A clockwise angle of the file as the drawing's counter-clockwise one, from 0 up to 360.

@@ -1,6 +1,13 @@
 #include "drawing/DrawWalk.h"
 
+#include <algorithm>
+#include <optional>
+
+#include "format/FileVersions.h"
+#include "format/Keywords.h"
 #include "format/LineFields.h"
+#include "format/OutlineLines.h"
+#include "format/PartLines.h"
 
 namespace zb::drawing {
 
@@ -8,12 +15,12 @@ namespace {
 
 using detail::SectionKind;
 
-constexpr const detail::LineKind& OutlineCorner = TableKind("outline corner");
-constexpr const detail::LineKind& AreaCorner = TableKind("area corner");
-constexpr const detail::LineKind& PartPosition = TableKind("part position");
-constexpr const detail::LineKind& VertexKind = TableKind("vertex");
-constexpr const detail::LineKind& TextKind = TableKind("text");
-constexpr const detail::LineKind& TextStrokeKind = TableKind("text stroke");
+constexpr const detail::LineKind& OutlineCorner = detail::KindNamed("outline corner");
+constexpr const detail::LineKind& AreaCorner = detail::KindNamed("area corner");
+constexpr const detail::LineKind& PartPosition = detail::KindNamed("part position");
+constexpr const detail::LineKind& VertexKind = detail::KindNamed("vertex");
+constexpr const detail::LineKind& TextKind = detail::KindNamed("text");
+constexpr const detail::LineKind& TextStrokeKind = detail::KindNamed("text stroke");
 
 // The byte after a keyword and its blank: where its first field begins.
 std::size_t AfterKeyword(const Keyword& keyword) {
@@ -33,11 +40,11 @@ void DrawWalk::Line(std::string_view line) {
         return;  // a blank line ends nothing
     // Corners belong to the shape before them, vertices and segments to their trace, strokes
     // and boxes to their text; any other line ends them.
-    if (keyword.Text != "corner:")
+    if (keyword.Text != keywords::Corner)
         EndShape();
-    if (keyword.Text != "vtx:" && keyword.Text != "seg:")
+    if (keyword.Text != keywords::Vertex && keyword.Text != keywords::Segment)
         EndChain();
-    if (keyword.Text != "text_line:" && keyword.Text != "selection:")
+    if (keyword.Text != keywords::TextStroke && keyword.Text != keywords::TextBox)
         EndText();
     switch (section_) {
         case SectionKind::Options:
@@ -74,15 +81,20 @@ void DrawWalk::EndBlocks() {
 }
 
 void DrawWalk::Options(std::string_view line, const Keyword& keyword) {
+    if (keyword.Text == keywords::FileVersion) {
+        const std::string_view version = line.substr(std::min(line.size(), AfterKeyword(keyword)));
+        contourNumbers_ = ReadsBy(VersionRule::ContourNumbers, TrimmedEnd(version));
+        return;
+    }
     std::int32_t layers[1];
-    if (keyword.Text == "n_copper_layers:" && ReadInts(line, keyword.Token + 1, 1, 1, layers))
+    if (keyword.Text == keywords::CopperLayers && ReadInts(line, keyword.Token + 1, 1, 1, layers))
         out_.CopperLayers = layers[0];
 }
 
 // The outlines are read as the combine reads them (BoardContours); here only the corners that
 // it leaves out are counted.
 void DrawWalk::Board(std::string_view line, const Keyword& keyword) {
-    if (keyword.Text != "corner:")
+    if (keyword.Text != keywords::Corner)
         return;
     const detail::LineKind* kind = detail::MeasuredKind(SectionKind::Board, line);
     std::int32_t at[2];
@@ -91,10 +103,10 @@ void DrawWalk::Board(std::string_view line, const Keyword& keyword) {
 }
 
 void DrawWalk::Cutouts(std::string_view line, const Keyword& keyword) {
-    if (keyword.Text == "corner:")
+    if (keyword.Text == keywords::Corner)
         return ShapeCorner(line, FirstField(line, OutlineCorner, keyword, 2));
     std::int32_t fields[1];  // corners
-    if (keyword.Text != "sm_cutout:")
+    if (keyword.Text != keywords::MaskCutout)
         return;
     if (!ReadInts(line, keyword.Token + 1, 1, 1, fields))
         return Skip();
@@ -102,18 +114,16 @@ void DrawWalk::Cutouts(std::string_view line, const Keyword& keyword) {
 }
 
 void DrawWalk::Graphics(std::string_view line, const Keyword& keyword) {
-    if (keyword.Text == "corner:")
+    if (keyword.Text == keywords::Corner)
         return ShapeCorner(line, FirstField(line, OutlineCorner, keyword, 2));
-    const bool polyline = keyword.Text == "polyline:";
-    if (!polyline && keyword.Text != "line:")
+    const bool polyline = keyword.Text == keywords::Polyline;
+    if (!polyline && keyword.Text != keywords::GraphicLine)
         return;
-    // Corners, index, layer, width and, of a polyline, whether it is filled.
-    std::int32_t fields[5];
-    const std::size_t count = polyline ? 5 : 4;
-    if (!ReadInts(line, keyword.Token + 1, count, count, fields))
+    const std::optional<GraphicHead> head = ReadGraphicHead(line, keyword.Token + 1, polyline);
+    if (!head)
         return Skip();
-    StartShape(polyline ? ShapeKind::Polyline : ShapeKind::Line, Layer(fields[2]), fields[3],
-               polyline && fields[4] != 0, fields[0]);
+    StartShape(polyline ? ShapeKind::Polyline : ShapeKind::Line, Layer(head->Layer), head->Width,
+               head->Filled, head->Corners);
 }
 
 void DrawWalk::StartShape(ShapeKind kind, DrawLayer layer, Length width, bool filled,
@@ -129,10 +139,10 @@ void DrawWalk::StartShape(ShapeKind kind, DrawLayer layer, Length width, bool fi
 }
 
 void DrawWalk::ShapeCorner(std::string_view line, long long xToken) {
-    std::int32_t fields[3];  // x, y, the style of the side to the next corner
-    if (shape_.Kind == ShapeKind::None || !ReadInts(line, xToken, 3, 2, fields))
+    const std::optional<CornerFields> corner = ReadCorner(line, xToken);
+    if (shape_.Kind == ShapeKind::None || !corner || !corner->StyleRead)
         return Skip();
-    shape_.Corners.push_back({{fields[0], fields[1]}, ArcOf(fields[2])});
+    shape_.Corners.push_back({corner->At, ArcOf(corner->Style)});
     if (--shape_.Left == 0)
         EndShape();
 }
@@ -151,15 +161,15 @@ void DrawWalk::EndShape() {
 }
 
 void DrawWalk::Parts(std::string_view line, const Keyword& keyword) {
-    if (keyword.Text == "part:") {
+    if (keyword.Text == keywords::Part) {
         EndPart();
         part_.Open = true;
         part_.Broken = part_.Shaped = part_.Placed = false;
         return;
     }
-    if (keyword.Text == "shape:")
+    if (keyword.Text == keywords::Shape)
         return Shape(line, keyword);
-    if (keyword.Text == "pos:")
+    if (keyword.Text == keywords::Position)
         return Position(line, keyword);
 }
 
@@ -175,22 +185,18 @@ void DrawWalk::Shape(std::string_view line, const Keyword& keyword) {
 
 void DrawWalk::Position(std::string_view line, const Keyword& keyword) {
     // x, y and the side from the table's x on, and the angle where the table has it.
-    long long tokens[4];
-    tokens[0] = FirstField(line, PartPosition, keyword, 1);
-    tokens[1] = tokens[0] + 1;
-    tokens[2] = tokens[0] + 2;
-    tokens[3] = detail::MatchesKind(PartPosition, line)
-                    ? detail::NumbersOf(line, PartPosition).Angle
-                    : tokens[0] + 3;
-    std::int32_t fields[4];
-    if (!part_.Open || !ReadIntsAt(line, tokens, 4, 4, fields) ||
-        (fields[2] != 0 && fields[2] != 1)) {
+    const long long x = FirstField(line, PartPosition, keyword, 1);
+    const long long angle = detail::MatchesKind(PartPosition, line)
+                                ? detail::NumbersOf(line, PartPosition).Angle
+                                : x + 3;
+    const std::optional<PositionFields> position = ReadPosition(line, x, angle);
+    if (!part_.Open || !position) {
         part_.Broken = part_.Open;
         return Skip();
     }
-    part_.At = {fields[0], fields[1]};
-    part_.Bottom = fields[2] == 1;
-    part_.Angle = fields[3];
+    part_.At = position->At;
+    part_.Bottom = position->Bottom;
+    part_.Angle = position->Angle;
     part_.Placed = true;
 }
 
@@ -209,15 +215,15 @@ void DrawWalk::EndPart() {
 
 void DrawWalk::Nets(std::string_view line, const Keyword& keyword) {
     const std::string_view k = keyword.Text;
-    if (k == "vtx:")
+    if (k == keywords::Vertex)
         return Vertex(line, keyword);
-    if (k == "seg:")
+    if (k == keywords::Segment)
         return Segment(line, keyword);
-    if (k == "corner:")
+    if (k == keywords::Corner)
         return ShapeCorner(line, FirstField(line, AreaCorner, keyword, 2));
-    if (k == "connect:" || k == "net:")
+    if (k == keywords::Connection || k == keywords::Net)
         chain_.HasVertex = false;
-    if (k != "area:")
+    if (k != keywords::Area)
         return;
     std::int32_t fields[3];  // index, corners, layer
     if (!ReadInts(line, keyword.Token + 1, 3, 3, fields))
@@ -269,9 +275,9 @@ void DrawWalk::EndChain() {
 }
 
 void DrawWalk::Texts(std::string_view line, const Keyword& keyword) {
-    if (keyword.Text == "text:")
+    if (keyword.Text == keywords::Text)
         return Text(line, keyword);
-    if (keyword.Text == "text_line:")
+    if (keyword.Text == keywords::TextStroke)
         return TextStroke(line, keyword);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,9 @@ class DrawWalk {
     void Line(std::string_view line);
     // Draws what the last lines left open.
     void Finish() { EndBlocks(); }
+    // Whether the board's corners number their contours, as the options' file version says;
+    // nullopt where they give none that reads.
+    std::optional<bool> ContourNumbers() const { return contourNumbers_; }
 
   private:
     void EndBlocks();
@@ -59,6 +63,7 @@ class DrawWalk {
 
     BoardDrawing& out_;
     bool newer_;
+    std::optional<bool> contourNumbers_;
     detail::SectionKind section_ = detail::SectionKind::Dropped;
     FootprintLibrary footprints_;
 

@@ -4,13 +4,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "format/Keywords.h"
+#include "format/PartLines.h"
+
 namespace zb::drawing {
 
 namespace {
-
-std::int64_t UnitOf(std::string_view units) {
-    return units == "NM" ? 1 : units == "MIL" ? LayoutUnitsPerMil : units == "MM" ? 1000000 : 0;
-}
 
 constexpr std::int32_t MostShape = 6;
 
@@ -18,31 +17,32 @@ constexpr std::int32_t MostShape = 6;
 
 bool FootprintLibrary::Read(std::string_view line, const Keyword& keyword) {
     const std::string_view k = keyword.Text;
-    if (k == "name:")
+    if (k == keywords::FootprintName)
         return Name(line, keyword);
     if (footprints_.empty())  // a pin or an outline before any name belongs to nothing
-        return k != "outline_polygon:" && k != "next_corner:" && k != "close_polygon:" &&
-               k != "pin:" && k != "top_pad:" && k != "inner_pad:" && k != "bottom_pad:";
-    if (k == "units:")
+        return k != keywords::OutlinePolygon && k != keywords::NextCorner &&
+               k != keywords::ClosePolygon && k != keywords::Pin && k != keywords::TopPad &&
+               k != keywords::InnerPad && k != keywords::BottomPad;
+    if (k == keywords::Units)
         return Units(line, keyword);
-    if (k == "outline_polygon:")
+    if (k == keywords::OutlinePolygon)
         return Polygon(line, keyword);
-    if (k == "next_corner:")
+    if (k == keywords::NextCorner)
         return Corner(line, keyword);
-    if (k == "close_polygon:") {
+    if (k == keywords::ClosePolygon) {
         if (!polygonOpen_)
             return false;
         EndPolygon(true);
         return true;
     }
     EndPolygon(false);
-    if (k == "pin:")
+    if (k == keywords::Pin)
         return Pin(line, keyword);
-    if (k == "top_pad:")
+    if (k == keywords::TopPad)
         return Pad(line, keyword, PadSide::Top);
-    if (k == "inner_pad:")
+    if (k == keywords::InnerPad)
         return Pad(line, keyword, PadSide::Inner);
-    if (k == "bottom_pad:")
+    if (k == keywords::BottomPad)
         return Pad(line, keyword, PadSide::Bottom);
     return true;  // the selection box, the pin count, mask and paste pads: not drawn
 }
@@ -69,7 +69,7 @@ bool FootprintLibrary::Name(std::string_view line, const Keyword& keyword) {
 bool FootprintLibrary::Units(std::string_view line, const Keyword& keyword) {
     const std::string_view rest = line.substr(
         std::min(line.size(), static_cast<std::size_t>(keyword.Token) + keyword.Text.size() + 1));
-    const std::int64_t unit = UnitOf(TrimmedEnd(rest));
+    const std::int64_t unit = NanometresPerUnit(TrimmedEnd(rest));
     unit_ = unit != 0 ? unit : 1;
     return unit != 0;
 }

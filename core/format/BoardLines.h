@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "base/Errors.h"
 #include "format/LineKinds.h"
+#include "format/OutlineLines.h"
 #include "format/ProjectText.h"
 #include "format/TokenLine.h"
 #include "geometry/Contour.h"
@@ -52,16 +54,6 @@ inline void ReadPoint(std::string_view line, const Fields& fields, std::int32_t&
     y = ReadIntField(line, spans, got, 1, wanted[1]);
 }
 
-// A board corner's fields after its y: the style of its side to the next corner (0 straight, 1
-// a quarter arc clockwise, 2 counter-clockwise), then in the newer version the number of the
-// contour it belongs to (in the older one, 1 on a contour's last corner).
-inline constexpr long long CornerStyleAfterY = 1;
-inline constexpr long long CornerContourAfterY = 2;
-
-inline int ArcOfStyle(std::int32_t style) {
-    return style == 1 ? -90 : style == 2 ? 90 : 0;
-}
-
 // The board's outlines as the layout program draws them: each "outline:" line starts a polygon
 // whose corners follow, each a vertex with the arc of its side; with `contourNumbers` (the newer
 // version) a polygon's corners of another contour number start a contour of their own. A corner
@@ -78,24 +70,14 @@ std::vector<Contour> BoardContours(std::size_t count, LineAt&& lineAt, bool cont
             polygonStarted = false;
             return;
         }
-        const long long x = kind->Coordinates.X;
-        const long long wanted[4] = {x, x + 1, x + 1 + CornerStyleAfterY,
-                                     x + 1 + CornerContourAfterY};
-        TokenSpan spans[4];
-        const std::size_t got = FindTokens(line, wanted, 4, spans);
-        std::int32_t values[4] = {0, 0, 0, 0};
-        for (std::size_t k = 0; k < got; ++k)
-            if (!TryReadInt(line.substr(spans[k].Begin, spans[k].End - spans[k].Begin),
-                            values[k]) &&
-                k < 2)
-                return;
-        if (got < 2)
+        const std::optional<CornerFields> corner = ReadCorner(line, kind->Coordinates.X);
+        if (!corner)
             return;
-        if (!polygonStarted || contours.empty() || (contourNumbers && values[3] != contour))
+        if (!polygonStarted || contours.empty() || (contourNumbers && corner->Contour != contour))
             contours.emplace_back();
         polygonStarted = true;
-        contour = values[3];
-        contours.back().Vertices.push_back({{values[0], values[1]}, ArcOfStyle(values[2])});
+        contour = corner->Contour;
+        contours.back().Vertices.push_back(corner->Corner());
     });
     return contours;
 }

@@ -270,6 +270,21 @@ inline constexpr LineKind LineKinds[] = {
 };
 #pragma GCC diagnostic pop
 
+// The row of the table by its name, found when the program is compiled.
+consteval const LineKind& KindNamed(std::string_view name) {
+    for (const LineKind& kind : LineKinds)
+        if (kind.Name == name)
+            return kind;
+    throw "no such line kind";
+}
+
+// A lead's keyword, as a line read by keyword has it: without the blanks before it and with its
+// colon ("  corner: " gives "corner:").
+consteval std::string_view KeywordOfLead(std::string_view lead) {
+    lead.remove_prefix(lead.find_first_not_of(' '));
+    return lead.substr(0, lead.find(':') + 1);
+}
+
 constexpr bool MergedIn(const LineKind& kind, SectionKind section) {
     return ((kind.RewrittenIn | kind.NamedIn) & In(section)) != 0;
 }

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <map>
 
+#include "format/FieldText.h"
 #include "format/FileVersions.h"
 #include "geometry/Length.h"
+#include "format/Keywords.h"
+#include "format/LayerNumbers.h"
+#include "format/OutlineLines.h"
+#include "format/PartLines.h"
+#include "format/TextLines.h"
 #include "panel/fab/FabPanel.h"
 #include "panel/fab/LabelText.h"
 #include "panel/fab/VScore.h"
@@ -15,15 +21,6 @@ namespace {
 
 // The layout program reads at most this many parts from a file of the older version.
 constexpr std::size_t OlderMostParts = 5000;
-// Top silkscreen; the newer version numbers every layer three higher.
-constexpr int OlderTopSilk = 7;
-constexpr int NewerLayerShift = 3;
-
-std::string Num(Length value) {
-    if (!FitsFileInteger(value))
-        throw CoordinateRangeError(value);
-    return std::to_string(value);
-}
 
 // "24MIL", or micrometres for a drill that is no whole mil: names that no copy's prefix makes.
 std::string DrillName(Length drill) {
@@ -34,6 +31,15 @@ std::string DrillName(Length drill) {
 
 using Pins = std::vector<Point>;
 
+void AddFootprintHead(std::vector<std::string>& out, const std::string& name, const Box& box,
+                      std::size_t pins) {
+    out.push_back("");
+    out.push_back(FootprintNameLine(name));
+    out.push_back(UnitsLine(NanometreUnits));
+    out.push_back(SelectionBoxLine(box));
+    out.push_back(PinCountLine(pins));
+}
+
 // A footprint of holes without copper: the layout program drills a pin whose pads are none.
 void AddHoleFootprint(std::vector<std::string>& out, const std::string& name, const Pins& pins,
                       Length drill) {
@@ -41,46 +47,38 @@ void AddHoleFootprint(std::vector<std::string>& out, const std::string& name, co
     for (const Point& pin : pins)
         box.Include(pin);
     const Length r = drill / 2;
-    out.push_back("");
-    out.push_back("name: \"" + name + "\"");
-    out.push_back("units: NM");
-    out.push_back("sel_rect: " + Num(box.MinX - r) + " " + Num(box.MinY - r) + " " +
-                  Num(box.MaxX + r) + " " + Num(box.MaxY + r));
-    out.push_back("n_pins: " + std::to_string(pins.size()));
+    AddFootprintHead(out, name, {box.MinX - r, box.MinY - r, box.MaxX + r, box.MaxY + r},
+                     pins.size());
     for (std::size_t i = 0; i < pins.size(); ++i) {
-        out.push_back("  pin: \"" + std::to_string(i + 1) + "\" " + Num(drill) + " " +
-                      Num(pins[i].X) + " " + Num(pins[i].Y) + " 0");
-        for (const char* pad : {"top_pad", "inner_pad", "bottom_pad"})
-            out.push_back(std::string("    ") + pad + ": 0 0 0 0 0");
+        out.push_back(FootprintPinLine(std::to_string(i + 1), drill, pins[i], 0));
+        for (const std::string_view pad :
+             {keywords::TopPad, keywords::InnerPad, keywords::BottomPad})
+            out.push_back(PadLine(pad, {}));
     }
 }
 
-std::string RoundPad(const char* layer, Length diameter) {
-    const std::string r = Num(diameter / 2);
-    return std::string("    ") + layer + ": 1 " + Num(diameter) + " " + r + " " + r + " " + r;
+PadFields RoundPadOf(Length diameter) {
+    const Length r = diameter / 2;
+    return {RoundPad, diameter, r, r, r};
 }
 
 void AddFiducialFootprint(std::vector<std::string>& out, const FiducialSize& size) {
-    const std::string r = Num(size.Opening / 2);
-    out.push_back("");
-    out.push_back("name: \"PNL-FIDUCIAL\"");
-    out.push_back("units: NM");
-    out.push_back("sel_rect: -" + r + " -" + r + " " + r + " " + r);
-    out.push_back("n_pins: 1");
-    out.push_back("  pin: \"1\" 0 0 0 0");
-    out.push_back(RoundPad("top_pad", size.Copper));
-    out.push_back(RoundPad("top_mask", size.Opening));
-    out.push_back("    top_paste: 0 0 0 0 0");
+    const Length r = size.Opening / 2;
+    AddFootprintHead(out, "PNL-FIDUCIAL", {-r, -r, r, r}, 1);
+    out.push_back(FootprintPinLine("1", 0, {0, 0}, 0));
+    out.push_back(PadLine(keywords::TopPad, RoundPadOf(size.Copper)));
+    out.push_back(PadLine(keywords::TopMask, RoundPadOf(size.Opening)));
+    out.push_back(PadLine(keywords::TopPaste, {}));
 }
 
 void AddPart(std::vector<std::string>& out, const std::string& name, const std::string& value,
              const std::string& footprint, Point at, bool bottom) {
-    out.push_back("part: " + name);
-    out.push_back("  ref_text: 1016000 152400 0 0 0 0");
-    out.push_back("  package: \"PANEL\"");
-    out.push_back("  value: \"" + value + "\" 812800 127000 0 0 0 0");
-    out.push_back("  shape: \"" + footprint + "\"");
-    out.push_back("  pos: " + Num(at.X) + " " + Num(at.Y) + (bottom ? " 1" : " 0") + " 0 0");
+    out.push_back(PartLine(name));
+    out.push_back(PartTextLine(keywords::ReferenceText, std::nullopt, Mils(40), Mils(6)));
+    out.push_back(PackageLine("PANEL"));
+    out.push_back(PartTextLine(keywords::Value, value, Mils(32), Mils(5)));
+    out.push_back(ShapeLine(footprint));
+    out.push_back(PositionLine({at, bottom, 0}));
 }
 
 // Each ring of the edge as a closed board outline of one contour, numbered on from 0.
@@ -89,14 +87,10 @@ std::vector<std::string> BoardLines(const FabPanel& panel, bool newer, bool cont
     std::size_t index = 0;
     const auto add = [&](const Contour& ring) {
         const std::size_t n = ring.Vertices.size();
-        lines.push_back("outline: " + std::to_string(n) + " " + std::to_string(index++) +
-                        (newer ? " 0 0 -1" : ""));
-        for (std::size_t i = 0; i < n; ++i) {
-            const Point at = ring.Vertices[i].At;
-            lines.push_back("  corner: " + std::to_string(i + 1) + " " + Num(at.X) + " " +
-                            Num(at.Y) + " 0 " +
-                            std::to_string(CornerContourField(contourNumbers, 0, i + 1 == n)));
-        }
+        lines.push_back(OutlineStartLine(n, index++, newer));
+        for (std::size_t i = 0; i < n; ++i)
+            lines.push_back(CornerLine(i + 1, ring.Vertices[i],
+                                       CornerContourField(contourNumbers, 0, i + 1 == n)));
     };
     for (const Region& region : panel.Edge) {
         add(region.Outer);
@@ -157,19 +151,21 @@ void AddFrameMarks(PanelAdditions& out, const FabPanel& panel) {
 }
 
 std::string LabelLine(const PanelLabel& label, bool newer) {
-    const int layer = OlderTopSilk + (newer ? NewerLayerShift : 0);
     // The project file is Latin-1; the label was checked to be.
-    return "text: \"" + Latin1Of(label.Text).value_or(label.Text) + "\" " + Num(label.At.X) + " " +
-           Num(label.At.Y) + " " + std::to_string(layer) + " " + std::to_string(label.Angle) +
-           " 0 " + Num(label.Height) + " " + Num(label.Height / 8) + (newer ? " 0" : "");
+    const std::string text = Latin1Of(label.Text).value_or(label.Text);
+    return TextLine({text, label.At, *NumberOfLayer(FileLayer::TopSilk, newer), label.Angle, false,
+                     label.Height, label.Height / 8},
+                    newer);
 }
 
 }  // namespace
 
 PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel) {
     PanelAdditions out;
-    out.OptionValues = {
-        {"cam_n_x:", "1"}, {"cam_n_y:", "1"}, {"cam_space_x:", "0"}, {"cam_space_y:", "0"}};
+    out.OptionValues = {{std::string(keywords::RepeatX), "1"},
+                        {std::string(keywords::RepeatY), "1"},
+                        {std::string(keywords::RepeatSpaceX), "0"},
+                        {std::string(keywords::RepeatSpaceY), "0"}};
     out.Board = BoardLines(panel, plan.Newer, plan.ContourNumbers);
     AddMouseBites(out, plan, panel);
     AddFrameMarks(out, panel);
@@ -177,12 +173,13 @@ PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel) {
         out.Texts.push_back(LabelLine(*panel.Label, plan.Newer));
     if (panel.Settings.Cuts == CutKind::VScore) {
         out.Graphics = ScoreGraphicLines(panel, plan.LongGraphicLines);
-        out.OptionEdits.emplace_back("cam_layers:", WithScribingCamLayer);
+        out.OptionEdits.emplace_back(keywords::CamLayers, WithScribingCamLayer);
     }
 
     const std::size_t added = static_cast<std::size_t>(
-        std::count_if(out.Parts.begin(), out.Parts.end(),
-                      [](const std::string& line) { return line.starts_with("part: "); }));
+        std::count_if(out.Parts.begin(), out.Parts.end(), [](const std::string& line) {
+            return detail::MatchesKind(detail::KindNamed("part"), line);
+        }));
     std::size_t parts = added;
     for (const PlannedBoard& board : plan.Boards)
         parts += board.Parts;

@@ -5,6 +5,9 @@
 #include <map>
 #include <set>
 
+#include "format/FileVersions.h"
+#include "format/LayerNumbers.h"
+#include "format/OutlineLines.h"
 #include "geometry/Length.h"
 #include "panel/fab/FabPanel.h"
 
@@ -12,8 +15,6 @@ namespace zb {
 
 namespace {
 
-// The layout program's scribing layer, of its newer layer numbering.
-constexpr int ScribingLayer = 6;
 constexpr unsigned long long ScribingCamBit = 1ULL << 23;
 constexpr Length ArcTolerance = MeasuredArcTolerance;
 
@@ -77,12 +78,6 @@ Contour ContourOf(const std::vector<Point>& points) {
     return contour;
 }
 
-std::string Num(Length value) {
-    if (!FitsFileInteger(value))
-        throw CoordinateRangeError(value);
-    return std::to_string(value);
-}
-
 }  // namespace
 
 namespace detail {
@@ -143,13 +138,14 @@ void ScoredEdge(FabPanel& panel, const PanelPlan& plan) {
 
 std::vector<std::string> ScoreGraphicLines(const FabPanel& panel, bool longLines) {
     std::vector<std::string> lines;
-    const std::string head = "line: 2 0 " + std::to_string(ScribingLayer) + " " +
-                             Num(panel.Settings.ScoreWidth) + " -1" + (longLines ? " -1" : "");
+    // Only the newer layer numbering has the scribing layer, and with it contour numbers.
+    const std::string head = GraphicLineHead(2, 0, *NumberOfLayer(FileLayer::Scribing, true),
+                                             panel.Settings.ScoreWidth, longLines);
     const Box& o = panel.Outer;
     const auto add = [&](Point from, Point to) {
         lines.push_back(head);
-        lines.push_back("  corner: 1 " + Num(from.X) + " " + Num(from.Y) + " 0 0");
-        lines.push_back("  corner: 2 " + Num(to.X) + " " + Num(to.Y) + " 0 0");
+        lines.push_back(CornerLine(1, {from, 0}, CornerContourField(true, 0, false)));
+        lines.push_back(CornerLine(2, {to, 0}, CornerContourField(true, 0, true)));
     };
     for (const Length x : panel.ScoresX)
         add({x, o.MinY}, {x, o.MaxY});

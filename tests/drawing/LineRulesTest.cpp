@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DrawingSupport.h"
@@ -220,6 +221,34 @@ TEST(MissingSectionsTest, DrawWhatIsThereWithoutThrowing) {
     ASSERT_EQ(drawing.Outlines.size(), 1u);
     EXPECT_EQ(drawing.Outlines[0].Vertices.size(), 2u);
     EXPECT_EQ(drawing.SkippedLines, 0u);
+}
+
+// From 2.0 on a corner's fifth field numbers its contour, before the layers are numbered the
+// newer way (2.0199): an outline line of two contours is two outlines there, one before 2.0.
+TEST(ContourNumbersTest, FollowTheFileVersionNotTheLayerNumbering) {
+    const auto outlinesOf = [](const std::string& version) {
+        return Draw({"[options]", "file_version: " + version, "[board]", "outline: 8 0",
+                     "  corner: 1 0 0 0 0", "  corner: 2 0 9000 0 0", "  corner: 3 9000 9000 0 0",
+                     "  corner: 4 9000 0 0 0", "  corner: 5 1000 1000 0 1",
+                     "  corner: 6 1000 2000 0 1", "  corner: 7 2000 2000 0 1",
+                     "  corner: 8 2000 1000 0 1", "[solder_mask_cutouts]", "[end]"})
+            .Outlines.size();
+    };
+    EXPECT_EQ(outlinesOf("1.344"), 1u);
+    EXPECT_EQ(outlinesOf("2.012"), 2u);
+    EXPECT_EQ(outlinesOf("2.032"), 2u);
+}
+
+// A shape's corner style is the file's 1 or 2, or an arc's degrees as footprints write them.
+TEST(CornerStyleTest, ShapeCornersTakeStylesAndDegrees) {
+    for (const auto& [style, arc] : {std::pair{"1", -90}, {"2", 90}, {"-90", -90}, {"90", 90}}) {
+        const BoardDrawing drawing =
+            Draw({"[options]", "file_version: 2.032", "[board]", "[solder_mask_cutouts]",
+                  "sm_cutout: 3 0 15 0 0", "  corner: 1 0 0 " + std::string(style) + " 0",
+                  "  corner: 2 1000000 0 0 0", "  corner: 3 1000000 1000000 0 0", "[end]"});
+        ASSERT_EQ(drawing.Areas.size(), 1u) << style;
+        EXPECT_EQ(drawing.Areas[0].Ring.Vertices[0].Arc, arc) << style;
+    }
 }
 
 }  // namespace

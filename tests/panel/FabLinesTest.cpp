@@ -137,5 +137,19 @@ TEST(FabLinesLimitTest, RefusesMorePartsThanTheOlderVersionReads) {
     EXPECT_EQ(test::ErrorOf([&] { FabAdditions(newer, PanelOf(newer, "")); }), "(no error)");
 }
 
+// An edge side that is an arc stays one: its corner carries the arc's style.
+TEST(FabLinesArcTest, AnEdgeArcIsWrittenAsItsCornersStyle) {
+    const PanelPlan plan = OneBoard(true, 0, true);
+    FabPanel panel = PanelOf(plan, "");
+    panel.Edge = {Region{
+        Contour{{{{0, 0}, 0}, {{10 * mm, 0}, 90}, {{20 * mm, 10 * mm}, -90}, {{0, 10 * mm}, 0}}},
+        {}}};
+    const std::vector<std::string> board = *FabAdditions(plan, panel).Board;
+    EXPECT_EQ(board,
+              (std::vector<std::string>{
+                  "", "outline: 4 0 0 0 -1", "  corner: 1 0 0 0 0", "  corner: 2 10000000 0 2 0",
+                  "  corner: 3 20000000 10000000 1 0", "  corner: 4 0 10000000 0 0"}));
+}
+
 }  // namespace
 }  // namespace zb
