@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "geometry/LengthText.h"
 #include "panel/fab/BoardNeighbours.h"
+#include "panel/fab/BoardShapes.h"
 #include "panel/fab/TabSides.h"
 
 namespace zb::detail {
@@ -95,7 +97,8 @@ class Placer {
           // The slot between two tabs of a side is routed too.
           apart_(settings.TabWidth + routedGap),
           neighbours_(BoxesOf(boards), MaxTabReach),
-          outlines_(OutlinesOf(boards)) {}
+          outlines_(OutlinesOf(boards)),
+          shapes_(ShapeNumbers(boards)) {}
 
     PlacedTabs Place() {
         FindFacings();
@@ -168,7 +171,19 @@ class Placer {
     // Whether the target's edge under a tab at `centre` takes it: met along the whole face
     // within reach, no notch under it, not steeper than SteepestEdge, and on either hand no edge
     // that comes back towards the gap within a router's width (a slot or a sharp wedge).
+    // Copies of a board ask the same of their edges at the same places: asked once per shape.
     bool EdgeTakes(const Target& target, SideOf side, Length centre) const {
+        if (!target.Board || !target.Rings)
+            return EdgeTakesAt(target, side, centre);
+        const Length from = AlongRange(*target.Bounds, GeometryOf(side).AcrossX).first;
+        const auto key = std::tuple{shapes_[*target.Board], side, centre - from};
+        const auto known = edgeTakes_.find(key);
+        if (known != edgeTakes_.end())
+            return known->second;
+        return edgeTakes_.emplace(key, EdgeTakesAt(target, side, centre)).first->second;
+    }
+
+    bool EdgeTakesAt(const Target& target, SideOf side, Length centre) const {
         const Length half = settings_.TabWidth / 2;
         const auto edge = EdgeBetween(target, side, centre - half, centre + half, MaxTabReach);
         if (!edge)
@@ -600,6 +615,9 @@ class Placer {
     const BoardNeighbours neighbours_;
     // Each board's outline edges sorted along both axes, for the depth under every sample.
     const std::vector<OutlineIndex> outlines_;
+    // Boards of one shape share a number; what their edges take, by shape, side and place.
+    const std::vector<std::size_t> shapes_;
+    mutable std::map<std::tuple<std::size_t, SideOf, Length>, bool> edgeTakes_;
     // The chosen tabs (indices into chosen_) by the boards they join, up to indexed_.
     mutable std::vector<std::vector<std::size_t>> chosenOn_ =
         std::vector<std::vector<std::size_t>>(boards_.size());
