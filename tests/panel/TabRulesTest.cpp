@@ -232,6 +232,38 @@ TEST(TabNotchTest, CopiesAndLookAlikesEachKeepToTheirOwnEdge) {
     EXPECT_EQ(top[1], top[2]);
 }
 
+// Three boards of one outline: the first and third share a drawing (the third a copy moved by
+// an odd amount) with a pad at the middle of the top side; the second has a drawing of its own
+// with nothing on it. The copies' top tabs keep clear of their own pad, wherever the copy stands;
+// the second board's stands where the others have theirs.
+TEST(TabClearanceCopiesTest, EachCopyKeepsClearOfItsOwnDrawing) {
+    const Length odd = 84 * mm + mm / 10;
+    const Box pad{25 * mm, 35 * mm, 29 * mm, 37 * mm};
+    const auto padded = std::make_shared<const std::vector<KeepOut>>(
+        std::vector<KeepOut>{KeepOutBox(KeepOutKind::Pad, pad)});
+    const auto copyAt = [&](Length dx, std::shared_ptr<const std::vector<KeepOut>> drawing) {
+        TabBoard board = BoardOf(BoxRing({7 * mm + dx, 7 * mm, 47 * mm + dx, 37 * mm}));
+        board.KeepOuts = std::move(drawing);
+        board.Offset = {dx, 0};
+        return board;
+    };
+    const std::vector<TabBoard> boards{
+        copyAt(0, padded), copyAt(42 * mm, std::make_shared<const std::vector<KeepOut>>()),
+        copyAt(odd, padded)};
+    const FabSettings settings;
+    const PlacedTabs placed = PlaceTabs(boards, FullFrame(odd + 54 * mm, 44 * mm), settings, Gap);
+    std::vector<bool> overPad(boards.size(), false);
+    for (const Tab& tab : placed.Tabs) {
+        if (tab.Shape.MaxY < 37 * mm + mm)
+            continue;
+        const Length dx = boards[tab.Board].Offset.X;
+        overPad[tab.Board] =
+            overPad[tab.Board] || (tab.Shape.MinX < pad.MaxX + dx + settings.TabClearance &&
+                                   tab.Shape.MaxX > pad.MinX + dx - settings.TabClearance);
+    }
+    EXPECT_EQ(overPad, (std::vector<bool>{false, true, false}));
+}
+
 // The distance of a point from the segment a-b, and on which hand of it (positive: left of the
 // way from a to b).
 double SignedToLine(Point p, Point a, Point b) {
