@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "panel/fab/TabPlacement.h"
+#include "panel/fab/TabBoard.h"
 
 namespace zb::detail {
 
