@@ -42,6 +42,9 @@ class Joiner {
         boxes.reserve(shapes_.size());
         boxes_.resize(shapes_.size());
         for (std::size_t i = 0; i < shapes_.size(); ++i) {
+            // An empty shape has no box to index, and joins nothing.
+            if (shapes_[i].empty())
+                continue;
             boxes_[i] = bg::return_envelope<RealBox>(shapes_[i]);
             boxes.emplace_back(boxes_[i], i);
         }
