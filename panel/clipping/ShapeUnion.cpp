@@ -48,7 +48,9 @@ class Joiner {
             boxes_[i] = bg::return_envelope<RealBox>(shapes_[i]);
             boxes.emplace_back(boxes_[i], i);
         }
-        index_ = Index(boxes.begin(), boxes.end());
+        // Packed at once; the packing asks for at least one box.
+        if (!boxes.empty())
+            index_ = Index(boxes.begin(), boxes.end());
         branch_.assign(shapes_.size(), 0);
     }
 
