@@ -5,18 +5,17 @@
 #include <limits>
 #include <numbers>
 
-#include <boost/geometry.hpp>
+#include "panel/clipping/RealShape.h"
+#include "panel/clipping/ShapeUnion.h"
 
 namespace zb {
 
 namespace {
 
-namespace bg = boost::geometry;
-
-// Doubles hold every length of a panel exactly; the overlay's products overflow 64-bit integers.
-using RealPoint = bg::model::d2::point_xy<double>;
-using RealPolygon = bg::model::polygon<RealPoint, false>;
-using RealShape = bg::model::multi_polygon<RealPolygon>;
+using clipping::RealPoint;
+using clipping::RealPolygon;
+using clipping::RealShape;
+namespace bg = clipping::bg;
 
 template <typename Polygon>
 Polygon PolygonOf(const std::vector<Point>& corners) {
@@ -206,23 +205,11 @@ std::optional<Box> NarrowPartOf(const Contour& hole, Length router) {
 }
 
 std::vector<Region> UnionOf(const std::vector<RingArea>& areas) {
-    // Joined two by two, level by level: joining each area into one growing shape walks that
-    // whole shape again each time, which grows with the square of the boards.
     std::vector<RealShape> shapes;
     shapes.reserve(areas.size());
     for (const RingArea& area : areas)
         shapes.push_back(EvenOddOf(area));
-    while (shapes.size() > 1) {
-        std::vector<RealShape> joined((shapes.size() + 1) / 2);
-        for (std::size_t i = 0; i + 1 < shapes.size(); i += 2)
-            bg::union_(shapes[i], shapes[i + 1], joined[i / 2]);
-        if (shapes.size() % 2 == 1)
-            joined.back() = std::move(shapes.back());
-        shapes = std::move(joined);
-    }
-    RealShape all;
-    if (!shapes.empty())
-        bg::union_(RealShape{}, shapes.front(), all);
+    const RealShape all = clipping::UnionOfShapes(std::move(shapes));
     std::vector<Region> regions;
     for (const RealPolygon& polygon : all) {
         Region region{OuterOf(CornersOf(polygon.outer())), {}};

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "geometry/LengthText.h"
 #include "panel/fab/BoardNeighbours.h"
+#include "panel/fab/BoardShapes.h"
 #include "panel/fab/TabSides.h"
 
 namespace zb::detail {
@@ -95,7 +97,8 @@ class Placer {
           // The slot between two tabs of a side is routed too.
           apart_(settings.TabWidth + routedGap),
           neighbours_(BoxesOf(boards), MaxTabReach),
-          outlines_(OutlinesOf(boards)) {}
+          outlines_(OutlinesOf(boards)),
+          shapes_(ShapeNumbers(boards)) {}
 
     PlacedTabs Place() {
         FindFacings();
@@ -168,7 +171,19 @@ class Placer {
     // Whether the target's edge under a tab at `centre` takes it: met along the whole face
     // within reach, no notch under it, not steeper than SteepestEdge, and on either hand no edge
     // that comes back towards the gap within a router's width (a slot or a sharp wedge).
+    // Copies of a board ask the same of their edges at the same places: asked once per shape.
     bool EdgeTakes(const Target& target, SideOf side, Length centre) const {
+        if (!target.Board || !target.Rings)
+            return EdgeTakesAt(target, side, centre);
+        const Length from = AlongRange(*target.Bounds, GeometryOf(side).AcrossX).first;
+        const auto key = std::tuple{shapes_[*target.Board], side, centre - from};
+        const auto known = edgeTakes_.find(key);
+        if (known != edgeTakes_.end())
+            return known->second;
+        return edgeTakes_.emplace(key, EdgeTakesAt(target, side, centre)).first->second;
+    }
+
+    bool EdgeTakesAt(const Target& target, SideOf side, Length centre) const {
         const Length half = settings_.TabWidth / 2;
         const auto edge = EdgeBetween(target, side, centre - half, centre + half, MaxTabReach);
         if (!edge)
@@ -245,6 +260,24 @@ class Placer {
         return false;
     }
 
+    // The deepest the edge lies under a tab at `centre`, or the tabs' reach where it lies
+    // beyond; asked once per shape of board, side and place.
+    Length DeepestUnder(const Target& target, SideOf side, Length centre) const {
+        const auto deepest = [&] {
+            const Length half = settings_.TabWidth / 2;
+            const auto edge = EdgeBetween(target, side, centre - half, centre + half, MaxTabReach);
+            return edge ? Deepest(*edge) : MaxTabReach;
+        };
+        if (!target.Board)
+            return deepest();
+        const Length from = AlongRange(*target.Bounds, GeometryOf(side).AcrossX).first;
+        const auto key = std::tuple{shapes_[*target.Board], side, centre - from};
+        const auto known = deepestUnder_.find(key);
+        if (known != deepestUnder_.end())
+            return known->second;
+        return deepestUnder_.emplace(key, deepest()).first->second;
+    }
+
     // What a tab at `centre` and its bites must keep clear of on the boards it joins: from the
     // deepest edge under it, and the row of bites' centres inside that, to what it joins, widened
     // by the clearance.
@@ -256,8 +289,7 @@ class Placer {
         const auto reach = [&](const Target& target, SideOf side) {
             if (!target.Rings)
                 return Length{0};
-            const auto edge = EdgeBetween(target, side, centre - half, centre + half, MaxTabReach);
-            return (edge ? Deepest(*edge) : MaxTabReach) + TabOverlap + bites;
+            return DeepestUnder(target, side, centre) + TabOverlap + bites;
         };
         const Length own =
             Face(*facing.Own.Bounds, facing.Side) - g.Out * reach(facing.Own, facing.Side);
@@ -284,29 +316,40 @@ class Placer {
             const Length c = settings_.TabClearance;
             const Box poured{local.MinX + c, local.MinY + c, local.MaxX - c, local.MaxY - c};
             const SideOf side = *board == facing.Board ? facing.Side : Opposite(facing.Side);
-            const NearSide& near = NearSideOf(*board, side);
-            const bool acrossX = GeometryOf(side).AcrossX;
-            const auto [lo, hi] = AlongRange(local, acrossX);
-            // Only what starts along the side within the longest keep-out's reach of the zone.
-            const auto first =
-                std::lower_bound(near.Sorted.begin(), near.Sorted.end(), lo - near.Longest,
-                                 [&](const KeepOut* k, Length at) {
-                                     return AlongRange(k->Bounds, acrossX).first < at;
-                                 });
-            for (auto at = first; at != near.Sorted.end(); ++at) {
-                const KeepOut& k = **at;
-                if (AlongRange(k.Bounds, acrossX).first > hi)
-                    break;
-                if (!Touches(k, k.Kind == KeepOutKind::Area ? poured : local))
-                    continue;
-                const Box moved{k.Bounds.MinX + o.X - c, k.Bounds.MinY + o.Y - c,
-                                k.Bounds.MaxX + o.X + c, k.Bounds.MaxY + o.Y + c};
-                return MovedTab{
-                    *board, SideName(*board == facing.Board ? facing.Side : Opposite(facing.Side)),
-                    k.Kind, moved, false};
+            if (const KeepOut* k = FirstKeepOutIn(*board, side, local, poured)) {
+                const Box moved{k->Bounds.MinX + o.X - c, k->Bounds.MinY + o.Y - c,
+                                k->Bounds.MaxX + o.X + c, k->Bounds.MaxY + o.Y + c};
+                return MovedTab{*board, SideName(side), k->Kind, moved, false};
             }
         }
         return std::nullopt;
+    }
+
+    // The first of a board's keep-outs by a side that reaches the zone (`local`, in the board
+    // drawing's own coordinates; `poured` for copper areas): copies of a drawing ask the same
+    // at the same places, so each answer is kept.
+    const KeepOut* FirstKeepOutIn(std::size_t board, SideOf side, const Box& local,
+                                  const Box& poured) const {
+        const auto key = std::tuple{
+            boards_[board].KeepOuts.get(), side, local.MinX, local.MinY, local.MaxX, local.MaxY};
+        if (const auto known = inTheWay_.find(key); known != inTheWay_.end())
+            return known->second;
+        const NearSide& near = NearSideOf(board, side);
+        const bool acrossX = GeometryOf(side).AcrossX;
+        const auto [lo, hi] = AlongRange(local, acrossX);
+        // Only what starts along the side within the longest keep-out's reach of the zone.
+        const auto first = std::lower_bound(
+            near.Sorted.begin(), near.Sorted.end(), lo - near.Longest,
+            [&](const KeepOut* k, Length at) { return AlongRange(k->Bounds, acrossX).first < at; });
+        const KeepOut* found = nullptr;
+        for (auto at = first; at != near.Sorted.end() && !found; ++at) {
+            const KeepOut& k = **at;
+            if (AlongRange(k.Bounds, acrossX).first > hi)
+                break;
+            if (Touches(k, k.Kind == KeepOutKind::Area ? poured : local))
+                found = &k;
+        }
+        return inTheWay_.emplace(key, found).first->second;
     }
 
     // A board's keep-outs that a tab on one of its sides could come near, by where they start
@@ -600,6 +643,15 @@ class Placer {
     const BoardNeighbours neighbours_;
     // Each board's outline edges sorted along both axes, for the depth under every sample.
     const std::vector<OutlineIndex> outlines_;
+    // Boards of one shape share a number; what their edges take, by shape, side and place.
+    const std::vector<std::size_t> shapes_;
+    mutable std::map<std::tuple<std::size_t, SideOf, Length>, bool> edgeTakes_;
+    mutable std::map<std::tuple<std::size_t, SideOf, Length>, Length> deepestUnder_;
+    // The first keep-out in a zone, by drawing, side and zone.
+    mutable std::map<
+        std::tuple<const std::vector<KeepOut>*, SideOf, Length, Length, Length, Length>,
+        const KeepOut*>
+        inTheWay_;
     // The chosen tabs (indices into chosen_) by the boards they join, up to indexed_.
     mutable std::vector<std::vector<std::size_t>> chosenOn_ =
         std::vector<std::vector<std::size_t>>(boards_.size());

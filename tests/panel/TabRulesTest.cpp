@@ -4,6 +4,7 @@
 // into the board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -191,6 +192,77 @@ INSTANTIATE_TEST_SUITE_P(Notches, TabNotchTest,
                          testing::Values(NotchCase{"Keying3x4", 3 * mm, 4 * mm},
                                          NotchCase{"Slot6x3", 6 * mm, 3 * mm}),
                          [](const auto& info) { return info.param.Name; });
+
+// Boards of one box, plain and with the notch, and a copy of the notched one moved by an odd
+// amount: what one board's edge takes is never taken for another's, and a copy keeps to its own
+// notch wherever it stands.
+TEST(TabNotchTest, CopiesAndLookAlikesEachKeepToTheirOwnEdge) {
+    const auto notched = [](Length x0, bool notch) {
+        const Length from = x0 + 17 * mm, to = x0 + 23 * mm, top = 37 * mm;
+        if (!notch)
+            return Ring{{x0, 7 * mm}, {x0 + 40 * mm, 7 * mm}, {x0 + 40 * mm, top}, {x0, top}};
+        return Ring{{x0, 7 * mm},       {x0 + 40 * mm, 7 * mm}, {x0 + 40 * mm, top}, {to, top},
+                    {to, top - 3 * mm}, {from, top - 3 * mm},   {from, top},         {x0, top}};
+    };
+    const Length odd = 49 * mm + 42 * mm + mm / 10;
+    const std::vector<TabBoard> boards{BoardOf(notched(7 * mm, false)),
+                                       BoardOf(notched(49 * mm, true)),
+                                       BoardOf(notched(odd, true))};
+    const PlacedTabs placed =
+        PlaceTabs(boards, FullFrame(odd + 47 * mm, 44 * mm), FabSettings{}, Gap);
+    std::vector<std::size_t> top(boards.size());
+    for (const Tab& tab : placed.Tabs) {
+        if (tab.Shape.MaxY < 37 * mm + mm)
+            continue;
+        ++top[tab.Board];
+        const Length x0 = boards[tab.Board].Bounds.MinX;
+        if (tab.Board > 0) {
+            EXPECT_TRUE(tab.Shape.MaxX <= x0 + 17 * mm || tab.Shape.MinX >= x0 + 23 * mm)
+                << tab.Board << ": " << tab.Shape.MinX << " " << tab.Shape.MaxX;
+        }
+    }
+    // The plain board's top tab stands over where the others have their notch.
+    const bool overNotch = std::any_of(placed.Tabs.begin(), placed.Tabs.end(), [](const Tab& t) {
+        return t.Board == 0 && t.Shape.MaxY > 38 * mm && t.Shape.MinX < 30 * mm &&
+               t.Shape.MaxX > 24 * mm;
+    });
+    EXPECT_TRUE(overNotch);
+    EXPECT_GE(top[0], 1u);
+    EXPECT_GE(top[1], 1u);
+    EXPECT_EQ(top[1], top[2]);
+}
+
+// Three boards of one outline: the first and third share a drawing (the third a copy moved by
+// an odd amount) with a pad at the middle of the top side; the second has a drawing of its own
+// with nothing on it. The copies' top tabs keep clear of their own pad, wherever the copy stands;
+// the second board's stands where the others have theirs.
+TEST(TabClearanceCopiesTest, EachCopyKeepsClearOfItsOwnDrawing) {
+    const Length odd = 84 * mm + mm / 10;
+    const Box pad{25 * mm, 35 * mm, 29 * mm, 37 * mm};
+    const auto padded = std::make_shared<const std::vector<KeepOut>>(
+        std::vector<KeepOut>{KeepOutBox(KeepOutKind::Pad, pad)});
+    const auto copyAt = [&](Length dx, std::shared_ptr<const std::vector<KeepOut>> drawing) {
+        TabBoard board = BoardOf(BoxRing({7 * mm + dx, 7 * mm, 47 * mm + dx, 37 * mm}));
+        board.KeepOuts = std::move(drawing);
+        board.Offset = {dx, 0};
+        return board;
+    };
+    const std::vector<TabBoard> boards{
+        copyAt(0, padded), copyAt(42 * mm, std::make_shared<const std::vector<KeepOut>>()),
+        copyAt(odd, padded)};
+    const FabSettings settings;
+    const PlacedTabs placed = PlaceTabs(boards, FullFrame(odd + 54 * mm, 44 * mm), settings, Gap);
+    std::vector<bool> overPad(boards.size(), false);
+    for (const Tab& tab : placed.Tabs) {
+        if (tab.Shape.MaxY < 37 * mm + mm)
+            continue;
+        const Length dx = boards[tab.Board].Offset.X;
+        overPad[tab.Board] =
+            overPad[tab.Board] || (tab.Shape.MinX < pad.MaxX + dx + settings.TabClearance &&
+                                   tab.Shape.MaxX > pad.MinX + dx - settings.TabClearance);
+    }
+    EXPECT_EQ(overPad, (std::vector<bool>{false, true, false}));
+}
 
 // The distance of a point from the segment a-b, and on which hand of it (positive: left of the
 // way from a to b).
