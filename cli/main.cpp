@@ -26,7 +26,7 @@
 #include "io/TextFile.h"
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
-#include "panel/PanelSvg.h"
+#include "picture/PanelSvg.h"
 #include "panel/fab/FabLayout.h"
 #include "panel/fab/FabLines.h"
 #include "panel/fab/FabPanel.h"

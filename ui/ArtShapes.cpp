@@ -94,7 +94,7 @@ void AddPad(QPainterPath& path, const DrawnPad& pad) {
     if (half <= 0)
         return;
     const QPointF at = ScenePoint(pad.At);
-    if (pad.Shape == 1) {
+    if (pad.Shape == PadShape::Round) {
         path.addEllipse(at, half, half);
         return;
     }
@@ -105,21 +105,22 @@ void AddPad(QPainterPath& path, const DrawnPad& pad) {
     const TFrame frame(at, pad.Angle);
     const qreal rounding = std::min(back + front, 2 * half) / 2;
     switch (pad.Shape) {
-        case 2:
-        case 3:
+        case PadShape::Square:
+        case PadShape::Rectangle:
             AddRoundedBox(path, frame, back, front, half, 0);
             break;
-        case 4:
+        case PadShape::RoundedRectangle:
             AddRoundedBox(path, frame, back, front, half,
                           std::clamp(SceneMils(pad.Radius), qreal{0}, rounding));
             break;
-        case 5:
+        case PadShape::Oval:
             AddRoundedBox(path, frame, back, front, half, rounding);
             break;
-        case 6:
+        case PadShape::Octagon:
             AddOctagon(path, frame, back, front, half, 2 * rounding * OctagonCut);
             break;
-        default:
+        case PadShape::None:
+        case PadShape::Round:
             break;
     }
 }

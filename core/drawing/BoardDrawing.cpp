@@ -69,7 +69,7 @@ Box BoundsOf(const BoardDrawing& drawing) {
         // where the pad is drawn from, so it is always within.
         box.Include(pad.At);
         const double half = static_cast<double>(pad.Width) / 2;
-        if (pad.Shape == 1)
+        if (pad.Shape == PadShape::Round)
             IncludeAround(box, pad.At, (pad.Width + 1) / 2);
         else
             IncludeTurnedBox(box, pad.At, pad.Angle, -static_cast<double>(pad.Back), -half,

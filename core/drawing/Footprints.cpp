@@ -12,8 +12,6 @@ std::int64_t UnitOf(std::string_view units) {
     return units == "NM" ? 1 : units == "MIL" ? LayoutUnitsPerMil : units == "MM" ? 1000000 : 0;
 }
 
-constexpr std::int32_t MostShape = 6;
-
 }  // namespace
 
 bool FootprintLibrary::Read(std::string_view line, const Keyword& keyword) {
@@ -143,11 +141,12 @@ bool FootprintLibrary::Pad(std::string_view line, const Keyword& keyword, PadSid
     Length sizes[4];  // width, front, back, radius
     if (!pinRead_ || !ReadInts(line, keyword.Token + 1, 1, 1, shape) ||
         !ReadLengths(line, keyword.Token + 2, 4, 4, unit_, sizes) || shape[0] < 0 ||
-        shape[0] > MostShape)
+        shape[0] > MostPadShape)
         return false;
     if (shape[0] == 0)
         return true;
-    footprint.Pads.push_back({side, shape[0], sizes[0], sizes[1], sizes[2], sizes[3]});
+    footprint.Pads.push_back(
+        {side, static_cast<PadShape>(shape[0]), sizes[0], sizes[1], sizes[2], sizes[3]});
     ++footprint.Pins.back().PadCount;
     return true;
 }

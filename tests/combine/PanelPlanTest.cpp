@@ -8,7 +8,7 @@
 #include "base/Errors.h"
 #include "combine/CombineJob.h"
 #include "combine/PanelPlan.h"
-#include "panel/PanelSvg.h"
+#include "picture/PanelSvg.h"
 
 namespace zb {
 namespace {

@@ -86,8 +86,8 @@ void TBoardArtTest::padShapes() {
     const Point at = Mils(100, 60);
     const Point offset = Mils(300, -200);
     BoardDrawing drawing;
-    drawing.Pads.push_back({DrawLayer::TopCopper, shape, at, angle, MilLength(20), MilLength(30),
-                            MilLength(10), MilLength(4)});
+    drawing.Pads.push_back({DrawLayer::TopCopper, static_cast<PadShape>(shape), at, angle,
+                            MilLength(20), MilLength(30), MilLength(10), MilLength(4)});
     if (large)
         drawing.Holes.push_back({Mils(3000, 3000), MilLength(10)});
     TDrawnBoard board(drawing, offset);
@@ -128,7 +128,7 @@ void TBoardArtTest::strokesAreasAndDrills() {
     drawing.Strokes.push_back({DrawLayer::Other, Mils(100, 80), Mils(100, 80), MilLength(10)});
     drawing.Areas.push_back({DrawLayer::BottomCopper, Rectangle(120, 10, 160, 50)});
     drawing.Areas.push_back({DrawLayer::BottomCopper, Rectangle(140, 30, 180, 70, true)});
-    drawing.Pads.push_back({DrawLayer::TopCopper, 1, Mils(40, 70), 0, MilLength(30)});
+    drawing.Pads.push_back({DrawLayer::TopCopper, PadShape::Round, Mils(40, 70), 0, MilLength(30)});
     drawing.Holes.push_back({Mils(40, 70), MilLength(12)});
     const Point offset = Mils(-500, 1000);
     TDrawnBoard board(drawing, offset);

@@ -10,7 +10,7 @@
 #include "MiniXml.h"
 #include "TestSupport.h"
 #include "combine/PanelPlan.h"
-#include "panel/PanelSvg.h"
+#include "picture/PanelSvg.h"
 
 namespace zb {
 namespace {

@@ -1,19 +1,10 @@
-#include "panel/fab/FabSvg.h"
+#include "picture/FabSvg.h"
 
-#include "panel/XmlText.h"
+#include "picture/XmlText.h"
 
 namespace zb {
 
 namespace {
-
-std::string RingPath(const Contour& ring, const SvgMapping& map) {
-    std::string d;
-    for (std::size_t i = 0; i < ring.Vertices.size(); ++i) {
-        const Point at = ring.Vertices[i].At;
-        d += (i == 0 ? "M " : " L ") + map.X(at.X) + " " + map.Y(at.Y);
-    }
-    return d + " Z ";
-}
 
 std::string Circle(const char* kind, Point at, Length diameter, const char* style,
                    const SvgMapping& map) {
@@ -42,9 +33,9 @@ std::string ScoreLines(const FabPanel& panel, const SvgMapping& map) {
 std::string FabEdgeSvg(const FabPanel& panel, const SvgMapping& map) {
     std::string d;
     for (const Region& region : panel.Edge) {
-        d += RingPath(region.Outer, map);
+        d += RingPath(region.Outer, map, PathSpacing::Spaced) + " ";
         for (const Contour& hole : region.Holes)
-            d += RingPath(hole, map);
+            d += RingPath(hole, map, PathSpacing::Spaced) + " ";
     }
     return "<path class=\"edge\" d=\"" + d +
            "\" fill=\"#d8cfa8\" fill-rule=\"evenodd\" stroke=\"#000\" stroke-width=\"2\"/>\n";
