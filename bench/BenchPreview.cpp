@@ -18,7 +18,7 @@
 #include "combine/PanelPlan.h"
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
-#include "ui/PanelScene.h"
+#include "ui/preview/PanelScene.h"
 
 namespace {
 

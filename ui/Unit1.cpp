@@ -30,7 +30,7 @@
 #include "ui/FormStyle.h"
 #include "ui/JobGrid.h"
 #include "ui/JobTableModel.h"
-#include "ui/PreviewWindow.h"
+#include "ui/preview/PreviewWindow.h"
 #include "ui/PushButton.h"
 #include "ui/SpinEdit.h"
 #include "ui/TextCodec.h"

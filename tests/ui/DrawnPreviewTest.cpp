@@ -12,11 +12,11 @@
 #include "TestDoubles.h"
 #include "combine/PanelPlan.h"
 #include "job/JobFile.h"
-#include "ui/BoardArtItem.h"
-#include "ui/LayerBoxes.h"
-#include "ui/PanelScene.h"
-#include "ui/PanelView.h"
-#include "ui/PreviewWindow.h"
+#include "ui/preview/BoardArtItem.h"
+#include "ui/preview/LayerBoxes.h"
+#include "ui/preview/PanelScene.h"
+#include "ui/preview/PanelView.h"
+#include "ui/preview/PreviewWindow.h"
 
 using namespace zb;
 using namespace zb::ui;

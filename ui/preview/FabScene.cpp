@@ -1,4 +1,4 @@
-#include "ui/FabScene.h"
+#include "ui/preview/FabScene.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>

@@ -1,4 +1,4 @@
-#include "ui/LayerBoxes.h"
+#include "ui/preview/LayerBoxes.h"
 
 #include <QCheckBox>
 #include <QPainter>

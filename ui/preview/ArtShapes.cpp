@@ -1,4 +1,4 @@
-#include "ui/ArtShapes.h"
+#include "ui/preview/ArtShapes.h"
 
 #include <QLineF>
 #include <QPolygonF>

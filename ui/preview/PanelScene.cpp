@@ -1,4 +1,4 @@
-#include "ui/PanelScene.h"
+#include "ui/preview/PanelScene.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
@@ -9,9 +9,9 @@
 
 #include "geometry/Contour.h"
 #include "geometry/Length.h"
-#include "ui/BoardArtItem.h"
-#include "ui/BoardLabels.h"
-#include "ui/FabScene.h"
+#include "ui/preview/BoardArtItem.h"
+#include "ui/preview/BoardLabels.h"
+#include "ui/preview/FabScene.h"
 #include "ui/FormStyle.h"
 #include "ui/TextCodec.h"
 

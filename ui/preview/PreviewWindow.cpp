@@ -1,4 +1,4 @@
-#include "ui/PreviewWindow.h"
+#include "ui/preview/PreviewWindow.h"
 
 #include <QCheckBox>
 #include <QGraphicsScene>
@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "ui/FormStyle.h"
-#include "ui/LayerBoxes.h"
-#include "ui/PanelScene.h"
-#include "ui/PanelView.h"
+#include "ui/preview/LayerBoxes.h"
+#include "ui/preview/PanelScene.h"
+#include "ui/preview/PanelView.h"
 #include "ui/PushButton.h"
 
 namespace zb::ui {
