@@ -27,7 +27,8 @@ PadOutline OutlineOf(const DrawnPad& pad) {
         round = std::min(static_cast<double>(pad.Radius), shortest);
     std::vector<std::pair<double, double>> corners;  // along, across
     if (pad.Shape == PadShape::Octagon) {
-        const double cut = shortest * (1 - 1 / std::numbers::sqrt2);
+        // Along each side, of the shorter side: the regular octagon's corner.
+        const double cut = 2 * shortest * (1 - 1 / std::numbers::sqrt2);
         corners = {{back + cut, -half}, {front - cut, -half}, {front, -half + cut},
                    {front, half - cut}, {front - cut, half},  {back + cut, half},
                    {back, half - cut},  {back, -half + cut}};

@@ -6,68 +6,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "geometry/Length.h"
+#include "drawing/PadOutline.h"
 #include "ui/preview/SceneUnits.h"
 
 namespace zb::ui {
 
 namespace {
-
-constexpr Length Tolerance = LayoutUnitsPerMil / 2;
-// An octagon's corner cut along each side, of its shorter side: the regular octagon's.
-const qreal OctagonCut = 1 - 1 / std::numbers::sqrt2;
-
-// A shape's own axes on the screen: along its direction, at Qt's angle (counter-clockwise on the
-// screen), and across it, a quarter turn clockwise on the screen from there. Rings walked from
-// along to across turn clockwise, however the frame is turned.
-struct TFrame {
-    TFrame(QPointF centre, qreal degrees)
-        : Centre(centre),
-          Degrees(degrees),
-          Along(std::cos(degrees * std::numbers::pi / 180),
-                -std::sin(degrees * std::numbers::pi / 180)),
-          Across(-Along.y(), Along.x()) {}
-
-    QPointF At(qreal along, qreal across) const { return Centre + Along * along + Across * across; }
-
-    QPointF Centre;
-    qreal Degrees;
-    QPointF Along;
-    QPointF Across;
-};
-
-void Arc(QPainterPath& path, QPointF centre, qreal radius, qreal start) {
-    path.arcTo(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), start,
-               -90);
-}
-
-// The box from `back` behind the frame's centre to `front` ahead of it and `half` to each side,
-// with corners of `radius`: a rectangle at 0, a round-ended one at half its shorter side.
-void AddRoundedBox(QPainterPath& path, const TFrame& f, qreal back, qreal front, qreal half,
-                   qreal radius) {
-    if (radius <= 0) {
-        path.addPolygon(QPolygonF(
-            {f.At(-back, -half), f.At(front, -half), f.At(front, half), f.At(-back, half)}));
-        path.closeSubpath();
-        return;
-    }
-    const qreal a = f.Degrees;
-    path.moveTo(f.At(-back + radius, -half));
-    Arc(path, f.At(front - radius, -half + radius), radius, a + 90);
-    Arc(path, f.At(front - radius, half - radius), radius, a);
-    Arc(path, f.At(-back + radius, half - radius), radius, a - 90);
-    Arc(path, f.At(-back + radius, -half + radius), radius, a - 180);
-    path.closeSubpath();
-}
-
-void AddOctagon(QPainterPath& path, const TFrame& f, qreal back, qreal front, qreal half,
-                qreal cut) {
-    path.addPolygon(
-        QPolygonF({f.At(-back + cut, -half), f.At(front - cut, -half), f.At(front, -half + cut),
-                   f.At(front, half - cut), f.At(front - cut, half), f.At(-back + cut, half),
-                   f.At(-back, half - cut), f.At(-back, -half + cut)}));
-    path.closeSubpath();
-}
 
 // Twice the ring's area, positive when it runs clockwise on the screen.
 qreal TwiceArea(const QPolygonF& ring) {
@@ -80,61 +24,68 @@ qreal TwiceArea(const QPolygonF& ring) {
     return sum;
 }
 
-}  // namespace
-
-QPolygonF ScenePolygon(const Contour& contour) {
-    QPolygonF polygon;
-    for (const Point& corner : Flattened(contour, Tolerance))
-        polygon << ScenePoint(corner);
-    return polygon;
+// Qt's angle (degrees counter-clockwise on the screen) of the side from `from` to `to` turned a
+// quarter turn outward of a ring that runs clockwise on the screen.
+qreal OutwardAngle(QPointF from, QPointF to) {
+    return std::atan2(to.x() - from.x(), to.y() - from.y()) * 180 / std::numbers::pi;
 }
 
+// The convex ring `core`, turned to run clockwise on the screen, grown by `radius` on every side: its sides
+// moved out, joined by arcs about its corners. A ring of one corner is a circle, one of two the
+// round-ended stroke between them.
+void AddGrown(QPainterPath& path, QPolygonF core, qreal radius) {
+    core.erase(std::unique(core.begin(), core.end()), core.end());
+    while (core.size() > 1 && core.front() == core.back())
+        core.removeLast();
+    if (core.isEmpty())
+        return;
+    if (TwiceArea(core) < 0)
+        std::reverse(core.begin(), core.end());
+    if (radius <= 0) {
+        if (core.size() > 2) {
+            path.addPolygon(core);
+            path.closeSubpath();
+        }
+        return;
+    }
+    if (core.size() == 1) {
+        path.addEllipse(core.front(), radius, radius);
+        return;
+    }
+    const qsizetype n = core.size();
+    qreal before = OutwardAngle(core[n - 1], core[0]);
+    for (qsizetype i = 0; i < n; ++i) {
+        const qreal after = OutwardAngle(core[i], core[(i + 1) % n]);
+        // Clockwise on the screen from the side before to the side after, less than a full turn.
+        qreal sweep = std::fmod(after - before, 360);
+        if (sweep > 1e-9)
+            sweep -= 360;
+        const QPointF& c = core[i];
+        const QRectF around(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius);
+        if (i == 0)
+            path.arcMoveTo(around, before);
+        path.arcTo(around, before, sweep);
+        before = after;
+    }
+    path.closeSubpath();
+}
+
+}  // namespace
+
 void AddPad(QPainterPath& path, const DrawnPad& pad) {
-    const qreal half = SceneMils(pad.Width) / 2;
-    if (half <= 0)
+    if (pad.Width <= 0 || (pad.Shape != PadShape::Round && pad.Front + pad.Back <= 0))
         return;
-    const QPointF at = ScenePoint(pad.At);
-    if (pad.Shape == PadShape::Round) {
-        path.addEllipse(at, half, half);
-        return;
-    }
-    const qreal back = SceneMils(pad.Back), front = SceneMils(pad.Front);
-    if (back + front <= 0)
-        return;
-    // The layout's angle, counter-clockwise with y up, is counter-clockwise on the screen too.
-    const TFrame frame(at, pad.Angle);
-    const qreal rounding = std::min(back + front, 2 * half) / 2;
-    switch (pad.Shape) {
-        case PadShape::Square:
-        case PadShape::Rectangle:
-            AddRoundedBox(path, frame, back, front, half, 0);
-            break;
-        case PadShape::RoundedRectangle:
-            AddRoundedBox(path, frame, back, front, half,
-                          std::clamp(SceneMils(pad.Radius), qreal{0}, rounding));
-            break;
-        case PadShape::Oval:
-            AddRoundedBox(path, frame, back, front, half, rounding);
-            break;
-        case PadShape::Octagon:
-            AddOctagon(path, frame, back, front, half, 2 * rounding * OctagonCut);
-            break;
-        case PadShape::None:
-        case PadShape::Round:
-            break;
-    }
+    const PadOutline outline = OutlineOf(pad);
+    QPolygonF core;
+    for (const Vertex& corner : outline.Core.Vertices)
+        core << ScenePoint(corner.At);
+    AddGrown(path, core, outline.Rounding / static_cast<qreal>(LayoutUnitsPerMil));
 }
 
 void AddStroke(QPainterPath& path, const DrawnStroke& stroke) {
     const qreal half = SceneMils(stroke.Width) / 2;
-    if (half <= 0)
-        return;
-    const QLineF line(ScenePoint(stroke.From), ScenePoint(stroke.To));
-    if (line.length() == 0) {
-        path.addEllipse(line.p1(), half, half);
-        return;
-    }
-    AddRoundedBox(path, TFrame(line.p1(), line.angle()), half, line.length() + half, half, half);
+    if (half > 0)
+        AddGrown(path, {ScenePoint(stroke.From), ScenePoint(stroke.To)}, half);
 }
 
 void AddArea(QPainterPath& path, const Contour& ring) {

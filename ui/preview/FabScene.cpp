@@ -37,11 +37,7 @@ Item* Tagged(Item* item, TFabPart part, qreal z) {
 }
 
 void AddRing(QPainterPath& path, const Contour& contour) {
-    // Arcs as straight pieces finer than a screen pixel at any sensible zoom.
-    QPolygonF ring;
-    for (const Point& corner : Flattened(contour, LayoutUnitsPerMil / 2))
-        ring << ScenePoint(corner);
-    path.addPolygon(ring);
+    path.addPolygon(ScenePolygon(contour));
     path.closeSubpath();
 }
 

@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "ui/FormStyle.h"
+#include "ui/PushButton.h"
 #include "ui/preview/LayerBoxes.h"
 #include "ui/preview/PanelScene.h"
 #include "ui/preview/PanelView.h"
-#include "ui/PushButton.h"
 
 namespace zb::ui {
 
