@@ -73,7 +73,7 @@ PanelPlan PlanOf(const TJobList& job, const Options& options) {
     // panel to keep clear of what is on them.
     return MakePanelPlan(
         job, RunSettings(options), [&](std::size_t index) { progress.Step(index); },
-        options.Layers || options.Fab ? PlanDetail::Drawings : PlanDetail::Outlines);
+        options.Layers || options.Fab ? BoardDrawer(DrawShared) : BoardDrawer());
 }
 
 // Every file the run writes.

@@ -393,7 +393,7 @@ QString TForm1::ProcessJob() {
     std::optional<FabPanel> fabPanel;
     if (fab) {
         // With the drawings, for the tabs to keep clear of what is on the boards.
-        const PanelPlan plan = MakePanelPlan(job_, settings, {}, PlanDetail::Drawings);
+        const PanelPlan plan = MakePanelPlan(job_, settings, {}, DrawShared);
         if (plan.AllFit()) {
             fabPanel = MakeFabPanel(plan, settings, *fab, FabWording::Window);
             additions = FabAdditions(plan, *fabPanel);
@@ -444,7 +444,7 @@ QString TForm1::ProcessJob() {
 void TForm1::Button5Click() {
     const std::optional<FabSettings> fab = panel_.Fab();
     const CombineSettings settings = RunSettings();
-    const PanelPlan plan = MakePanelPlan(job_, settings, {}, PlanDetail::Drawings);
+    const PanelPlan plan = MakePanelPlan(job_, settings, {}, DrawShared);
     if (!plan.Completed) {
         ShowMessage(HeightNotice);
         return;

@@ -119,4 +119,9 @@ BoardDrawing DrawBoard(std::size_t count,
     return drawing;
 }
 
+std::shared_ptr<const BoardDrawing> DrawShared(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& lineAt, bool newer) {
+    return std::make_shared<const BoardDrawing>(DrawBoard(count, lineAt, newer));
+}
+
 }  // namespace zb

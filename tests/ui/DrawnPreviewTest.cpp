@@ -241,7 +241,7 @@ void TDrawnPreviewTest::zoomKeepsTheDrawingInPlace() {
 void TDrawnPreviewTest::examplesPanel() {
     TJobList job;
     LoadGridFromFile(job, ZB_EXAMPLES "/demo.zbq");
-    const PanelPlan plan = MakePanelPlan(job, CombineSettings{}, {}, PlanDetail::Drawings);
+    const PanelPlan plan = MakePanelPlan(job, CombineSettings{}, {}, DrawShared);
     QCOMPARE(plan.Boards.size(), 6u);
     QGraphicsScene scene;
     auto shown = std::make_shared<TShownLayers>(0);
