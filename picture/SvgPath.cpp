@@ -5,32 +5,45 @@
 
 namespace zb {
 
+namespace {
+
+// Appended in place: a board's layers hold hundreds of thousands of corners.
+void AppendPoint(std::string& d, const SvgMapping& map, Point p) {
+    d += map.X(p.X);
+    d += ' ';
+    d += map.Y(p.Y);
+}
+
+}  // namespace
+
 std::string RingPath(const Contour& ring, const SvgMapping& map, PathSpacing spacing) {
     const auto& vertices = ring.Vertices;
-    const std::string gap = spacing == PathSpacing::Spaced ? " " : "";
+    const bool spaced = spacing == PathSpacing::Spaced;
     const bool arcs =
         std::any_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.Arc != 0; });
-    const auto at = [&](Point p) { return map.X(p.X) + " " + map.Y(p.Y); };
     std::string d;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Point from = vertices[i].At;
-        if (i == 0)
-            d += "M" + gap + at(from);
-        if (!arcs) {
-            if (i + 1 < vertices.size())
-                d += " L" + gap + at(vertices[i + 1].At);
-            continue;
+        if (i == 0) {
+            d += spaced ? "M " : "M";
+            AppendPoint(d, map, from);
         }
+        if (!arcs && i + 1 == vertices.size())
+            break;  // Z closes it
         const Point to = vertices[(i + 1) % vertices.size()].At;
-        if (vertices[i].Arc == 0)
-            d += " L" + gap;
-        else
-            d += " A " + map.Distance(std::abs(to.X - from.X)) + " " +
-                 map.Distance(std::abs(to.Y - from.Y)) + " 0 0 " +
-                 (vertices[i].Arc < 0 ? "1 " : "0 ");
-        d += at(to);
+        if (vertices[i].Arc == 0) {
+            d += spaced ? " L " : " L";
+        } else {
+            d += " A ";
+            d += map.Distance(std::abs(to.X - from.X));
+            d += ' ';
+            d += map.Distance(std::abs(to.Y - from.Y));
+            d += vertices[i].Arc < 0 ? " 0 0 1 " : " 0 0 0 ";
+        }
+        AppendPoint(d, map, to);
     }
-    return d + " Z";
+    d += " Z";
+    return d;
 }
 
 std::string RingPoints(const Contour& ring, const SvgMapping& map) {
