@@ -1,10 +1,10 @@
 #include "drawing/PadOutline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
-#include <vector>
 
 namespace zb {
 
@@ -25,24 +25,35 @@ PadOutline OutlineOf(const DrawnPad& pad) {
         round = shortest;
     else if (pad.Shape == PadShape::RoundedRectangle)
         round = std::min(static_cast<double>(pad.Radius), shortest);
-    std::vector<std::pair<double, double>> corners;  // along, across
+    // Along and across the pad: made for every pad of a dense board, so without allocating.
+    std::array<std::pair<double, double>, 8> corners{};
+    std::size_t count = 4;
     if (pad.Shape == PadShape::Octagon) {
         // Along each side, of the shorter side: the regular octagon's corner.
         const double cut = 2 * shortest * (1 - 1 / std::numbers::sqrt2);
-        corners = {{back + cut, -half}, {front - cut, -half}, {front, -half + cut},
-                   {front, half - cut}, {front - cut, half},  {back + cut, half},
-                   {back, half - cut},  {back, -half + cut}};
+        corners = {{{back + cut, -half},
+                    {front - cut, -half},
+                    {front, -half + cut},
+                    {front, half - cut},
+                    {front - cut, half},
+                    {back + cut, half},
+                    {back, half - cut},
+                    {back, -half + cut}}};
+        count = 8;
     } else {
-        corners = {{back + round, -half + round},
-                   {front - round, -half + round},
-                   {front - round, half - round},
-                   {back + round, half - round}};
+        corners = {{{back + round, -half + round},
+                    {front - round, -half + round},
+                    {front - round, half - round},
+                    {back + round, half - round}}};
     }
     PadOutline outline{{}, round};
-    for (const auto& [along, across] : corners)
+    outline.Core.Vertices.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [along, across] = corners[i];
         outline.Core.Vertices.push_back({{pad.At.X + std::llround(along * ux + across * vx),
                                           pad.At.Y + std::llround(along * uy + across * vy)},
                                          0});
+    }
     return outline;
 }
 

@@ -30,10 +30,19 @@ qreal OutwardAngle(QPointF from, QPointF to) {
     return std::atan2(to.x() - from.x(), to.y() - from.y()) * 180 / std::numbers::pi;
 }
 
-// The convex ring `core`, turned to run clockwise on the screen, grown by `radius` on every side: its sides
-// moved out, joined by arcs about its corners. A ring of one corner is a circle, one of two the
-// round-ended stroke between them.
+// The convex ring `core`, turned to run clockwise on the screen, grown by `radius` on every side:
+// its sides moved out, joined by arcs about its corners. A ring of one corner is a circle, one of
+// two the round-ended stroke between them.
 void AddGrown(QPainterPath& path, QPolygonF core, qreal radius) {
+    if (radius <= 0) {
+        if (core.size() > 2) {
+            if (TwiceArea(core) < 0)
+                std::reverse(core.begin(), core.end());
+            path.addPolygon(core);
+            path.closeSubpath();
+        }
+        return;
+    }
     core.erase(std::unique(core.begin(), core.end()), core.end());
     while (core.size() > 1 && core.front() == core.back())
         core.removeLast();
@@ -41,13 +50,6 @@ void AddGrown(QPainterPath& path, QPolygonF core, qreal radius) {
         return;
     if (TwiceArea(core) < 0)
         std::reverse(core.begin(), core.end());
-    if (radius <= 0) {
-        if (core.size() > 2) {
-            path.addPolygon(core);
-            path.closeSubpath();
-        }
-        return;
-    }
     if (core.size() == 1) {
         path.addEllipse(core.front(), radius, radius);
         return;
@@ -77,6 +79,7 @@ void AddPad(QPainterPath& path, const DrawnPad& pad) {
         return;
     const PadOutline outline = OutlineOf(pad);
     QPolygonF core;
+    core.reserve(static_cast<qsizetype>(outline.Core.Vertices.size()));
     for (const Vertex& corner : outline.Core.Vertices)
         core << ScenePoint(corner.At);
     AddGrown(path, core, outline.Rounding / static_cast<qreal>(LayoutUnitsPerMil));
