@@ -215,6 +215,7 @@ void TBoardArtTest::smallBoardIsItsOutline() {
 void TBoardArtTest::layersPaintThePictureFilesColours() {
     PanelPlan plan;
     plan.Boards.push_back({});
+    plan.Boards.back().Bounds = plan.Panel = MilBox(0, 0, 100, 100);
     plan.Boards.back().Drawing = std::make_shared<const BoardDrawing>();
     const SvgLayers all = *SvgLayersNamed("all");
     const QString svg = QString::fromStdString(PanelSvg(plan, nullptr, &all));
