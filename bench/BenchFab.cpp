@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         TJobList job;
         cli::AppendInputs(job, options.Inputs, [](const std::string&) {});
         const CombineSettings settings = FabCombineSettings(options.Settings, *options.Fab);
-        const PanelPlan plan = MakePanelPlan(job, settings, {}, PlanDetail::Drawings);
+        const PanelPlan plan = MakePanelPlan(job, settings, {}, DrawShared);
         if (!plan.AllFit()) {
             std::fputs("zb_bench_fab: the job does not fit on the panel\n", stderr);
             return 1;

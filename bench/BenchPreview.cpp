@@ -16,9 +16,10 @@
 #include <string_view>
 
 #include "combine/PanelPlan.h"
+#include "drawing/BoardDrawing.h"
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
-#include "ui/PanelScene.h"
+#include "ui/preview/PanelScene.h"
 
 namespace {
 
@@ -64,8 +65,7 @@ int main(int argc, char** argv) {
         zb::LoadGridFromFile(rows, job);
         for (int run = 0; run < repeat; ++run) {
             const auto start = Clock::now();
-            const zb::PanelPlan plan =
-                zb::MakePanelPlan(rows, settings, {}, zb::PlanDetail::Drawings);
+            const zb::PanelPlan plan = zb::MakePanelPlan(rows, settings, {}, zb::DrawShared);
             const auto planned = Clock::now();
             QGraphicsScene scene;
             zb::ui::DrawPanel(scene, plan);
@@ -76,10 +76,11 @@ int main(int argc, char** argv) {
             scene.render(&painter);
             painter.end();
             const auto painted = Clock::now();
-            std::printf("%zu boards: plan with drawings %.3f s, scene %.3f s, first picture "
-                        "%.3f s, opened in %.3f s\n",
-                        plan.Boards.size(), seconds(start, planned), seconds(planned, built),
-                        seconds(built, painted), seconds(start, painted));
+            std::printf(
+                "%zu boards: plan with drawings %.3f s, scene %.3f s, first picture "
+                "%.3f s, opened in %.3f s\n",
+                plan.Boards.size(), seconds(start, planned), seconds(planned, built),
+                seconds(built, painted), seconds(start, painted));
         }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zb_bench_preview: %s\n", error.what());

@@ -1,6 +1,6 @@
 #include "cli/Options.h"
 
-#include "panel/BoardSvg.h"
+#include "picture/BoardSvg.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "cli/UsageError.h"
 #include "combine/Walk.h"
-#include "panel/BoardSvg.h"
+#include "picture/BoardSvg.h"
 #include "panel/fab/FabSettings.h"
 
 namespace zb::cli {

@@ -23,14 +23,15 @@
 #include "combine/JobInputs.h"
 #include "combine/PanelPlan.h"
 #include "combine/StreamedCombine.h"
+#include "drawing/BoardDrawing.h"
 #include "io/SameFile.h"
 #include "io/TextFile.h"
 #include "io/WriteAll.h"
 #include "job/GridFunctions.h"
 #include "job/JobList.h"
 #include "panel/PanelRun.h"
-#include "panel/PanelSvg.h"
 #include "panel/fab/FabPanel.h"
+#include "picture/PanelSvg.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ PreparedPanel Prepare(const TJobList& job, const Options& options) {
     Progress progress("planning", CountCopies(job).Copies);
     // The boards' drawings only for a picture that shows their layers, or for a fab panel.
     return PreparePanel(job, RunSettings(options), options.Fab,
-                        options.Layers ? PlanDetail::Drawings : PlanDetail::Outlines,
+                        options.Layers ? BoardDrawer(DrawShared) : BoardDrawer(),
                         FabWording::CommandLine, [&](std::size_t index) { progress.Step(index); });
 }
 

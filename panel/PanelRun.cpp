@@ -1,5 +1,6 @@
 #include "panel/PanelRun.h"
 
+#include "drawing/BoardDrawing.h"
 #include "panel/fab/FabLayout.h"
 #include "panel/fab/FabLines.h"
 #include "panel/fab/FabPanel.h"
@@ -12,10 +13,10 @@ CombineSettings RunSettings(const CombineSettings& settings,
 }
 
 PreparedPanel PreparePanel(const JobRows& job, const CombineSettings& settings,
-                           const std::optional<FabSettings>& fab, PlanDetail detail,
+                           const std::optional<FabSettings>& fab, const BoardDrawer& draw,
                            FabWording wording, const ProgressCallback& progress) {
     PreparedPanel prepared{
-        MakePanelPlan(job, settings, progress, fab ? PlanDetail::Drawings : detail), {}, {}};
+        MakePanelPlan(job, settings, progress, fab ? BoardDrawer(DrawShared) : draw), {}, {}};
     // A panel with copies left over is never made, so neither is its frame.
     if (fab && prepared.Plan.AllFit()) {
         prepared.Fab = MakeFabPanel(prepared.Plan, settings, *fab, wording);

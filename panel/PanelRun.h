@@ -23,11 +23,11 @@ struct PreparedPanel {
     PanelAdditions Additions;
 };
 
-// `settings` are the run's (RunSettings). A fab panel reads the boards' drawings whatever
-// `detail` says, for its tabs to keep clear of what is on the boards; it fails (FabError) before
-// anything is written. Errors of reading pass through.
+// `settings` are the run's (RunSettings); `draw` draws the boards for the plan, when wanted. A
+// fab panel draws them whatever `draw` is, for its tabs to keep clear of what is on the boards; it
+// fails (FabError) before anything is written. Errors of reading pass through.
 PreparedPanel PreparePanel(const JobRows& job, const CombineSettings& settings,
-                           const std::optional<FabSettings>& fab, PlanDetail detail,
+                           const std::optional<FabSettings>& fab, const BoardDrawer& draw,
                            FabWording wording, const ProgressCallback& progress = {});
 
 }  // namespace zb

@@ -19,6 +19,7 @@
 #include "combine/CopyMerge.h"
 #include "combine/JobInputs.h"
 #include "combine/PanelPlan.h"
+#include "drawing/BoardDrawing.h"
 #include "io/SameFile.h"
 #include "job/GridFunctions.h"
 #include "panel/PanelRun.h"
@@ -29,12 +30,12 @@
 #include "ui/FormStyle.h"
 #include "ui/JobGrid.h"
 #include "ui/JobTableModel.h"
-#include "ui/PreviewWindow.h"
 #include "ui/PushButton.h"
 #include "ui/SpinEdit.h"
 #include "ui/TextCodec.h"
 #include "ui/Unit2.h"
 #include "ui/WindowArguments.h"
+#include "ui/preview/PreviewWindow.h"
 
 namespace zb::ui {
 
@@ -389,7 +390,7 @@ QString TForm1::ProcessJob() {
     // the last run's project is touched.
     std::optional<PreparedPanel> prepared;
     if (fab)
-        prepared = PreparePanel(job_, settings, fab, PlanDetail::Outlines, FabWording::Window);
+        prepared = PreparePanel(job_, settings, fab, BoardDrawer(), FabWording::Window);
     const FabPanel* fabPanel = prepared && prepared->Fab ? &*prepared->Fab : nullptr;
     // The fab panel's edge is the outline; the boards' own would be routed twice.
     project_.KeepOutlines = panel_.KeepOutlines && !fab;
@@ -438,7 +439,7 @@ void TForm1::Button5Click() {
     const CombineSettings settings = RunSettings();
     // As Process, the fab panel only around a plan that holds every copy.
     const PreparedPanel prepared =
-        PreparePanel(job_, settings, fab, PlanDetail::Drawings, FabWording::Window);
+        PreparePanel(job_, settings, fab, DrawShared, FabWording::Window);
     const PanelPlan& plan = prepared.Plan;
     if (!plan.Completed) {
         ShowMessage(HeightNotice);

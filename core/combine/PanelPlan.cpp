@@ -44,7 +44,7 @@ std::size_t PartCount(const detail::TurnedLines& copy) {
 }  // namespace
 
 PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
-                        const ProgressCallback& progress, PlanDetail detail) {
+                        const ProgressCallback& progress, const BoardDrawer& draw) {
     PanelPlan plan;
     // A project is drawn once for each turn its copies take: a copy's drawing is the one of its
     // project and turn, moved.
@@ -64,13 +64,13 @@ PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
         board.Bounds = instance.Extents.Bounds().Moved(instance.Offset);
         board.Outlines = BoardOutlines(*instance.Copy, instance.Offset, instance.Options);
         board.Parts = PartCount(*instance.Copy);
-        if (detail == PlanDetail::Drawings) {
+        if (draw) {
             auto& drawing = drawings[{board.Path, instance.Copy->Turns()}];
             if (!drawing)
-                drawing = std::make_shared<const BoardDrawing>(DrawBoard(
+                drawing = draw(
                     instance.Copy->LineCount(),
                     [&](std::size_t i) { return instance.Copy->Line(i); },
-                    IsNewerVersion(instance.Options.Version).value_or(false)));
+                    IsNewerVersion(instance.Options.Version).value_or(false));
             board.Drawing = drawing;
         }
         plan.Newer = plan.Newer || IsNewerVersion(instance.Options.Version).value_or(false);

@@ -1,20 +1,31 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "combine/FileName.h"
 #include "combine/JobRows.h"
 #include "combine/Prefixes.h"
 #include "combine/Walk.h"
-#include "drawing/BoardDrawing.h"
 #include "geometry/Box.h"
 #include "geometry/Contour.h"
 #include "geometry/LengthText.h"
 
 namespace zb {
+
+// A board's drawing, read above the combine (drawing/BoardDrawing.h): the plan only holds it.
+struct BoardDrawing;
+
+// Draws a copy's board from its turned lines (`lineAt(i)` for i below the count; `newer`: the
+// file version numbers layers as the newer version does). Handed down by what wants the
+// drawings: DrawShared of drawing/BoardDrawing.h.
+using BoardDrawer = std::function<std::shared_ptr<const BoardDrawing>(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& lineAt, bool newer)>;
 
 // One instance as it will stand on the panel.
 // A copy's prefix has about one letter for every 26 copies before it: the plan keeps its index
@@ -30,15 +41,12 @@ struct PlannedBoard {
     // The board's outlines (BoardContours), turned and moved, their arcs kept.
     std::vector<Contour> Outlines;
     std::size_t Parts = 0;  // the copy's parts
-    // With PlanDetail::Drawings: what the copy draws, in its turned lines' coordinates (moved by
+    // Made with a drawer: what the copy draws, in its turned lines' coordinates (moved by
     // Offset onto the panel), one drawing shared by the copies of a project with one turn.
     std::shared_ptr<const BoardDrawing> Drawing;
 
     std::string Prefix() const { return PrefixOf(PrefixIndex); }
 };
-
-// How much of each board a plan holds: its outlines, or also its drawing.
-enum class PlanDetail { Outlines, Drawings };
 
 // A copy of the job that does not fit on the panel.
 struct LeftOverBoard {
@@ -74,10 +82,10 @@ struct PanelPlan {
 };
 
 // The run's own placement, without merging anything: the same reading, turning, measuring and
-// errors as the combine run.
+// errors as the combine run. With `draw`, every board's drawing too, each project and turn drawn
+// once.
 PanelPlan MakePanelPlan(const JobRows& rows, const CombineSettings& settings,
-                        const ProgressCallback& progress = {},
-                        PlanDetail detail = PlanDetail::Outlines);
+                        const ProgressCallback& progress = {}, const BoardDrawer& draw = {});
 
 // The sizes of a board's labels in mils: they grow with the board so that they stay readable on
 // large panels.

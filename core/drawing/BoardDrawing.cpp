@@ -69,7 +69,7 @@ Box BoundsOf(const BoardDrawing& drawing) {
         // where the pad is drawn from, so it is always within.
         box.Include(pad.At);
         const double half = static_cast<double>(pad.Width) / 2;
-        if (pad.Shape == 1)
+        if (pad.Shape == PadShape::Round)
             IncludeAround(box, pad.At, (pad.Width + 1) / 2);
         else
             IncludeTurnedBox(box, pad.At, pad.Angle, -static_cast<double>(pad.Back), -half,
@@ -118,6 +118,11 @@ BoardDrawing DrawBoard(std::size_t count,
     drawing.Outlines = Outlines(count, lineAt, walk.ContourNumbers().value_or(newer));
     drawing.Bounds = BoundsOf(drawing);
     return drawing;
+}
+
+std::shared_ptr<const BoardDrawing> DrawShared(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& lineAt, bool newer) {
+    return std::make_shared<const BoardDrawing>(DrawBoard(count, lineAt, newer));
 }
 
 }  // namespace zb

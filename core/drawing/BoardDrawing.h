@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 #include "drawing/DrawnItems.h"
@@ -15,5 +16,10 @@ namespace zb {
 // a + 90): the drawing gives them counter-clockwise. Never throws for a line it cannot read.
 BoardDrawing DrawBoard(std::size_t count,
                        const std::function<std::string_view(std::size_t)>& lineAt, bool newer);
+
+// The same drawing held for the copies that share it: what a plan draws its boards with
+// (combine/PanelPlan.h's BoardDrawer).
+std::shared_ptr<const BoardDrawing> DrawShared(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& lineAt, bool newer);
 
 }  // namespace zb

@@ -251,7 +251,7 @@ void DrawWalk::Vertex(std::string_view line, const Keyword& keyword) {
     if (width > 0)
         for (const DrawLayer layer :
              {DrawLayer::TopCopper, DrawLayer::InnerCopper, DrawLayer::BottomCopper})
-            out_.Pads.push_back({layer, 1, at, 0, width, width / 2, width / 2, 0});
+            out_.Pads.push_back({layer, PadShape::Round, at, 0, width, width / 2, width / 2, 0});
     if (fields[5] > 0)
         out_.Holes.push_back({at, fields[5]});
 }

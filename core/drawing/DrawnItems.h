@@ -3,6 +3,7 @@
 // The items of a board's drawing, shared by its reader and by everything that shows it.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,16 +36,27 @@ struct DrawnStroke {
     Length Width = 0;
 };
 
-// A pad's shape as the footprint gives it: 1 round, 2 square, 3 rectangle, 4 rounded
-// rectangle, 5 oval, 6 octagon (0, none, is not drawn). Width across the pad, Front and Back its
-// length on each side of the pin along the pad's direction, Radius of a rounded corner.
-// Every shape but the round one fills the rectangle from Back behind the pin to Front ahead of
-// it and Width / 2 to each side: the oval with half circles at its ends, the rounded rectangle
-// with corners of Radius, the octagon with its corners cut. A round pad is a circle of
-// diameter Width about the pin. Vias are round pads with Front and Back of half their width.
+// A pad's shape as the footprint gives it (its number in the file). None is not drawn.
+enum class PadShape : std::uint8_t {
+    None = 0,
+    Round = 1,
+    Square = 2,
+    Rectangle = 3,
+    RoundedRectangle = 4,
+    Oval = 5,
+    Octagon = 6,
+};
+inline constexpr int MostPadShape = 6;
+
+// A pad: Width across it, Front and Back its length on each side of the pin along the pad's
+// direction, Radius of a rounded corner. Every shape but the round one fills the rectangle from
+// Back behind the pin to Front ahead of it and Width / 2 to each side: the oval with half
+// circles at its ends, the rounded rectangle with corners of Radius, the octagon with its
+// corners cut. A round pad is a circle of diameter Width about the pin. Vias are round pads with
+// Front and Back of half their width. OutlineOf (drawing/PadOutline.h) gives its outline.
 struct DrawnPad {
     DrawLayer Layer = DrawLayer::TopCopper;
-    int Shape = 1;
+    PadShape Shape = PadShape::Round;
     Point At;          // the pin's place on the board
     double Angle = 0;  // degrees counter-clockwise of the pad's direction (its length) from +x
     Length Width = 0;

@@ -9,12 +9,6 @@
 
 namespace zb::drawing {
 
-namespace {
-
-constexpr std::int32_t MostShape = 6;
-
-}  // namespace
-
 bool FootprintLibrary::Read(std::string_view line, const Keyword& keyword) {
     const std::string_view k = keyword.Text;
     if (k == keywords::FootprintName)
@@ -143,11 +137,12 @@ bool FootprintLibrary::Pad(std::string_view line, const Keyword& keyword, PadSid
     Length sizes[4];  // width, front, back, radius
     if (!pinRead_ || !ReadInts(line, keyword.Token + 1, 1, 1, shape) ||
         !ReadLengths(line, keyword.Token + 2, 4, 4, unit_, sizes) || shape[0] < 0 ||
-        shape[0] > MostShape)
+        shape[0] > MostPadShape)
         return false;
     if (shape[0] == 0)
         return true;
-    footprint.Pads.push_back({side, shape[0], sizes[0], sizes[1], sizes[2], sizes[3]});
+    footprint.Pads.push_back(
+        {side, static_cast<PadShape>(shape[0]), sizes[0], sizes[1], sizes[2], sizes[3]});
     ++footprint.Pins.back().PadCount;
     return true;
 }

@@ -23,7 +23,7 @@ enum class PadSide : std::uint8_t { Top, Inner, Bottom };
 
 struct FootprintPad {
     PadSide Side = PadSide::Top;
-    std::int32_t Shape = 1;
+    PadShape Shape = PadShape::Round;
     Length Width = 0;
     Length Front = 0;
     Length Back = 0;

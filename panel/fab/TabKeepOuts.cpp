@@ -47,7 +47,7 @@ Ring Square(Point at, Length half) {
 }
 
 KeepOut PadKeepOut(const DrawnPad& pad) {
-    if (pad.Shape == 1)
+    if (pad.Shape == PadShape::Round)
         return Made(KeepOutKind::Pad, Square(pad.At, pad.Width / 2));
     return Made(KeepOutKind::Pad, Rectangle(pad.At, pad.Angle, double(pad.Back), double(pad.Front),
                                             double(pad.Width) / 2));

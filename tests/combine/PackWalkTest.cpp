@@ -11,7 +11,7 @@
 #include "combine/CombineJob.h"
 #include "combine/PanelPlan.h"
 #include "pack/PackLengths.h"
-#include "panel/PanelSvg.h"
+#include "picture/PanelSvg.h"
 
 namespace zb {
 namespace {

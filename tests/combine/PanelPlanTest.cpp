@@ -8,7 +8,7 @@
 #include "base/Errors.h"
 #include "combine/CombineJob.h"
 #include "combine/PanelPlan.h"
-#include "panel/PanelSvg.h"
+#include "picture/PanelSvg.h"
 
 namespace zb {
 namespace {
@@ -178,8 +178,7 @@ TEST_F(PanelPlanTest, StopsAtTheFirstCopyBeyondTheRangeLikeTheRun) {
         EXPECT_NE(planned.find(", beyond the 2147.483 mm a project file can hold; "),
                   std::string::npos)
             << c.Name;
-        EXPECT_EQ(test::ErrorOf([&] { MakePanelPlan(job, c.Settings, {}, PlanDetail::Drawings); }),
-                  planned)
+        EXPECT_EQ(test::ErrorOf([&] { MakePanelPlan(job, c.Settings, {}, DrawShared); }), planned)
             << c.Name;
         TCombinedProject project;
         EXPECT_EQ(test::ErrorOf([&] { CombinePanel(job, c.Settings, project); }), planned)

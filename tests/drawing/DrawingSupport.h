@@ -104,7 +104,7 @@ inline bool operator==(const DrawnPad& a, const DrawnPad& b) {
            a.Width == b.Width && a.Front == b.Front && a.Back == b.Back && a.Radius == b.Radius;
 }
 inline void PrintTo(const DrawnPad& pad, std::ostream* out) {
-    *out << test::LayerName(pad.Layer) << " shape " << pad.Shape << " at (" << pad.At.X << ", "
+    *out << test::LayerName(pad.Layer) << " shape " << static_cast<int>(pad.Shape) << " at (" << pad.At.X << ", "
          << pad.At.Y << ") angle " << pad.Angle << " width " << pad.Width << " front " << pad.Front
          << " back " << pad.Back << " radius " << pad.Radius;
 }

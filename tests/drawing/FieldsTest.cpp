@@ -93,9 +93,8 @@ TEST_P(FootprintUnitsTest, ScaleTheFootprintsNumbers) {
     }));
     EXPECT_EQ(drawing.SkippedLines, 0u);
     const Point pin{2460000, 6270000};
-    EXPECT_EQ(
-        PadsAt(drawing, pin),
-        (std::vector<DrawnPad>{{DrawLayer::TopCopper, 2, pin, 0, 1524000, 762000, 762000, 0}}));
+    EXPECT_EQ(PadsAt(drawing, pin), (std::vector<DrawnPad>{{DrawLayer::TopCopper, PadShape::Square,
+                                                            pin, 0, 1524000, 762000, 762000, 0}}));
     EXPECT_EQ(HolesAt(drawing, pin), (std::vector<DrawnHole>{{pin, 1016000}}));
     // Two corners: one side, not drawn back.
     EXPECT_EQ(Where(drawing.Strokes, [](const DrawnStroke& s) { return s.Width == 127000; }),

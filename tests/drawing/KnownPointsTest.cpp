@@ -28,10 +28,12 @@ TEST(LedBlinkerTest, PlacesPadsHolesAndOutlinesOfTopParts) {
     // J1 at (3810000, 12700000), its pin 1 at (0, 1270000): square pads outside, round inside.
     const Point j1{3810000, 13970000};
     EXPECT_THAT(PadsAt(drawing, j1),
-                UnorderedElementsAre(
-                    DrawnPad{DrawLayer::TopCopper, 2, j1, 0, 1727200, 863600, 863600, 0},
-                    DrawnPad{DrawLayer::InnerCopper, 1, j1, 0, 1727200, 863600, 863600, 863600},
-                    DrawnPad{DrawLayer::BottomCopper, 2, j1, 0, 1727200, 863600, 863600, 0}));
+                UnorderedElementsAre(DrawnPad{DrawLayer::TopCopper, PadShape::Square, j1, 0,
+                                              1727200, 863600, 863600, 0},
+                                     DrawnPad{DrawLayer::InnerCopper, PadShape::Round, j1, 0,
+                                              1727200, 863600, 863600, 863600},
+                                     DrawnPad{DrawLayer::BottomCopper, PadShape::Square, j1, 0,
+                                              1727200, 863600, 863600, 0}));
     EXPECT_THAT(HolesAt(drawing, j1), ElementsAre(DrawnHole{j1, 1016000}));
     // Its outline: four sides on the top silkscreen, moved by the part's position.
     EXPECT_TRUE(HoldsInTurn(
@@ -52,10 +54,12 @@ TEST(LedBlinkerTest, TurnsThePinsOfATurnedPart) {
     const BoardDrawing drawing = Draw(ProjectLines(ExampleFile("led-blinker.zbd")));
     const Point pin1{15240000, 6604000};
     const Point pin2{15240000, 8636000};
-    EXPECT_THAT(PadsAt(drawing, pin1), ElementsAre(DrawnPad{DrawLayer::TopCopper, 3, pin1, 90,
-                                                            1000000, 650000, 650000, 0}));
-    EXPECT_THAT(PadsAt(drawing, pin2), ElementsAre(DrawnPad{DrawLayer::TopCopper, 3, pin2, 90,
-                                                            1000000, 650000, 650000, 0}));
+    EXPECT_THAT(PadsAt(drawing, pin1),
+                ElementsAre(DrawnPad{DrawLayer::TopCopper, PadShape::Rectangle, pin1, 90, 1000000,
+                                     650000, 650000, 0}));
+    EXPECT_THAT(PadsAt(drawing, pin2),
+                ElementsAre(DrawnPad{DrawLayer::TopCopper, PadShape::Rectangle, pin2, 90, 1000000,
+                                     650000, 650000, 0}));
     EXPECT_TRUE(HolesAt(drawing, pin1).empty());
 }
 
@@ -71,11 +75,12 @@ TEST(LedBlinkerTest, DrawsTracesViasAreasAndTexts) {
                                       {top, {15240000, 8890000}, {15240000, 8636000}, 381000}}));
     // The via of GND: a round pad on every copper and its hole.
     const Point via{26416000, 15240000};
-    EXPECT_THAT(PadsAt(drawing, via),
-                UnorderedElementsAre(
-                    DrawnPad{DrawLayer::TopCopper, 1, via, 0, 711200, 355600, 355600, 0},
-                    DrawnPad{DrawLayer::InnerCopper, 1, via, 0, 711200, 355600, 355600, 0},
-                    DrawnPad{DrawLayer::BottomCopper, 1, via, 0, 711200, 355600, 355600, 0}));
+    EXPECT_THAT(
+        PadsAt(drawing, via),
+        UnorderedElementsAre(
+            DrawnPad{DrawLayer::TopCopper, PadShape::Round, via, 0, 711200, 355600, 355600, 0},
+            DrawnPad{DrawLayer::InnerCopper, PadShape::Round, via, 0, 711200, 355600, 355600, 0},
+            DrawnPad{DrawLayer::BottomCopper, PadShape::Round, via, 0, 711200, 355600, 355600, 0}));
     EXPECT_THAT(HolesAt(drawing, via), ElementsAre(DrawnHole{via, 381000}));
     EXPECT_THAT(drawing.Areas, ElementsAre(DrawnArea{DrawLayer::BottomCopper,
                                                      {{{{1270000, 1270000}, 0},
@@ -182,17 +187,19 @@ TEST(BottomPartsTest, MirrorsPinsPadsAndOutline) {
     const Point u1Pin1{11000000, 5500000};
     const Point u1Pin2{9000000, 5000000};
     EXPECT_THAT(PadsAt(drawing, u1Pin1),
-                UnorderedElementsAre(
-                    DrawnPad{DrawLayer::BottomCopper, 3, u1Pin1, 180, 600000, 300000, 100000, 0},
-                    DrawnPad{DrawLayer::TopCopper, 1, u1Pin1, 180, 1200000, 600000, 600000, 0}));
+                UnorderedElementsAre(DrawnPad{DrawLayer::BottomCopper, PadShape::Rectangle, u1Pin1,
+                                              180, 600000, 300000, 100000, 0},
+                                     DrawnPad{DrawLayer::TopCopper, PadShape::Round, u1Pin1, 180,
+                                              1200000, 600000, 600000, 0}));
     EXPECT_THAT(HolesAt(drawing, u1Pin1), ElementsAre(DrawnHole{u1Pin1, 800000}));
     EXPECT_THAT(PadsAt(drawing, u1Pin2),
-                ElementsAre(DrawnPad{DrawLayer::BottomCopper, 4, u1Pin2, 270, 600000, 400000,
-                                     400000, 100000}));
+                ElementsAre(DrawnPad{DrawLayer::BottomCopper, PadShape::RoundedRectangle, u1Pin2,
+                                     270, 600000, 400000, 400000, 100000}));
     // U2 at (20000000, 15000000), angle 90 on the bottom: mirrored, then turned clockwise.
     const Point u2Pin1{20500000, 14000000};
-    EXPECT_THAT(PadsAt(drawing, u2Pin1), Contains(DrawnPad{DrawLayer::BottomCopper, 3, u2Pin1, 90,
-                                                           600000, 300000, 100000, 0}));
+    EXPECT_THAT(PadsAt(drawing, u2Pin1),
+                Contains(DrawnPad{DrawLayer::BottomCopper, PadShape::Rectangle, u2Pin1, 90, 600000,
+                                  300000, 100000, 0}));
     // U1's outline: the mirrored corners, and its arc from (-1 mm, 1 mm) to (-2 mm, 0) about
     // (-1 mm, 0), bulging up and out to the left.
     const Point centre{9000000, 5000000};
@@ -229,8 +236,8 @@ TEST(BottomPartsTest, TurnsAPartByAnyAngle) {
     const BoardDrawing drawing = Draw(ProjectLines(DrawingFixture("bottom-parts.zbd")));
     // Pin 1 at (-1 mm, 0.5 mm) from (5 mm, 15 mm), turned 45 degrees clockwise.
     const Point pin1{5000000 - 353553, 15000000 + 1060660};
-    EXPECT_THAT(PadsAt(drawing, pin1),
-                Contains(DrawnPad{DrawLayer::TopCopper, 3, pin1, 315, 600000, 300000, 100000, 0}));
+    EXPECT_THAT(PadsAt(drawing, pin1), Contains(DrawnPad{DrawLayer::TopCopper, PadShape::Rectangle,
+                                                         pin1, 315, 600000, 300000, 100000, 0}));
     EXPECT_THAT(HolesAt(drawing, pin1), ElementsAre(DrawnHole{pin1, 800000}));
 }
 

@@ -122,7 +122,7 @@ BoardDrawing TurnedDrawing(BoardDrawing drawing, std::int64_t turns) {
 // A round pad has no direction (a via's is 0 however it turns): its angle is left out.
 std::vector<DrawnPad> Directed(std::vector<DrawnPad> pads) {
     for (DrawnPad& pad : pads)
-        if (pad.Shape == 1)
+        if (pad.Shape == PadShape::Round)
             pad.Angle = 0;
     return pads;
 }

@@ -97,11 +97,11 @@ TEST(PartLinesTest, FootprintsWrittenReadBackAsThemselves) {
     ASSERT_EQ(read->Pins[1].PadCount, 2u);
     const drawing::FootprintPad& top = read->Pads[read->Pins[0].FirstPad];
     EXPECT_EQ(top.Side, drawing::PadSide::Top);
-    EXPECT_EQ(top.Shape, copper.Shape);
+    EXPECT_EQ(static_cast<int>(top.Shape), copper.Shape);
     EXPECT_EQ(top.Width, copper.Width);
     const drawing::FootprintPad& inner = read->Pads[read->Pins[1].FirstPad];
     EXPECT_EQ(inner.Side, drawing::PadSide::Inner);
-    EXPECT_EQ(inner.Shape, 4);
+    EXPECT_EQ(inner.Shape, PadShape::RoundedRectangle);
     EXPECT_EQ(inner.Width, 800000);
     EXPECT_EQ(inner.Front, 300000);
     EXPECT_EQ(inner.Back, -100000);

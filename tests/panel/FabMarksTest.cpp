@@ -288,7 +288,7 @@ std::string LoneRefusal(const FabSettings& fab, FabWording wording) {
     test::RowTable lone;
     lone.rows = {{std::string(ZB_EXAMPLES) + "/led-blinker.zbd", "0", "1"}};
     try {
-        MakeFabPanel(MakePanelPlan(lone, run, {}, PlanDetail::Drawings), run, fab, wording);
+        MakeFabPanel(MakePanelPlan(lone, run, {}, DrawShared), run, fab, wording);
     } catch (const FabError& error) {
         return error.what();
     }

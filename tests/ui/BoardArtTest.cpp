@@ -2,14 +2,18 @@
 // drawing puts it and in its layer's colour, moved by the copy's offset; a board too small on the
 // screen drawn as its outline only.
 #include <QGraphicsScene>
+#include <QRegularExpression>
 #include <QTest>
 #include <cmath>
 #include <memory>
 #include <numbers>
 
 #include "SceneImage.h"
-#include "ui/BoardArt.h"
-#include "ui/BoardArtItem.h"
+#include "combine/PanelPlan.h"
+#include "drawing/LayerStyle.h"
+#include "picture/PanelSvg.h"
+#include "ui/preview/BoardArt.h"
+#include "ui/preview/BoardArtItem.h"
 
 using namespace zb;
 using namespace zb::ui;
@@ -61,6 +65,7 @@ class TBoardArtTest : public QObject {
     void texts_data();
     void texts();
     void smallBoardIsItsOutline();
+    void layersPaintThePictureFilesColours();
 };
 
 void TBoardArtTest::padShapes_data() {
@@ -86,8 +91,8 @@ void TBoardArtTest::padShapes() {
     const Point at = Mils(100, 60);
     const Point offset = Mils(300, -200);
     BoardDrawing drawing;
-    drawing.Pads.push_back({DrawLayer::TopCopper, shape, at, angle, MilLength(20), MilLength(30),
-                            MilLength(10), MilLength(4)});
+    drawing.Pads.push_back({DrawLayer::TopCopper, static_cast<PadShape>(shape), at, angle,
+                            MilLength(20), MilLength(30), MilLength(10), MilLength(4)});
     if (large)
         drawing.Holes.push_back({Mils(3000, 3000), MilLength(10)});
     TDrawnBoard board(drawing, offset);
@@ -128,7 +133,7 @@ void TBoardArtTest::strokesAreasAndDrills() {
     drawing.Strokes.push_back({DrawLayer::Other, Mils(100, 80), Mils(100, 80), MilLength(10)});
     drawing.Areas.push_back({DrawLayer::BottomCopper, Rectangle(120, 10, 160, 50)});
     drawing.Areas.push_back({DrawLayer::BottomCopper, Rectangle(140, 30, 180, 70, true)});
-    drawing.Pads.push_back({DrawLayer::TopCopper, 1, Mils(40, 70), 0, MilLength(30)});
+    drawing.Pads.push_back({DrawLayer::TopCopper, PadShape::Round, Mils(40, 70), 0, MilLength(30)});
     drawing.Holes.push_back({Mils(40, 70), MilLength(12)});
     const Point offset = Mils(-500, 1000);
     TDrawnBoard board(drawing, offset);
@@ -202,6 +207,48 @@ void TBoardArtTest::smallBoardIsItsOutline() {
     const TSceneImage tiny = board.Render(around, small);
     QCOMPARE(tiny.CountIf(reddish), 0);
     QVERIFY(tiny.CountIf([](const QColor& c) { return c != White; }) > 0);
+}
+
+// Each layer the SVG picture draws shows in the preview in the colour of the picture's group for
+// it: a square of the layer painted on the board, the board itself inside its outline. The mask,
+// see-through over the copper, is of the picture's colour before it is laid on.
+void TBoardArtTest::layersPaintThePictureFilesColours() {
+    PanelPlan plan;
+    plan.Boards.push_back({});
+    plan.Boards.back().Bounds = plan.Panel = MilBox(0, 0, 100, 100);
+    plan.Boards.back().Drawing = std::make_shared<const BoardDrawing>();
+    const SvgLayers all = *SvgLayersNamed("all");
+    const QString svg = QString::fromStdString(PanelSvg(plan, nullptr, &all));
+    QMap<QString, QColor> pictured;
+    const QRegularExpression group(
+        QStringLiteral("<g class=\"layer ([a-z-]+)\" fill=\"(#[0-9a-f]{6})\""));
+    for (auto found = group.globalMatch(svg); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        pictured[match.captured(1)] = QColor(match.captured(2));
+    }
+    QCOMPARE(pictured.size(), qsizetype{DrawLayerCount - 1});  // all but the drawings elsewhere
+
+    for (std::size_t i = 0; i < DrawLayerCount; ++i) {
+        const auto layer = static_cast<DrawLayer>(i);
+        const QString name = QString::fromLatin1(StyleOf(layer).Class);
+        if (layer == DrawLayer::Other) {
+            QVERIFY(!pictured.contains(name));
+            continue;
+        }
+        QVERIFY2(pictured.contains(name), qPrintable(name));
+        BoardDrawing drawing;
+        drawing.Outlines.push_back(Rectangle(0, 0, 100, 100));
+        if (layer != DrawLayer::Outline)
+            drawing.Areas.push_back({layer, Rectangle(20, 20, 80, 80)});
+        TDrawnBoard board(drawing);
+        const QColor seen = board.Render(MilBox(-10, -10, 110, 110), 2).At(Mils(50, 50));
+        if (layer == DrawLayer::Mask) {
+            QVERIFY2(seen != BoardColour, "no mask painted");
+            QCOMPARE(LayerColour(layer).rgb(), pictured[name].rgb());
+        } else {
+            QVERIFY2(seen == pictured[name], qPrintable(name + ": " + seen.name()));
+        }
+    }
 }
 
 QTEST_MAIN(TBoardArtTest)

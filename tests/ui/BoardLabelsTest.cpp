@@ -8,8 +8,8 @@
 #include "SceneImage.h"
 #include "combine/PanelPlan.h"
 #include "job/JobFile.h"
-#include "ui/BoardLabels.h"
-#include "ui/PanelScene.h"
+#include "ui/preview/BoardLabels.h"
+#include "ui/preview/PanelScene.h"
 
 using namespace zb;
 using namespace zb::ui;

@@ -12,11 +12,11 @@
 #include "TestDoubles.h"
 #include "combine/PanelPlan.h"
 #include "job/JobFile.h"
-#include "ui/BoardArtItem.h"
-#include "ui/LayerBoxes.h"
-#include "ui/PanelScene.h"
-#include "ui/PanelView.h"
-#include "ui/PreviewWindow.h"
+#include "ui/preview/BoardArtItem.h"
+#include "ui/preview/LayerBoxes.h"
+#include "ui/preview/PanelScene.h"
+#include "ui/preview/PanelView.h"
+#include "ui/preview/PreviewWindow.h"
 
 using namespace zb;
 using namespace zb::ui;
@@ -36,7 +36,7 @@ Contour Rectangle(double left, double bottom, double right, double top) {
 }
 
 DrawnPad RoundPad(DrawLayer layer, Point at, double diameter) {
-    return {layer, 1, at, 0, MilLength(diameter)};
+    return {layer, PadShape::Round, at, 0, MilLength(diameter)};
 }
 
 // A copy as the plan gives it: outlines and box moved by the offset, the drawing shared.
@@ -86,7 +86,8 @@ QList<const TBoardArtItem*> ArtItems(const QGraphicsScene& scene) {
 // The middle of a pad's length, on the panel.
 Point PadMiddle(const DrawnPad& pad, Point offset) {
     const double turn = pad.Angle * std::acos(-1.0) / 180;
-    const double along = pad.Shape == 1 ? 0 : static_cast<double>(pad.Front - pad.Back) / 2;
+    const double along =
+        pad.Shape == PadShape::Round ? 0 : static_cast<double>(pad.Front - pad.Back) / 2;
     return pad.At + offset +
            Point{std::llround(along * std::cos(turn)), std::llround(along * std::sin(turn))};
 }
@@ -240,7 +241,7 @@ void TDrawnPreviewTest::zoomKeepsTheDrawingInPlace() {
 void TDrawnPreviewTest::examplesPanel() {
     TJobList job;
     LoadGridFromFile(job, ZB_EXAMPLES "/demo.zbq");
-    const PanelPlan plan = MakePanelPlan(job, CombineSettings{}, {}, PlanDetail::Drawings);
+    const PanelPlan plan = MakePanelPlan(job, CombineSettings{}, {}, DrawShared);
     QCOMPARE(plan.Boards.size(), 6u);
     QGraphicsScene scene;
     auto shown = std::make_shared<TShownLayers>(0);
@@ -263,8 +264,9 @@ void TDrawnPreviewTest::examplesPanel() {
         for (const PlannedBoard& board : plan.Boards) {
             QVERIFY(board.Drawing);
             for (const DrawnPad& pad : board.Drawing->Pads) {
-                const bool sized = pad.Width >= MilLength(20) &&
-                                   (pad.Shape == 1 || pad.Front + pad.Back >= MilLength(20));
+                const bool sized =
+                    pad.Width >= MilLength(20) &&
+                    (pad.Shape == PadShape::Round || pad.Front + pad.Back >= MilLength(20));
                 if (pad.Layer != layer || !sized)
                     continue;
                 QVERIFY2(image.At(PadMiddle(pad, board.Offset)) == LayerColour(layer),

@@ -19,10 +19,10 @@
 #include "panel/fab/FabLayout.h"
 #include "panel/fab/FabLines.h"
 #include "ui/FabGroup.h"
-#include "ui/FabScene.h"
+#include "ui/preview/FabScene.h"
 #include "ui/PanelDialog.h"
-#include "ui/PanelScene.h"
-#include "ui/PreviewWindow.h"
+#include "ui/preview/PanelScene.h"
+#include "ui/preview/PreviewWindow.h"
 #include "ui/PushButton.h"
 
 using namespace zb::ui;

@@ -10,8 +10,8 @@
 #include "TestDoubles.h"
 #include "panel/fab/FabSettingsCheck.h"
 #include "ui/PanelDialog.h"
-#include "ui/PreviewWindow.h"
 #include "ui/Startup.h"
+#include "ui/preview/PreviewWindow.h"
 
 using namespace zb::ui;
 using zb::Length;

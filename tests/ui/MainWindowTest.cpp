@@ -14,7 +14,7 @@
 #include "ui/ClientArea.h"
 #include "ui/JobGrid.h"
 #include "ui/JobTableModel.h"
-#include "ui/PreviewWindow.h"
+#include "ui/preview/PreviewWindow.h"
 #include "ui/PushButton.h"
 #include "ui/SpinEdit.h"
 #include "ui/Unit1.h"

@@ -16,8 +16,8 @@
 #include "TestDoubles.h"
 #include "ui/FabGroup.h"
 #include "ui/PanelDialog.h"
-#include "ui/PanelScene.h"
-#include "ui/PreviewWindow.h"
+#include "ui/preview/PanelScene.h"
+#include "ui/preview/PreviewWindow.h"
 #include "ui/PushButton.h"
 #include "ui/SpinEdit.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "geometry/Length.h"
-#include "ui/PanelScene.h"
+#include "ui/preview/PanelScene.h"
 
 namespace zb::ui::test {
 

@@ -15,10 +15,10 @@
 #include "TestDoubles.h"
 #include "base/Errors.h"
 #include "ui/FabGroup.h"
-#include "ui/FabScene.h"
+#include "ui/preview/FabScene.h"
 #include "ui/PanelDialog.h"
-#include "ui/PanelScene.h"
-#include "ui/PreviewWindow.h"
+#include "ui/preview/PanelScene.h"
+#include "ui/preview/PreviewWindow.h"
 
 using namespace zb::ui;
 using zb::CutKind;

@@ -21,6 +21,13 @@ QFont LabelFont(int pixelSize) {
     return font;
 }
 
+QPolygonF ScenePolygon(const Contour& contour) {
+    QPolygonF polygon;
+    for (const Point& corner : Flattened(contour, ScreenArcTolerance))
+        polygon << ScenePoint(corner);
+    return polygon;
+}
+
 QPointF ScenePoint(const Point& point) {
     return {SceneMils(point.X), -SceneMils(point.Y)};
 }

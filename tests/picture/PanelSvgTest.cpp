@@ -9,7 +9,7 @@
 
 #include "combine/PanelPlan.h"
 #include "geometry/Length.h"
-#include "panel/PanelSvg.h"
+#include "picture/PanelSvg.h"
 
 namespace zb {
 namespace {

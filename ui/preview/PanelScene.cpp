@@ -1,4 +1,4 @@
-#include "ui/PanelScene.h"
+#include "ui/preview/PanelScene.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
@@ -9,11 +9,11 @@
 
 #include "geometry/Contour.h"
 #include "geometry/Length.h"
-#include "ui/BoardArtItem.h"
-#include "ui/BoardLabels.h"
-#include "ui/FabScene.h"
 #include "ui/FormStyle.h"
 #include "ui/TextCodec.h"
+#include "ui/preview/BoardArtItem.h"
+#include "ui/preview/BoardLabels.h"
+#include "ui/preview/FabScene.h"
 
 namespace zb::ui {
 
@@ -56,15 +56,8 @@ TBoardItem::TBoardItem(const PlannedBoard& board, bool filled, bool drawn)
       // A copy added by filling says so, also where its colours are hard to tell apart.
       fileName_(FromBytes(FileNameOf(board.Path)) +
                 (board.Extra ? QStringLiteral(" (extra)") : QString())) {
-    // Arcs as straight pieces finer than a screen pixel at any sensible zoom.
-    constexpr Length Tolerance = ScreenArcTolerance;
-    for (const Contour& outline : board.Outlines) {
-        QPolygonF polygon;
-        for (const Point& corner : Flattened(outline, Tolerance)) {
-            polygon << ScenePoint(corner);
-        }
-        outlines_.push_back(polygon);
-    }
+    for (const Contour& outline : board.Outlines)
+        outlines_.push_back(ScenePolygon(outline));
     // The same label sizes as the picture's.
     const BoardLabelSizes sizes = LabelSizesOf(board.Bounds);
     labels_ = LayOutBoardLabels(box_, prefix_, fileName_, static_cast<int>(sizes.Prefix),

@@ -14,7 +14,4 @@ void AddStroke(QPainterPath& path, const DrawnStroke& stroke);
 void AddArea(QPainterPath& path, const Contour& ring);
 void AddHole(QPainterPath& path, const DrawnHole& hole);
 
-// The rings of a board's outlines, their arcs flattened finer than a pixel at any sensible zoom.
-QPolygonF ScenePolygon(const Contour& contour);
-
 }  // namespace zb::ui

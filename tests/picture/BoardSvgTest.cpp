@@ -10,7 +10,7 @@
 #include "MiniXml.h"
 #include "TestSupport.h"
 #include "combine/PanelPlan.h"
-#include "panel/PanelSvg.h"
+#include "picture/PanelSvg.h"
 
 namespace zb {
 namespace {
@@ -40,7 +40,7 @@ const test::XmlElement* GroupOfClass(const test::XmlElement& svg, const std::str
 }
 
 TEST(BoardSvgTest, DrawsEachLayerOnceAndAPadOfATurnedCopyWhereItStands) {
-    const PanelPlan plan = MakePanelPlan(DemoJob(), CombineSettings{}, {}, PlanDetail::Drawings);
+    const PanelPlan plan = MakePanelPlan(DemoJob(), CombineSettings{}, {}, DrawShared);
     ASSERT_EQ(plan.Boards.size(), 6u);
     // The copies of one project and turn share one drawing.
     EXPECT_EQ(plan.Boards[2].Drawing, plan.Boards[4].Drawing);

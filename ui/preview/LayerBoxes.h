@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "ui/BoardArt.h"
+#include "ui/preview/BoardArt.h"
 
 class QCheckBox;
 

@@ -1,4 +1,4 @@
-#include "ui/FabScene.h"
+#include "ui/preview/FabScene.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsEllipseItem>
@@ -37,11 +37,7 @@ Item* Tagged(Item* item, TFabPart part, qreal z) {
 }
 
 void AddRing(QPainterPath& path, const Contour& contour) {
-    // Arcs as straight pieces finer than a screen pixel at any sensible zoom.
-    QPolygonF ring;
-    for (const Point& corner : Flattened(contour, ScreenArcTolerance))
-        ring << ScenePoint(corner);
-    path.addPolygon(ring);
+    path.addPolygon(ScenePolygon(contour));
     path.closeSubpath();
 }
 

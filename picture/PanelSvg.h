@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "combine/PanelPlan.h"
-#include "panel/BoardSvg.h"
 #include "panel/fab/FabPanel.h"
+#include "picture/BoardSvg.h"
 
 namespace zb {
 

@@ -1,25 +1,30 @@
-#include "panel/fab/FabSvg.h"
+#include "picture/FabSvg.h"
 
-#include "panel/XmlText.h"
+#include "picture/XmlText.h"
 
 namespace zb {
 
 namespace {
-
-std::string RingPath(const Contour& ring, const SvgMapping& map) {
-    std::string d;
-    for (std::size_t i = 0; i < ring.Vertices.size(); ++i) {
-        const Point at = ring.Vertices[i].At;
-        d += (i == 0 ? "M " : " L ") + map.X(at.X) + " " + map.Y(at.Y);
-    }
-    return d + " Z ";
-}
 
 std::string Circle(const char* kind, Point at, Length diameter, const char* style,
                    const SvgMapping& map) {
     return std::string("<circle class=\"") + kind + "\" cx=\"" + map.X(at.X) + "\" cy=\"" +
            map.Y(at.Y) + "\" r=\"" + map.Distance(diameter / 2) + "\" " + style + "/>\n";
 }
+
+// A rectangle's start, its element left open for what follows its paint.
+std::string Rect(const char* kind, const Box& b, const char* paint, const SvgMapping& map) {
+    return std::string("<rect class=\"") + kind + "\" x=\"" + map.X(b.MinX) + "\" y=\"" +
+           map.Y(b.MaxY) + "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" +
+           map.Distance(b.Height()) + "\" " + paint;
+}
+
+// What a reader of the picture is told of a mark under the pointer, ending its rectangle.
+std::string Titled(const std::string& text) {
+    return "><title>" + XmlText(text) + "</title></rect>\n";
+}
+
+constexpr const char* Faint = "fill=\"#e33\" fill-opacity=\"0.25\"";
 
 // Dashed from edge to edge of the panel, over the boards they part.
 std::string ScoreLines(const FabPanel& panel, const SvgMapping& map) {
@@ -42,9 +47,9 @@ std::string ScoreLines(const FabPanel& panel, const SvgMapping& map) {
 std::string FabEdgeSvg(const FabPanel& panel, const SvgMapping& map) {
     std::string d;
     for (const Region& region : panel.Edge) {
-        d += RingPath(region.Outer, map);
+        d += RingPath(region.Outer, map, PathSpacing::Spaced) + " ";
         for (const Contour& hole : region.Holes)
-            d += RingPath(hole, map);
+            d += RingPath(hole, map, PathSpacing::Spaced) + " ";
     }
     return "<path class=\"edge\" d=\"" + d +
            "\" fill=\"#d8cfa8\" fill-rule=\"evenodd\" stroke=\"#000\" stroke-width=\"2\"/>\n";
@@ -52,31 +57,17 @@ std::string FabEdgeSvg(const FabPanel& panel, const SvgMapping& map) {
 
 std::string FabMarksSvg(const FabPanel& panel, const SvgMapping& map) {
     std::string svg = "<g class=\"fab\">\n";
-    for (const Tab& tab : panel.Tabs) {
-        const Box& b = tab.Shape;
-        svg += "<rect class=\"tab\" x=\"" + map.X(b.MinX) + "\" y=\"" + map.Y(b.MaxY) +
-               "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" + map.Distance(b.Height()) +
-               "\" fill=\"#b8a870\"/>\n";
-    }
+    for (const Tab& tab : panel.Tabs)
+        svg += Rect("tab", tab.Shape, "fill=\"#b8a870\"", map) + "/>\n";
     // What moved a tab, faint under the marks, named for a reader of the picture.
-    for (const MovedTab& moved : panel.Moved) {
-        const Box& b = moved.Zone;
-        svg += "<rect class=\"keep-out\" x=\"" + map.X(b.MinX) + "\" y=\"" + map.Y(b.MaxY) +
-               "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" + map.Distance(b.Height()) +
-               "\" fill=\"#e33\" fill-opacity=\"0.25\"><title>" +
-               XmlText(KeepOutName(moved.Kind) + " on the " + moved.Side + " side: a tab " +
-                       (moved.Dropped ? "left out" : "moved")) +
-               "</title></rect>\n";
-    }
-    for (const SliverTab& sliver : panel.Slivers) {
-        const Box& b = sliver.Place;
-        svg += "<rect class=\"sliver\" x=\"" + map.X(b.MinX) + "\" y=\"" + map.Y(b.MaxY) +
-               "\" width=\"" + map.Distance(b.Width()) + "\" height=\"" + map.Distance(b.Height()) +
-               "\" fill=\"#e33\" fill-opacity=\"0.25\"><title>" +
-               XmlText("a routed hole narrower than the routed gap on the " + sliver.Side +
-                       " side: a tab left out") +
-               "</title></rect>\n";
-    }
+    for (const MovedTab& moved : panel.Moved)
+        svg += Rect("keep-out", moved.Zone, Faint, map) +
+               Titled(KeepOutName(moved.Kind) + " on the " + moved.Side + " side: a tab " +
+                      (moved.Dropped ? "left out" : "moved"));
+    for (const SliverTab& sliver : panel.Slivers)
+        svg += Rect("sliver", sliver.Place, Faint, map) +
+               Titled("a routed hole narrower than the routed gap on the " + sliver.Side +
+                      " side: a tab left out");
     for (const PanelHole& hole : panel.Bites)
         svg += Circle("bite", hole.At, hole.Drill, "fill=\"#fff\" stroke=\"#000\"", map);
     for (const PanelHole& hole : panel.ToolingHoles)

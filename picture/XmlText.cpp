@@ -1,4 +1,4 @@
-#include "panel/XmlText.h"
+#include "picture/XmlText.h"
 
 namespace zb {
 

@@ -31,12 +31,12 @@ inline constexpr std::size_t LayerIndex(DrawLayer layer) {
     return static_cast<std::size_t>(layer);
 }
 
-// The colours of a layout program's board view: dark board, red top and blue bottom copper,
-// light silkscreen, black drills.
+// Each layer's colour and name as the picture in a file gives them (drawing/LayerStyle.h).
 QColor LayerColour(DrawLayer layer);
 QString LayerName(DrawLayer layer);
-// Inside a board's outlines, beneath every layer.
-inline const QColor BoardColour(0x20, 0x26, 0x2e);
+// Inside a board's outlines, beneath every layer: the outline layer's colour, as the picture in
+// a file fills a bare board.
+inline const QColor BoardColour = LayerColour(DrawLayer::Outline);
 
 // Which layers the preview shows: one bit per layer.
 class TShownLayers {

@@ -1,18 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "panel/fab/FabPanel.h"
+#include "picture/SvgPath.h"
 
 namespace zb {
-
-// Picture coordinates of layout ones, as the panel's picture maps them.
-struct SvgMapping {
-    std::function<std::string(Length)> X;
-    std::function<std::string(Length)> Y;
-    std::function<std::string(Length)> Distance;
-};
 
 // The panel's edge, filled, beneath the boards: the routed gaps are what it leaves open.
 std::string FabEdgeSvg(const FabPanel& panel, const SvgMapping& map);

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ui/BoardArt.h"
+#include "ui/preview/BoardArt.h"
 
 namespace zb::ui {
 

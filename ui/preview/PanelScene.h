@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "combine/PanelPlan.h"
-#include "ui/BoardLabels.h"
+#include "ui/preview/BoardLabels.h"
 #include "ui/preview/SceneUnits.h"
 
 class QGraphicsScene;

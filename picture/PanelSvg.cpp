@@ -1,46 +1,25 @@
-#include "panel/PanelSvg.h"
+#include "picture/PanelSvg.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "geometry/LengthText.h"
-#include "panel/XmlText.h"
-#include "panel/fab/FabSvg.h"
+#include "picture/FabSvg.h"
+#include "picture/XmlText.h"
 
 namespace zb {
 
 namespace {
 
-// A contour of straight sides as a polygon; one with arcs as a path, each arc a quarter ellipse
-// from corner to corner. The picture's y runs down, so that SVG's positive angles turn clockwise
-// as seen: an arc clockwise on the board has sweep 1.
-template <typename X, typename Y>
-std::string OutlineElement(const Contour& outline, X&& x, Y&& y) {
-    const auto& vertices = outline.Vertices;
-    const bool arcs =
-        std::any_of(vertices.begin(), vertices.end(), [](const Vertex& v) { return v.Arc != 0; });
-    std::string svg =
-        arcs ? "<path class=\"outline\" d=\"" : "<polygon class=\"outline\" points=\"";
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Point at = vertices[i].At;
-        if (!arcs) {
-            svg += (i > 0 ? " " : "") + x(at.X) + "," + y(at.Y);
-            continue;
-        }
-        if (i == 0)
-            svg += "M " + x(at.X) + " " + y(at.Y);
-        const Vertex& from = vertices[i];
-        const Point to = vertices[(i + 1) % vertices.size()].At;
-        if (from.Arc == 0)
-            svg += " L ";
-        else
-            svg += " A " + ShortMilsText(std::abs(to.X - at.X)) + " " +
-                   ShortMilsText(std::abs(to.Y - at.Y)) + " 0 0 " + (from.Arc < 0 ? "1 " : "0 ");
-        svg += x(to.X) + " " + y(to.Y);
-    }
-    return svg + (arcs ? " Z" : "") + "\" fill=\"none\" stroke=\"#063\" stroke-width=\"4\"/>\n";
+// A contour of straight sides as a polygon, one with arcs as a path.
+std::string OutlineElement(const Contour& outline, const SvgMapping& map) {
+    const bool arcs = std::any_of(outline.Vertices.begin(), outline.Vertices.end(),
+                                  [](const Vertex& v) { return v.Arc != 0; });
+    const std::string shape =
+        arcs ? "<path class=\"outline\" d=\"" + RingPath(outline, map, PathSpacing::Spaced)
+             : "<polygon class=\"outline\" points=\"" + RingPoints(outline, map);
+    return shape + "\" fill=\"none\" stroke=\"#063\" stroke-width=\"4\"/>\n";
 }
 
 }  // namespace
@@ -88,7 +67,7 @@ void WritePanelSvg(const PanelPlan& plan, const FabPanel* fab, const SvgLayers* 
                "\" height=\"" + ShortMilsText(board.Bounds.Height()) + "\" fill=\"" + fill +
                "\" stroke=\"" + stroke + "\" stroke-width=\"2\"/>\n";
         for (const Contour& outline : board.Outlines)
-            svg += OutlineElement(outline, x, y);
+            svg += OutlineElement(outline, map);
         const std::string cx = x((board.Bounds.MinX + board.Bounds.MaxX) / 2);
         const std::string cy = y((board.Bounds.MinY + board.Bounds.MaxY) / 2);
         const BoardLabelSizes sizes = LabelSizesOf(board.Bounds);

@@ -1,4 +1,4 @@
-#include "ui/BoardArt.h"
+#include "ui/preview/BoardArt.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/ArtShapes.h"
+#include "drawing/LayerStyle.h"
 #include "ui/FormStyle.h"
+#include "ui/preview/ArtShapes.h"
 #include "ui/preview/SceneUnits.h"
 
 namespace zb::ui {
@@ -139,52 +140,15 @@ class TTiles {
 }  // namespace
 
 QColor LayerColour(DrawLayer layer) {
-    switch (layer) {
-        case DrawLayer::Outline:
-            return {0xf2, 0xd2, 0x3c};
-        case DrawLayer::TopCopper:
-            return {0xd8, 0x3b, 0x2e};
-        case DrawLayer::InnerCopper:
-            return {0x3f, 0xa8, 0x5a};
-        case DrawLayer::BottomCopper:
-            return {0x2c, 0x5a, 0xc8};
-        case DrawLayer::TopSilk:
-            return {0xf4, 0xf4, 0xec};
-        case DrawLayer::BottomSilk:
-            return {0xb8, 0xa8, 0x5c};
-        case DrawLayer::Holes:
-            return {0x00, 0x00, 0x00};
-        case DrawLayer::Mask:
-            return {0x7a, 0xd0, 0xe0, 0x70};  // see-through: the copper it bares shows
-        case DrawLayer::Other:
-            return {0xa0, 0x7c, 0xd8};
-    }
-    return Qt::gray;
+    QColor colour = QColor::fromRgb(StyleOf(layer).Colour);
+    // See-through here: the copper the mask bares shows beneath it.
+    if (layer == DrawLayer::Mask)
+        colour.setAlpha(0x70);
+    return colour;
 }
 
 QString LayerName(DrawLayer layer) {
-    switch (layer) {
-        case DrawLayer::Outline:
-            return QStringLiteral("Outline");
-        case DrawLayer::TopCopper:
-            return QStringLiteral("Top copper");
-        case DrawLayer::InnerCopper:
-            return QStringLiteral("Inner copper");
-        case DrawLayer::BottomCopper:
-            return QStringLiteral("Bottom copper");
-        case DrawLayer::TopSilk:
-            return QStringLiteral("Top silkscreen");
-        case DrawLayer::BottomSilk:
-            return QStringLiteral("Bottom silkscreen");
-        case DrawLayer::Holes:
-            return QStringLiteral("Holes");
-        case DrawLayer::Mask:
-            return QStringLiteral("Mask openings");
-        case DrawLayer::Other:
-            // What the layout program draws on its remaining layers: documentation, keep-outs.
-            return QStringLiteral("Drawings on other layers");
-    }
-    return {};
+    return QString::fromLatin1(StyleOf(layer).Name);
 }
 
 std::shared_ptr<const TBoardArt> MakeBoardArt(const BoardDrawing& drawing) {

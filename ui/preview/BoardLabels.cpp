@@ -1,4 +1,4 @@
-#include "ui/BoardLabels.h"
+#include "ui/preview/BoardLabels.h"
 
 #include <QFontMetricsF>
 #include <algorithm>

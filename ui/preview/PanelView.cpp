@@ -1,4 +1,4 @@
-#include "ui/PanelView.h"
+#include "ui/preview/PanelView.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

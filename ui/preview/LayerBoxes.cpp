@@ -1,4 +1,4 @@
-#include "ui/LayerBoxes.h"
+#include "ui/preview/LayerBoxes.h"
 
 #include <QCheckBox>
 #include <QPainter>
@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "drawing/LayerStyle.h"
 #include "ui/WindowSettings.h"
 
 namespace zb::ui {
@@ -25,27 +26,7 @@ QIcon Swatch(const QColor& colour) {
 }  // namespace
 
 QString LayerKey(DrawLayer layer) {
-    switch (layer) {
-        case DrawLayer::Outline:
-            return QStringLiteral("Outline");
-        case DrawLayer::TopCopper:
-            return QStringLiteral("TopCopper");
-        case DrawLayer::InnerCopper:
-            return QStringLiteral("InnerCopper");
-        case DrawLayer::BottomCopper:
-            return QStringLiteral("BottomCopper");
-        case DrawLayer::TopSilk:
-            return QStringLiteral("TopSilk");
-        case DrawLayer::BottomSilk:
-            return QStringLiteral("BottomSilk");
-        case DrawLayer::Holes:
-            return QStringLiteral("Holes");
-        case DrawLayer::Mask:
-            return QStringLiteral("Mask");
-        case DrawLayer::Other:
-            return QStringLiteral("Other");
-    }
-    return {};
+    return QString::fromLatin1(StyleOf(layer).Key);
 }
 
 TShownLayers LoadShownLayers() {

@@ -1,4 +1,4 @@
-#include "ui/PreviewWindow.h"
+#include "ui/preview/PreviewWindow.h"
 
 #include <QCheckBox>
 #include <QGraphicsScene>
@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "ui/FormStyle.h"
-#include "ui/LayerBoxes.h"
-#include "ui/PanelScene.h"
-#include "ui/PanelView.h"
 #include "ui/PushButton.h"
+#include "ui/preview/LayerBoxes.h"
+#include "ui/preview/PanelScene.h"
+#include "ui/preview/PanelView.h"
 
 namespace zb::ui {
 

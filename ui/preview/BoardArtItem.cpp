@@ -1,4 +1,4 @@
-#include "ui/BoardArtItem.h"
+#include "ui/preview/BoardArtItem.h"
 
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
