@@ -154,7 +154,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     if (keepOutlines)
         Spill(SectionKind::Board);
     if (threads_ > 1 && !side_)
-        side_ = std::make_unique<detail::SideThread>();
+        side_ = std::make_unique<SideThread>();
 
     std::vector<Seen> seen;
     std::vector<std::int64_t> groupShifts;

@@ -136,7 +136,7 @@ class StreamedCombine {
         }
     } recordings_;
     // Last, so that it is gone, its task finished, before what the task uses.
-    std::unique_ptr<detail::SideThread> side_;
+    std::unique_ptr<SideThread> side_;
 };
 
 }  // namespace zb

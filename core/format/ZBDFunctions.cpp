@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "base/Errors.h"
-#include "format/BoardLines.h"
 #include "base/LineEnds.h"
+#include "format/BoardLines.h"
 #include "format/LineKinds.h"
 #include "format/LineRewrite.h"
 
@@ -20,7 +20,7 @@ TProjectText ParseProjectText(std::string_view bytes) {
     std::size_t start = 0;
     const std::size_t size = bytes.size();
     while (start < size) {
-        std::size_t end = detail::FindLineEnd(bytes.data(), start, size);
+        std::size_t end = FindLineEnd(bytes.data(), start, size);
         lines.emplace_back(bytes.substr(start, end - start));
         if (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++end;

@@ -99,7 +99,7 @@ void ProjectBytes::Buffer::Reserve(std::size_t size) {
     if (size <= Capacity)
         return;
     std::size_t capacity = 0;
-    Bytes grown = AllocateBytes(size, capacity);
+    ByteBlock grown = AllocateBytes(size, capacity);
     if (Size != 0)
         std::memcpy(grown.get(), Data.get(), Size);
     Data = std::move(grown);

@@ -86,7 +86,7 @@ class ProjectBytes {
 
   private:
     struct Buffer {
-        Bytes Data;
+        ByteBlock Data;
         std::size_t Capacity = 0;
         std::size_t Size = 0;
 
@@ -117,7 +117,7 @@ class ProjectBytes {
     // The kept bytes, one after the other in large chunks: a thousand small files in fresh
     // memory of their own would cost a page fault every 4 KiB, which costs more than reading
     // them again.
-    std::vector<Bytes> keptChunks_;
+    std::vector<ByteBlock> keptChunks_;
     std::size_t chunkSize_ = 0;
     std::size_t chunkFree_ = 0;
     std::size_t keepBound_ = 0;

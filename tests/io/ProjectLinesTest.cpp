@@ -17,9 +17,7 @@
 namespace zb {
 namespace {
 
-using detail::LineIndex;
 using detail::ProjectBytes;
-using detail::ProjectLines;
 
 constexpr std::size_t Stride = LineIndex::LineStride;
 
