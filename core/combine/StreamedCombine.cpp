@@ -14,8 +14,6 @@ namespace zb {
 
 namespace {
 
-using detail::In;
-using detail::SectionKind;
 using detail::SectionSet;
 
 // The first walk's sections: those merged whole by the copy, and the two large ones, merged span
@@ -57,7 +55,7 @@ void RaiseFirstError(const JobRows& rows, const CombineSettings& settings, bool 
     WalkMerging(rows, settings, [&](const PlacedInstance& instance) {
         detail::CopyMerge(*instance.Copy)
             .Merge(scratch, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
-        const detail::PanelNumbers numbers = scratch.Numbers;
+        const PanelNumbers numbers = scratch.Numbers;
         scratch.Clear();
         scratch.Numbers = numbers;
     });
@@ -243,7 +241,7 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
         recordings_.Cuts = reads_.Bytes.Cuts();
         recordings_.Turns = copy.Turns();
     }
-    const detail::Offsets offsets{instance.Offset.X, instance.Offset.Y};
+    const Offsets offsets{instance.Offset.X, instance.Offset.Y};
     const std::vector<detail::LineSpan> spans = detail::MergedLines(copy, sections);
     for (std::size_t k = 0; k < spans.size(); ++k) {
         const detail::LineSpan& span = spans[k];

@@ -9,9 +9,6 @@ namespace zb {
 
 namespace {
 
-using detail::TurnRangeEnds;
-using detail::TurnStartHeader;
-
 ContentError MissingSection(std::string_view header) {
     return ContentError("The section \"" + std::string(header) +
                         "\" is missing; the file is cut short or not a project");
