@@ -70,11 +70,11 @@ struct StreamedCombine::Seen {
     std::int64_t Turns = 0;
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;
-    detail::FileStamp Stamp;
+    FileStamp Stamp;
     std::uint64_t Checksum = 0;
 
     // The copy as the walk read it into `bytes`.
-    static Seen Of(const PlacedInstance& instance, const detail::ProjectBytes& bytes) {
+    static Seen Of(const PlacedInstance& instance, const ProjectBytes& bytes) {
         return {instance.Row,      instance.Prefix, instance.Turns,  instance.Offset.X,
                 instance.Offset.Y, bytes.Stamp(),   bytes.Checksum()};
     }
@@ -95,7 +95,7 @@ void StreamedCombine::Spill(SectionKind kind) {
         auto& spill = spills_[static_cast<std::size_t>(kind)];
         if (!spill)
             spill = std::make_unique<TemporaryFile>(spillFolder_);
-        detail::WriteAt(spill->Descriptor(), bytes, offset);
+        WriteAt(spill->Descriptor(), bytes, offset);
     });
 }
 
@@ -350,7 +350,7 @@ void StreamedCombine::WritePieces(std::size_t from, std::size_t to) {
         if (file_)
             file_->CopyFrom(spill->Descriptor(), 0, list.Bytes());
         else
-            detail::ReadRange(spill->Descriptor(), 0, list.Bytes(), write);
+            ReadRange(spill->Descriptor(), 0, list.Bytes(), write);
     }
     written_ = to;
 }
