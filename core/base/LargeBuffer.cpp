@@ -4,7 +4,7 @@
 
 #include <new>
 
-namespace zb::detail {
+namespace zb {
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr std::size_t HugePage = std::size_t{2} << 20;
 
 }  // namespace
 
-Bytes AllocateBytes(std::size_t size, std::size_t& capacity) {
+ByteBlock AllocateBytes(std::size_t size, std::size_t& capacity) {
     void* block = nullptr;
     if (size >= HugePage) {
         capacity = (size + HugePage - 1) / HugePage * HugePage;
@@ -28,7 +28,7 @@ Bytes AllocateBytes(std::size_t size, std::size_t& capacity) {
     }
     if (!block)
         throw std::bad_alloc();
-    return Bytes(static_cast<char*>(block));
+    return ByteBlock(static_cast<char*>(block));
 }
 
-}  // namespace zb::detail
+}  // namespace zb

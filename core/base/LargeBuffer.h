@@ -12,13 +12,23 @@ namespace zb::detail {
 struct FreeBytes {
     void operator()(char* bytes) const { std::free(bytes); }
 };
-using Bytes = std::unique_ptr<char[], FreeBytes>;
+
+}  // namespace zb::detail
+
+namespace zb {
+
+// A block of bytes from AllocateBytes: freed as it was allocated, with std::free.
+using ByteBlock = std::unique_ptr<char[], detail::FreeBytes>;
 
 // An uninitialised buffer of at least `size` bytes; gives how large it is. Buffers of
 // megabytes are laid on huge pages where the system offers them: a combined project of hundreds
 // of megabytes otherwise costs a page fault every 4 KiB. Raises std::bad_alloc when memory runs
 // out.
-Bytes AllocateBytes(std::size_t size, std::size_t& capacity);
+ByteBlock AllocateBytes(std::size_t size, std::size_t& capacity);
+
+}  // namespace zb
+
+namespace zb::detail {
 
 // For vectors that grow to megabytes (the lines of a large project, the recorded merges of its
 // copies): their blocks from AllocateBytes, and so on huge pages.
@@ -41,7 +51,11 @@ struct LargeAllocator {
     friend bool operator==(const LargeAllocator&, const LargeAllocator&) { return true; }
 };
 
-template <typename T>
-using LargeVector = std::vector<T, LargeAllocator<T>>;
-
 }  // namespace zb::detail
+
+namespace zb {
+
+template <typename T>
+using LargeVector = std::vector<T, detail::LargeAllocator<T>>;
+
+}  // namespace zb

@@ -7,7 +7,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace zb::detail {
+namespace zb {
 
 // Where a project's lines end: CR LF, LF or CR, the last line needing none. The first CR or LF
 // at or after pos, or size. Inline: the line views find every line end again as they walk.
@@ -30,6 +30,10 @@ inline std::size_t FindLineEnd(const char* data, std::size_t pos, std::size_t si
         ++pos;
     return pos;
 }
+
+}  // namespace zb
+
+namespace zb::detail {
 
 // Where the line after the one that ends at `end` (as FindLineEnd found it) begins: past its
 // CR LF, LF or CR.

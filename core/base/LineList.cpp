@@ -22,7 +22,7 @@ LineList::LineList(const LineList& other) : count_(other.count_) {
     for (std::size_t i = 0; i < other.chunks_.size(); ++i) {
         const std::string_view bytes = other.ChunkBytes(i);
         Chunk chunk;
-        chunk.Data = detail::AllocateBytes(bytes.size(), chunk.Capacity);
+        chunk.Data = AllocateBytes(bytes.size(), chunk.Capacity);
         chunk.Size = bytes.size();
         std::memcpy(chunk.Data.get(), bytes.data(), bytes.size());
         chunks_.push_back(std::move(chunk));
@@ -75,7 +75,7 @@ void LineList::Reset() {
     if (chunks_.size() != 1 || chunks_.back().Capacity < bytes) {
         chunks_.clear();
         Chunk chunk;
-        chunk.Data = detail::AllocateBytes(
+        chunk.Data = AllocateBytes(
             std::max<std::size_t>(static_cast<std::size_t>(bytes), FirstChunkSize), chunk.Capacity);
         chunks_.push_back(std::move(chunk));
     }
@@ -120,7 +120,7 @@ void LineList::SpillChunks(std::size_t needed) {
     if (chunks_.empty() || (needed != 0 && chunks_.back().Capacity < capacity)) {
         chunks_.clear();
         Chunk chunk;
-        chunk.Data = detail::AllocateBytes(capacity, chunk.Capacity);
+        chunk.Data = AllocateBytes(capacity, chunk.Capacity);
         chunks_.push_back(std::move(chunk));
     } else if (chunks_.size() > 1) {
         chunks_.erase(chunks_.begin(), chunks_.end() - 1);
@@ -148,7 +148,7 @@ void LineList::NewChunk(std::size_t needed) {
     if (!chunks_.empty())
         chunks_.back().Size = size_;
     Chunk chunk;
-    chunk.Data = detail::AllocateBytes(capacity, chunk.Capacity);
+    chunk.Data = AllocateBytes(capacity, chunk.Capacity);
     capacity_ = chunk.Capacity;
     size_ = 0;
     chunks_.push_back(std::move(chunk));

@@ -102,7 +102,7 @@ class LineList {
     static constexpr std::string_view LineEnd = "\r\n";
 
     struct Chunk {
-        detail::Bytes Data;
+        ByteBlock Data;
         std::size_t Size = 0;  // of a full chunk; the last one's is size_
         std::size_t Capacity = 0;
     };

@@ -1,6 +1,6 @@
 #include "base/ProjectLines.h"
 
-namespace zb::detail {
+namespace zb {
 
 namespace {
 
@@ -72,7 +72,7 @@ void ProjectLines::MoveTo(std::size_t i) const {
         atEnd_ = FindLineEnd(data, atBegin_, size);
     }
     while (at_ < i) {
-        atBegin_ = NextLineStart(data, atEnd_, size);
+        atBegin_ = detail::NextLineStart(data, atEnd_, size);
         atEnd_ = FindLineEnd(data, atBegin_, size);
         ++at_;
     }
@@ -98,10 +98,10 @@ ProjectLines::Iterator& ProjectLines::Iterator::operator++() {
     if (!lines_->separate_.data() && at_ < lines_->size()) {
         const char* data = lines_->text_.data();
         const std::size_t size = lines_->text_.size();
-        begin_ = NextLineStart(data, end_, size);
+        begin_ = detail::NextLineStart(data, end_, size);
         end_ = FindLineEnd(data, begin_, size);
     }
     return *this;
 }
 
-}  // namespace zb::detail
+}  // namespace zb

@@ -10,7 +10,7 @@
 
 #include "base/LineEnds.h"
 
-namespace zb::detail {
+namespace zb {
 
 // Where every LineStride-th line of a text begins, and how many lines it has: a project of
 // one-byte lines has no room for even four bytes per line, so its lines are found again from
@@ -51,7 +51,7 @@ class ProjectLines {
         if (i != at_) {
             // The next line, the way of every walk, found here without a call.
             if (i == at_ + 1 && at_ != Nowhere) {
-                atBegin_ = NextLineStart(text_.data(), atEnd_, text_.size());
+                atBegin_ = detail::NextLineStart(text_.data(), atEnd_, text_.size());
                 atEnd_ = FindLineEnd(text_.data(), atBegin_, text_.size());
                 at_ = i;
             } else {
@@ -125,9 +125,9 @@ std::size_t CutIntoLines(std::string_view text, Starts& starts, Each&& line) {
         if (count % LineIndex::LineStride == 0)
             starts.push_back(static_cast<std::uint32_t>(start));
         line(count, std::string_view(data + start, end - start));
-        start = NextLineStart(data, end, size);
+        start = detail::NextLineStart(data, end, size);
     }
     return count;
 }
 
-}  // namespace zb::detail
+}  // namespace zb

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace zb::detail {
+namespace zb {
 
 SideThread::SideThread() : thread_([this] { Serve(); }) {}
 
@@ -57,4 +57,4 @@ void SideThread::Serve() {
     }
 }
 
-}  // namespace zb::detail
+}  // namespace zb

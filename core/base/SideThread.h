@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-namespace zb::detail {
+namespace zb {
 
 // A second thread for work beside the caller's own: one task at a time, handed over by Start()
 // and waited for by Wait(), which raises what the task raised. Made only when a caller asks for
@@ -34,4 +34,4 @@ class SideThread {
     std::thread thread_;
 };
 
-}  // namespace zb::detail
+}  // namespace zb

@@ -8,8 +8,6 @@
 
 namespace zb {
 
-using detail::SectionKind;
-
 void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::string_view prefix,
                     std::int64_t XOff, std::int64_t YOff) {
     const std::vector<std::string_view> views(lines.Lines().begin(), lines.Lines().end());
@@ -20,7 +18,7 @@ void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::s
 std::vector<LayoutPiece> FileLayout(const TCombinedProject& project) {
     constexpr std::string_view LineEnd = "\r\n";
     std::vector<LayoutPiece> pieces;
-    for (const detail::SectionHeader& header : detail::SectionHeaders) {
+    for (const SectionHeader& header : SectionHeaders) {
         if ((header.Kind == SectionKind::Graphics && !project.HasGraphics) ||
             (header.Kind == SectionKind::Merges && !project.HasMerges))
             continue;

@@ -22,7 +22,7 @@ void ProcessProject(TCombinedProject& project, const TProjectText& lines, std::s
 struct LayoutPiece {
     std::string_view Text;
     const LineList* Lines = nullptr;
-    detail::SectionKind Section = detail::SectionKind::End;  // of the lines
+    SectionKind Section = SectionKind::End;  // of the lines
 };
 
 // The written file piece by piece: each section that the project has, in the order of the

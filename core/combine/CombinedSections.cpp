@@ -7,8 +7,6 @@
 
 namespace zb {
 
-using detail::SectionKind;
-
 void TCombinedProject::Clear() {
     for (LineList* list :
          {&Options, &Footprints, &Board, &Cutouts, &Graphics, &Parts, &nets, &Texts, &Merges})

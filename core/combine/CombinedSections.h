@@ -21,15 +21,15 @@ struct TCombinedProject {
     bool HasGraphics = false;
     bool HasMerges = false;
     // Outline numbers and merge groups so far, which later copies continue.
-    detail::PanelNumbers Numbers;
+    PanelNumbers Numbers;
 
     // The board section holds every copy's board outlines instead of none; kept by Clear().
     bool KeepOutlines = false;
 
     void Clear();
     // The list that holds a section; nullptr for the end and for sections not kept.
-    LineList* ListOf(detail::SectionKind section);
-    const LineList* ListOf(detail::SectionKind section) const;
+    LineList* ListOf(SectionKind section);
+    const LineList* ListOf(SectionKind section) const;
 };
 
 // The board section of a panel without its copies' outlines: one outline, numbered 0.

@@ -7,9 +7,6 @@ namespace zb {
 
 namespace {
 
-using detail::In;
-using detail::SectionKind;
-
 void AppendAll(LineList& list, const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         list.Append(line);

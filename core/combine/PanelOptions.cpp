@@ -17,7 +17,7 @@ namespace {
 
 // The number of an option line of that lead.
 std::optional<std::int32_t> OptionNumber(std::string_view line, std::string_view lead) {
-    return line.starts_with(lead) ? detail::OptionNumber(line) : std::nullopt;
+    return line.starts_with(lead) ? zb::OptionNumber(line) : std::nullopt;
 }
 
 }  // namespace
@@ -28,19 +28,19 @@ std::optional<bool> IsNewerVersion(std::string_view version) {
 
 CopyOptions ReadCopyOptions(detail::TurnedLines& copy) {
     CopyOptions options;
-    for (const auto& span : detail::MergedLines(copy, detail::In(detail::SectionKind::Options))) {
+    for (const auto& span : detail::MergedLines(copy, In(SectionKind::Options))) {
         // Each section replaces what the ones before gave, as in the merge.
         options = CopyOptions();
         options.Has = true;
         for (std::size_t i = span.Begin; i < span.End; ++i) {
             const std::string_view line = copy.Line(i);
-            if (line.starts_with(detail::kinds::FileVersion))
-                options.Version = line.substr(detail::kinds::FileVersion.size());
-            else if (const auto layers = OptionNumber(line, detail::kinds::CopperLayers))
+            if (line.starts_with(kinds::FileVersion))
+                options.Version = line.substr(kinds::FileVersion.size());
+            else if (const auto layers = OptionNumber(line, kinds::CopperLayers))
                 options.CopperLayers = layers;
-            else if (const auto x = OptionNumber(line, detail::kinds::RepeatX))
+            else if (const auto x = OptionNumber(line, kinds::RepeatX))
                 options.RepeatX = *x;
-            else if (const auto y = OptionNumber(line, detail::kinds::RepeatY))
+            else if (const auto y = OptionNumber(line, kinds::RepeatY))
                 options.RepeatY = *y;
         }
     }

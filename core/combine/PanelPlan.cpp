@@ -22,21 +22,20 @@ namespace {
 std::vector<Contour> BoardOutlines(detail::TurnedLines& copy, Point offset,
                                    const CopyOptions& options) {
     const std::optional<bool> numbered = ReadsBy(VersionRule::ContourNumbers, options.Version);
-    std::vector<Contour> outlines = detail::BoardContours(
+    std::vector<Contour> outlines = BoardContours(
         copy.LineCount(), [&](std::size_t i) { return copy.Line(i); }, numbered.value_or(false));
     for (Contour& outline : outlines)
         outline = Placed(outline, {.Offset = offset});
     return outlines;
 }
 
-constexpr const detail::LineKind& PartKind = detail::KindNamed("part");
+constexpr const LineKind& PartKind = KindNamed("part");
 
 std::size_t PartCount(const detail::TurnedLines& copy) {
     std::size_t parts = 0;
-    for (const detail::LineSpan& span :
-         detail::MergedLines(copy, detail::In(detail::SectionKind::Parts))) {
+    for (const detail::LineSpan& span : detail::MergedLines(copy, In(SectionKind::Parts))) {
         for (std::size_t i = span.Begin; i < span.End; ++i)
-            parts += detail::MatchesKind(PartKind, copy.Lines()[i]) ? 1 : 0;
+            parts += MatchesKind(PartKind, copy.Lines()[i]) ? 1 : 0;
     }
     return parts;
 }

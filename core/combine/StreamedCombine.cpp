@@ -14,8 +14,6 @@ namespace zb {
 
 namespace {
 
-using detail::In;
-using detail::SectionKind;
 using detail::SectionSet;
 
 // The first walk's sections: those merged whole by the copy, and the two large ones, merged span
@@ -57,7 +55,7 @@ void RaiseFirstError(const JobRows& rows, const CombineSettings& settings, bool 
     WalkMerging(rows, settings, [&](const PlacedInstance& instance) {
         detail::CopyMerge(*instance.Copy)
             .Merge(scratch, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
-        const detail::PanelNumbers numbers = scratch.Numbers;
+        const PanelNumbers numbers = scratch.Numbers;
         scratch.Clear();
         scratch.Numbers = numbers;
     });
@@ -72,11 +70,11 @@ struct StreamedCombine::Seen {
     std::int64_t Turns = 0;
     std::int64_t XOff = 0;
     std::int64_t YOff = 0;
-    detail::FileStamp Stamp;
+    FileStamp Stamp;
     std::uint64_t Checksum = 0;
 
     // The copy as the walk read it into `bytes`.
-    static Seen Of(const PlacedInstance& instance, const detail::ProjectBytes& bytes) {
+    static Seen Of(const PlacedInstance& instance, const ProjectBytes& bytes) {
         return {instance.Row,      instance.Prefix, instance.Turns,  instance.Offset.X,
                 instance.Offset.Y, bytes.Stamp(),   bytes.Checksum()};
     }
@@ -97,7 +95,7 @@ void StreamedCombine::Spill(SectionKind kind) {
         auto& spill = spills_[static_cast<std::size_t>(kind)];
         if (!spill)
             spill = std::make_unique<TemporaryFile>(spillFolder_);
-        detail::WriteAt(spill->Descriptor(), bytes, offset);
+        WriteAt(spill->Descriptor(), bytes, offset);
     });
 }
 
@@ -154,7 +152,7 @@ WalkOutcome StreamedCombine::Walks(const JobRows& rows, const CombineSettings& s
     if (keepOutlines)
         Spill(SectionKind::Board);
     if (threads_ > 1 && !side_)
-        side_ = std::make_unique<detail::SideThread>();
+        side_ = std::make_unique<SideThread>();
 
     std::vector<Seen> seen;
     std::vector<std::int64_t> groupShifts;
@@ -243,7 +241,7 @@ void StreamedCombine::MergeSpans(const PlacedInstance& instance, SectionSet sect
         recordings_.Cuts = reads_.Bytes.Cuts();
         recordings_.Turns = copy.Turns();
     }
-    const detail::Offsets offsets{instance.Offset.X, instance.Offset.Y};
+    const Offsets offsets{instance.Offset.X, instance.Offset.Y};
     const std::vector<detail::LineSpan> spans = detail::MergedLines(copy, sections);
     for (std::size_t k = 0; k < spans.size(); ++k) {
         const detail::LineSpan& span = spans[k];
@@ -352,7 +350,7 @@ void StreamedCombine::WritePieces(std::size_t from, std::size_t to) {
         if (file_)
             file_->CopyFrom(spill->Descriptor(), 0, list.Bytes());
         else
-            detail::ReadRange(spill->Descriptor(), 0, list.Bytes(), write);
+            ReadRange(spill->Descriptor(), 0, list.Bytes(), write);
     }
     written_ = to;
 }

@@ -82,7 +82,7 @@ class StreamedCombine {
 
     WalkOutcome Walks(const JobRows& rows, const CombineSettings& settings, bool keepOutlines,
                       const ProgressCallback& progress, const ProgressCallback& writing);
-    void Spill(detail::SectionKind kind);
+    void Spill(SectionKind kind);
     // Lays the file out once the first walk is done; gives the piece of the nets' lines when
     // they are written in place in the file, else the number of pieces.
     std::size_t StartFile();
@@ -98,7 +98,7 @@ class StreamedCombine {
     Sink sink_;
     std::string spillFolder_;
     TCombinedProject project_;
-    static constexpr std::size_t ListCount = static_cast<std::size_t>(detail::SectionKind::End);
+    static constexpr std::size_t ListCount = static_cast<std::size_t>(SectionKind::End);
     std::array<std::unique_ptr<TemporaryFile>, ListCount> spills_;
     std::vector<LayoutPiece> layout_;
     std::size_t written_ = 0;  // pieces of the layout written so far
@@ -112,7 +112,7 @@ class StreamedCombine {
     struct Beside {
         std::optional<detail::TurnedLines> Copy;
         std::string Prefix;
-        detail::Offsets Offsets;
+        zb::Offsets Offsets;
         std::int64_t GroupShift = 0;
         detail::LineSpan Span;
         const detail::RecordedSpan* Recorded = nullptr;  // replayed when there is one
@@ -136,7 +136,7 @@ class StreamedCombine {
         }
     } recordings_;
     // Last, so that it is gone, its task finished, before what the task uses.
-    std::unique_ptr<detail::SideThread> side_;
+    std::unique_ptr<SideThread> side_;
 };
 
 }  // namespace zb

@@ -13,8 +13,6 @@ namespace zb {
 
 namespace {
 
-using detail::SectionKind;
-
 // A quarter arc about a corner of its ends' box stays within that box: the corners bound it.
 void IncludeContour(Box& box, const Contour& contour) {
     for (const Vertex& v : contour.Vertices)
@@ -91,8 +89,8 @@ Box BoundsOf(const BoardDrawing& drawing) {
 // without a board there is no outline to read.
 template <typename LineAt>
 std::vector<Contour> Outlines(std::size_t count, const LineAt& lineAt, bool contourNumbers) {
-    const std::string_view start = detail::HeaderOf(SectionKind::Board);
-    const std::string_view end = detail::HeaderOf(SectionKind::Cutouts);
+    const std::string_view start = HeaderOf(SectionKind::Board);
+    const std::string_view end = HeaderOf(SectionKind::Cutouts);
     std::size_t board = 1;
     while (board < count && !lineAt(board).starts_with(start))
         ++board;
@@ -102,7 +100,7 @@ std::vector<Contour> Outlines(std::size_t count, const LineAt& lineAt, bool cont
     for (std::size_t i = board + 1; i < count && !ended; ++i)
         ended = lineAt(i).starts_with(end);
     const auto closedAt = [&](std::size_t i) { return i < count ? lineAt(i) : end; };
-    return detail::BoardContours(ended ? count : count + 1, closedAt, contourNumbers);
+    return BoardContours(ended ? count : count + 1, closedAt, contourNumbers);
 }
 
 }  // namespace

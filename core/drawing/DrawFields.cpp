@@ -19,16 +19,16 @@ long long TokenNumberAt(std::string_view line, std::size_t at) {
 
 // The spans of `count` tokens at the given numbers; how many of them the line has.
 std::size_t Spans(std::string_view line, const long long* tokens, std::size_t count,
-                  detail::TokenSpan* spans) {
+                  TokenSpan* spans) {
     if (count == 0 || tokens[0] < 0)
         return 0;
-    return detail::FindTokens(line, tokens, count, spans);
+    return FindTokens(line, tokens, count, spans);
 }
 
 }  // namespace
 
 Keyword KeywordOf(std::string_view line) {
-    const std::size_t at = detail::LeadingBlanks(line);
+    const std::size_t at = LeadingBlanks(line);
     const std::size_t end = std::min(line.find(' ', at), line.size());
     return {line.substr(at, end - at), static_cast<long long>(at)};
 }
@@ -41,13 +41,13 @@ std::string_view TrimmedEnd(std::string_view line) {
 
 bool ReadIntsAt(std::string_view line, const long long* tokens, std::size_t count,
                 std::size_t needed, std::int32_t* values) {
-    detail::TokenSpan spans[MostFields];
+    TokenSpan spans[MostFields];
     const std::size_t found = Spans(line, tokens, count, spans);
     if (found < needed)
         return false;
     for (std::size_t k = 0; k < count; ++k) {
         values[k] = 0;
-        if (k < found && !detail::TryReadInt(detail::TokenText(line, spans[k]), values[k]))
+        if (k < found && !TryReadInt(TokenText(line, spans[k]), values[k]))
             return false;
     }
     return true;
@@ -75,13 +75,13 @@ bool ReadLengths(std::string_view line, long long first, std::size_t count, std:
     long long tokens[MostFields];
     for (std::size_t k = 0; k < count; ++k)
         tokens[k] = first + static_cast<long long>(k);
-    detail::TokenSpan spans[MostFields];
+    TokenSpan spans[MostFields];
     const std::size_t found = Spans(line, tokens, count, spans);
     if (found < needed)
         return false;
     for (std::size_t k = 0; k < count; ++k) {
         values[k] = 0;
-        if (k < found && !ReadLength(detail::TokenText(line, spans[k]), unit, values[k]))
+        if (k < found && !ReadLength(TokenText(line, spans[k]), unit, values[k]))
             return false;
     }
     return true;
@@ -101,10 +101,10 @@ long long NameAt(std::string_view line, std::size_t at, std::string_view& name) 
     return TokenNumberAt(line, at);
 }
 
-long long FirstField(std::string_view line, const detail::LineKind& kind, const Keyword& keyword,
+long long FirstField(std::string_view line, const LineKind& kind, const Keyword& keyword,
                      long long after) {
-    if (detail::MatchesKind(kind, line))
-        return detail::NumbersOf(line, kind).X;
+    if (MatchesKind(kind, line))
+        return NumbersOf(line, kind).X;
     return keyword.Token + after;
 }
 

@@ -51,7 +51,7 @@ long long NameAt(std::string_view line, std::size_t at, std::string_view& name);
 // The token of a line's first field: where the line is of the table's `kind`, as the table
 // counts it, so that a field means what the combine's turn and merge mean by it; else `after`
 // tokens after its keyword. Below 0 when the table's count lies before the line's start.
-long long FirstField(std::string_view line, const detail::LineKind& kind, const Keyword& keyword,
+long long FirstField(std::string_view line, const LineKind& kind, const Keyword& keyword,
                      long long after);
 
 // What a layer number of the file draws on (LayerOfNumber); the scribing layer among the others.

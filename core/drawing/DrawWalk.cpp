@@ -13,14 +13,12 @@ namespace zb::drawing {
 
 namespace {
 
-using detail::SectionKind;
-
-constexpr const detail::LineKind& OutlineCorner = detail::KindNamed("outline corner");
-constexpr const detail::LineKind& AreaCorner = detail::KindNamed("area corner");
-constexpr const detail::LineKind& PartPosition = detail::KindNamed("part position");
-constexpr const detail::LineKind& VertexKind = detail::KindNamed("vertex");
-constexpr const detail::LineKind& TextKind = detail::KindNamed("text");
-constexpr const detail::LineKind& TextStrokeKind = detail::KindNamed("text stroke");
+constexpr const LineKind& OutlineCorner = KindNamed("outline corner");
+constexpr const LineKind& AreaCorner = KindNamed("area corner");
+constexpr const LineKind& PartPosition = KindNamed("part position");
+constexpr const LineKind& VertexKind = KindNamed("vertex");
+constexpr const LineKind& TextKind = KindNamed("text");
+constexpr const LineKind& TextStrokeKind = KindNamed("text stroke");
 
 // The byte after a keyword and its blank: where its first field begins.
 std::size_t AfterKeyword(const Keyword& keyword) {
@@ -30,9 +28,9 @@ std::size_t AfterKeyword(const Keyword& keyword) {
 }  // namespace
 
 void DrawWalk::Line(std::string_view line) {
-    if (detail::OpensSection(line)) {
+    if (OpensSection(line)) {
         EndBlocks();
-        section_ = detail::SectionOf(TrimmedEnd(line));
+        section_ = SectionOf(TrimmedEnd(line));
         return;
     }
     const Keyword keyword = KeywordOf(line);
@@ -96,7 +94,7 @@ void DrawWalk::Options(std::string_view line, const Keyword& keyword) {
 void DrawWalk::Board(std::string_view line, const Keyword& keyword) {
     if (keyword.Text != keywords::Corner)
         return;
-    const detail::LineKind* kind = detail::MeasuredKind(SectionKind::Board, line);
+    const LineKind* kind = MeasuredKind(SectionKind::Board, line);
     std::int32_t at[2];
     if (!kind || !kind->Coordinates.HasPoint() || !ReadInts(line, kind->Coordinates.X, 2, 2, at))
         Skip();
@@ -186,9 +184,8 @@ void DrawWalk::Shape(std::string_view line, const Keyword& keyword) {
 void DrawWalk::Position(std::string_view line, const Keyword& keyword) {
     // x, y and the side from the table's x on, and the angle where the table has it.
     const long long x = FirstField(line, PartPosition, keyword, 1);
-    const long long angle = detail::MatchesKind(PartPosition, line)
-                                ? detail::NumbersOf(line, PartPosition).Angle
-                                : x + 3;
+    const long long angle =
+        MatchesKind(PartPosition, line) ? NumbersOf(line, PartPosition).Angle : x + 3;
     const std::optional<PositionFields> position = ReadPosition(line, x, angle);
     if (!part_.Open || !position) {
         part_.Broken = part_.Open;
@@ -287,9 +284,9 @@ void DrawWalk::Text(std::string_view line, const Keyword& keyword) {
     long long last = NameAt(line, AfterKeyword(keyword), string);
     long long tokens[7];
     tokens[0] = last + 1;
-    if (detail::MatchesKind(TextKind, line)) {
-        tokens[0] = detail::NumbersOf(line, TextKind).X;
-        tokens[3] = detail::NumbersOf(line, TextKind).Angle;
+    if (MatchesKind(TextKind, line)) {
+        tokens[0] = NumbersOf(line, TextKind).X;
+        tokens[3] = NumbersOf(line, TextKind).Angle;
     } else {
         tokens[3] = tokens[0] + 3;
     }

@@ -64,7 +64,7 @@ class DrawWalk {
     BoardDrawing& out_;
     bool newer_;
     std::optional<bool> contourNumbers_;
-    detail::SectionKind section_ = detail::SectionKind::Dropped;
+    SectionKind section_ = SectionKind::Dropped;
     FootprintLibrary footprints_;
 
     struct {

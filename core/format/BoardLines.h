@@ -13,7 +13,9 @@
 #include "format/TokenLine.h"
 #include "geometry/Contour.h"
 
-namespace zb::detail {
+namespace zb {
+
+namespace detail {
 
 // Hands each line of the board outline's lines to `visit` with its kind there (nullptr for a
 // line of none): from the first line after line 0 that begins with "[board]" up to the next line
@@ -54,6 +56,8 @@ inline void ReadPoint(std::string_view line, const Fields& fields, std::int32_t&
     y = ReadIntField(line, spans, got, 1, wanted[1]);
 }
 
+}  // namespace detail
+
 // The board's outlines as the layout program draws them: each "outline:" line starts a polygon
 // whose corners follow, each a vertex with the arc of its side; with `contourNumbers` (the newer
 // version) a polygon's corners of another contour number start a contour of their own. A corner
@@ -63,7 +67,7 @@ std::vector<Contour> BoardContours(std::size_t count, LineAt&& lineAt, bool cont
     std::vector<Contour> contours;
     bool polygonStarted = false;
     std::int32_t contour = 0;
-    ForEachBoardLine(count, lineAt, [&](std::string_view line, const LineKind* kind) {
+    detail::ForEachBoardLine(count, lineAt, [&](std::string_view line, const LineKind* kind) {
         if (!kind)
             return;
         if (!kind->Coordinates.HasPoint()) {
@@ -86,11 +90,11 @@ std::vector<Contour> BoardContours(std::size_t count, LineAt&& lineAt, bool cont
 template <typename LineAt>
 TBoardExtents MeasureBoard(std::size_t count, LineAt&& lineAt) {
     TBoardExtents found;
-    ForEachBoardLine(count, lineAt, [&](std::string_view line, const LineKind* kind) {
+    detail::ForEachBoardLine(count, lineAt, [&](std::string_view line, const LineKind* kind) {
         if (!kind || !kind->Coordinates.HasPoint())
             return;
         std::int32_t x, y;
-        ReadPoint(line, kind->Coordinates, x, y);
+        detail::ReadPoint(line, kind->Coordinates, x, y);
         found.MinX = std::min(found.MinX, x);
         found.MaxX = std::max(found.MaxX, x);
         found.MinY = std::min(found.MinY, y);
@@ -99,4 +103,4 @@ TBoardExtents MeasureBoard(std::size_t count, LineAt&& lineAt) {
     return found;
 }
 
-}  // namespace zb::detail
+}  // namespace zb

@@ -10,20 +10,20 @@
 namespace zb::keywords {
 
 // Polygons: their heads and their corners.
-inline constexpr std::string_view Outline = detail::KeywordOfLead(detail::kinds::OutlineStart);
-inline constexpr std::string_view Corner = detail::KeywordOfLead(detail::kinds::OutlineCorner);
-static_assert(Corner == detail::KeywordOfLead(detail::KindNamed("area corner").Lead));
+inline constexpr std::string_view Outline = detail::KeywordOfLead(kinds::OutlineStart);
+inline constexpr std::string_view Corner = detail::KeywordOfLead(kinds::OutlineCorner);
+static_assert(Corner == detail::KeywordOfLead(KindNamed("area corner").Lead));
 inline constexpr std::string_view Polyline =
-    detail::KeywordOfLead(detail::KindNamed("graphic polyline").Lead);
+    detail::KeywordOfLead(KindNamed("graphic polyline").Lead);
 inline constexpr std::string_view GraphicLine =
-    detail::KeywordOfLead(detail::KindNamed("graphic line").Lead);
+    detail::KeywordOfLead(KindNamed("graphic line").Lead);
 inline constexpr std::string_view MaskCutout =
-    detail::KeywordOfLead(detail::KindNamed("mask cut-out").Lead);
-inline constexpr std::string_view Area = detail::KeywordOfLead(detail::KindNamed("area").Lead);
+    detail::KeywordOfLead(KindNamed("mask cut-out").Lead);
+inline constexpr std::string_view Area = detail::KeywordOfLead(KindNamed("area").Lead);
 
 // Footprints and parts.
 inline constexpr std::string_view FootprintName =
-    detail::KeywordOfLead(detail::KindNamed("footprint name").Lead);
+    detail::KeywordOfLead(KindNamed("footprint name").Lead);
 inline constexpr std::string_view Units = "units:";
 inline constexpr std::string_view SelectionBox = "sel_rect:";
 inline constexpr std::string_view PinCount = "n_pins:";
@@ -31,37 +31,33 @@ inline constexpr std::string_view OutlinePolygon = "outline_polygon:";
 inline constexpr std::string_view NextCorner = "next_corner:";
 inline constexpr std::string_view ClosePolygon = "close_polygon:";
 // A footprint's pin; a net's pin line has the same keyword.
-inline constexpr std::string_view Pin = detail::KeywordOfLead(detail::KindNamed("pin").Lead);
+inline constexpr std::string_view Pin = detail::KeywordOfLead(KindNamed("pin").Lead);
 inline constexpr std::string_view TopPad = "top_pad:";
 inline constexpr std::string_view InnerPad = "inner_pad:";
 inline constexpr std::string_view BottomPad = "bottom_pad:";
 inline constexpr std::string_view TopMask = "top_mask:";
 inline constexpr std::string_view TopPaste = "top_paste:";
 
-inline constexpr std::string_view Part = detail::KeywordOfLead(detail::KindNamed("part").Lead);
+inline constexpr std::string_view Part = detail::KeywordOfLead(KindNamed("part").Lead);
 inline constexpr std::string_view ReferenceText = "ref_text:";
 inline constexpr std::string_view Package = "package:";
 inline constexpr std::string_view Value = "value:";
-inline constexpr std::string_view Shape = detail::KeywordOfLead(detail::KindNamed("shape").Lead);
-inline constexpr std::string_view Position =
-    detail::KeywordOfLead(detail::KindNamed("part position").Lead);
+inline constexpr std::string_view Shape = detail::KeywordOfLead(KindNamed("shape").Lead);
+inline constexpr std::string_view Position = detail::KeywordOfLead(KindNamed("part position").Lead);
 
 // Traces, areas' nets, texts and options.
-inline constexpr std::string_view Net = detail::KeywordOfLead(detail::KindNamed("net").Lead);
-inline constexpr std::string_view Connection =
-    detail::KeywordOfLead(detail::KindNamed("connection").Lead);
-inline constexpr std::string_view Vertex = detail::KeywordOfLead(detail::KindNamed("vertex").Lead);
+inline constexpr std::string_view Net = detail::KeywordOfLead(KindNamed("net").Lead);
+inline constexpr std::string_view Connection = detail::KeywordOfLead(KindNamed("connection").Lead);
+inline constexpr std::string_view Vertex = detail::KeywordOfLead(KindNamed("vertex").Lead);
 inline constexpr std::string_view Segment = "seg:";
-inline constexpr std::string_view Text = detail::KeywordOfLead(detail::KindNamed("text").Lead);
-inline constexpr std::string_view TextStroke =
-    detail::KeywordOfLead(detail::KindNamed("text stroke").Lead);
-inline constexpr std::string_view TextBox =
-    detail::KeywordOfLead(detail::KindNamed("text box").Lead);
-inline constexpr std::string_view CopperLayers = detail::KeywordOfLead(detail::kinds::CopperLayers);
-inline constexpr std::string_view FileVersion = detail::KeywordOfLead(detail::kinds::FileVersion);
+inline constexpr std::string_view Text = detail::KeywordOfLead(KindNamed("text").Lead);
+inline constexpr std::string_view TextStroke = detail::KeywordOfLead(KindNamed("text stroke").Lead);
+inline constexpr std::string_view TextBox = detail::KeywordOfLead(KindNamed("text box").Lead);
+inline constexpr std::string_view CopperLayers = detail::KeywordOfLead(kinds::CopperLayers);
+inline constexpr std::string_view FileVersion = detail::KeywordOfLead(kinds::FileVersion);
 // The options that repeat the board in the CAM files, and the layers that go to them.
-inline constexpr std::string_view RepeatX = detail::KeywordOfLead(detail::kinds::RepeatX);
-inline constexpr std::string_view RepeatY = detail::KeywordOfLead(detail::kinds::RepeatY);
+inline constexpr std::string_view RepeatX = detail::KeywordOfLead(kinds::RepeatX);
+inline constexpr std::string_view RepeatY = detail::KeywordOfLead(kinds::RepeatY);
 inline constexpr std::string_view RepeatSpaceX = "cam_space_x:";
 inline constexpr std::string_view RepeatSpaceY = "cam_space_y:";
 inline constexpr std::string_view CamLayers = "cam_layers:";

@@ -4,7 +4,7 @@
 
 #include "base/Errors.h"
 
-namespace zb::detail {
+namespace zb {
 
 namespace {
 
@@ -21,7 +21,7 @@ long long StringBase(std::string_view line, std::string_view lead) {
         return TokenAt(line, std::min(open, line.size()));
     const std::size_t close = line.find('"', open + 1);
     if (close == std::string_view::npos)
-        return TokenCount(line) - 1 - StringLeftOpenNumbers;
+        return detail::TokenCount(line) - 1 - detail::StringLeftOpenNumbers;
     return TokenAt(line, close);
 }
 
@@ -34,7 +34,7 @@ FieldNumbers NumbersOf(std::string_view line, const LineKind& kind) {
         case CountFrom::Start:
             break;
         case CountFrom::End: {
-            const long long n = TokenCount(line);
+            const long long n = detail::TokenCount(line);
             return {n - fields.X, n - fields.Angle, -1};
         }
         case CountFrom::Keyword:
@@ -47,6 +47,8 @@ FieldNumbers NumbersOf(std::string_view line, const LineKind& kind) {
     const auto at = [base](std::int8_t field) { return field < 0 ? -1 : base + field; };
     return {at(fields.X), at(fields.Angle), at(fields.Group)};
 }
+
+namespace detail {
 
 bool FieldTokens(std::string_view line, const LineKind& kind, bool withAngle, long long* tokens,
                  std::size_t& count, long long& first) {
@@ -64,6 +66,8 @@ bool FieldTokens(std::string_view line, const LineKind& kind, bool withAngle, lo
     return true;
 }
 
+}  // namespace detail
+
 std::optional<std::int32_t> OptionNumber(std::string_view line) {
     const long long wanted[1] = {1};
     TokenSpan span[1];
@@ -72,6 +76,8 @@ std::optional<std::int32_t> OptionNumber(std::string_view line) {
         return std::nullopt;
     return value;
 }
+
+namespace detail {
 
 FoundFields FindFields(std::string_view line, const LineKind& kind, bool withAngle) {
     FoundFields fields;
@@ -83,4 +89,6 @@ FoundFields FindFields(std::string_view line, const LineKind& kind, bool withAng
     return fields;
 }
 
-}  // namespace zb::detail
+}  // namespace detail
+
+}  // namespace zb

@@ -12,7 +12,7 @@
 #include "format/LineKinds.h"
 #include "format/TokenLine.h"
 
-namespace zb::detail {
+namespace zb {
 
 // The token numbers of a line's fields of `kind`, where they count from as the kind says: x (of
 // the first pair), the angle and the merge group; -1 for a field the kind does not have, and a
@@ -23,6 +23,8 @@ struct FieldNumbers {
     long long Group = -1;
 };
 FieldNumbers NumbersOf(std::string_view line, const LineKind& kind);
+
+namespace detail {
 
 // The token numbers of a kind's fields in a line: each pair's x and y, then the angle. False
 // when a field counted back from the end would lie before the line's first token; `first` is
@@ -42,6 +44,8 @@ struct FoundFields {
 // first token.
 FoundFields FindFields(std::string_view line, const LineKind& kind, bool withAngle);
 
+}  // namespace detail
+
 // An option line's number, its token 1 ("n_copper_layers: 4"), if it is one.
 std::optional<std::int32_t> OptionNumber(std::string_view line);
 
@@ -49,4 +53,4 @@ inline std::string_view TokenText(std::string_view line, const TokenSpan& span) 
     return line.substr(span.Begin, span.End - span.Begin);
 }
 
-}  // namespace zb::detail
+}  // namespace zb

@@ -3,12 +3,12 @@
 #include <array>
 #include <cstdint>
 
-namespace zb::detail {
+namespace zb {
 
 namespace {
 
 constexpr std::size_t SectionCount = static_cast<std::size_t>(SectionKind::Dropped) + 1;
-static_assert(std::size(LineKinds) <= 32);
+static_assert(std::size(detail::LineKinds) <= 32);
 
 // True when a line of the Lead row `kind` may be taken by the row `other` too.
 constexpr bool MayTake(const LineKind& other, const LineKind& kind) {
@@ -35,13 +35,14 @@ constexpr std::array<std::uint32_t, SectionCount> MergedAsRows() {
     std::array<std::uint32_t, SectionCount> rows{};
     for (std::size_t s = 0; s < SectionCount; ++s) {
         const auto section = static_cast<SectionKind>(s);
-        for (std::size_t row = 0; row < std::size(LineKinds); ++row) {
-            const LineKind& kind = LineKinds[row];
-            if (!MergedIn(kind, section) || kind.By != Match::Lead)
+        for (std::size_t row = 0; row < std::size(detail::LineKinds); ++row) {
+            const LineKind& kind = detail::LineKinds[row];
+            if (!detail::MergedIn(kind, section) || kind.By != Match::Lead)
                 continue;
             bool first = true;
             for (std::size_t before = 0; before < row && first; ++before)
-                first = !MergedIn(LineKinds[before], section) || !MayTake(LineKinds[before], kind);
+                first = !detail::MergedIn(detail::LineKinds[before], section) ||
+                        !MayTake(detail::LineKinds[before], kind);
             if (first)
                 rows[s] |= 1u << row;
         }
@@ -61,7 +62,7 @@ SectionKind SectionOf(std::string_view header) {
 }
 
 const LineKind* MeasuredKind(SectionKind section, std::string_view line) {
-    for (const LineKind& kind : LineKinds)
+    for (const LineKind& kind : detail::LineKinds)
         if ((kind.MeasuredIn & In(section)) && kind.By == Match::Lead &&
             line.starts_with(kind.Lead))
             return &kind;
@@ -69,7 +70,7 @@ const LineKind* MeasuredKind(SectionKind section, std::string_view line) {
 }
 
 bool MergedAs(SectionKind section, const LineKind& kind) {
-    return (MergedAsTable[static_cast<std::size_t>(section)] >> (&kind - LineKinds)) & 1u;
+    return (MergedAsTable[static_cast<std::size_t>(section)] >> (&kind - detail::LineKinds)) & 1u;
 }
 
-}  // namespace zb::detail
+}  // namespace zb

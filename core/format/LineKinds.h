@@ -9,7 +9,7 @@
 // The project format as the system reads it: its section headers and its line kinds, each
 // stated once. Measuring, quarter turns, merging, the plan and every fast path look a line up
 // here; adding a kind is a new row of the table.
-namespace zb::detail {
+namespace zb {
 
 // The sections that the combined project takes, by their exact header line.
 enum class SectionKind : std::uint8_t {
@@ -69,9 +69,13 @@ inline constexpr std::string_view TurnRangeEnds[TurnRangeCount] = {
 constexpr std::uint16_t In(SectionKind kind) {
     return static_cast<std::uint16_t>(1u << static_cast<unsigned>(kind));
 }
+namespace detail {
+
 constexpr std::uint8_t Range(std::size_t range) {
     return static_cast<std::uint8_t>(1u << range);
 }
+
+}  // namespace detail
 
 // How a line is recognised.
 enum class Match : std::uint8_t {
@@ -104,7 +108,11 @@ enum class CountFrom : std::uint8_t {
     // seven numbers (StringLeftOpenNumbers).
     String,
 };
+namespace detail {
+
 inline constexpr long long StringLeftOpenNumbers = 7;
+
+}  // namespace detail
 
 // The fields of a kind, by number as CountFrom says.
 struct Fields {
@@ -145,6 +153,8 @@ inline constexpr std::string_view RepeatX = "cam_n_x: ";
 inline constexpr std::string_view RepeatY = "cam_n_y: ";
 
 }  // namespace kinds
+
+namespace detail {
 
 // Every line kind. Where leads could overlap within a section, the first row that matches wins.
 // A row names only what it has: every field left out keeps its default, which this compiler
@@ -270,13 +280,17 @@ inline constexpr LineKind LineKinds[] = {
 };
 #pragma GCC diagnostic pop
 
+}  // namespace detail
+
 // The row of the table by its name, found when the program is compiled.
 consteval const LineKind& KindNamed(std::string_view name) {
-    for (const LineKind& kind : LineKinds)
+    for (const LineKind& kind : detail::LineKinds)
         if (kind.Name == name)
             return kind;
     throw "no such line kind";
 }
+
+namespace detail {
 
 // A lead's keyword, as a line read by keyword has it: without the blanks before it and with its
 // colon ("  corner: " gives "corner:").
@@ -295,6 +309,8 @@ inline bool HasNonBlank(std::string_view line) {
             return true;
     return false;
 }
+
+}  // namespace detail
 
 // The lookups below are made from the table at compile time: for each section and range only
 // its rows are tried, in table order, each lead a constant that the compiler compares inline.
@@ -316,8 +332,10 @@ inline bool MatchesKind(const LineKind& kind, std::string_view line) {
         case Match::NonBlank:
             break;
     }
-    return HasNonBlank(line);
+    return detail::HasNonBlank(line);
 }
+
+namespace detail {
 
 template <std::size_t Row>
 inline bool Matches(std::string_view line) {
@@ -357,20 +375,22 @@ struct TurnedInRange {
     }
 };
 
+}  // namespace detail
+
 // The kinds that a quarter turn rewrites in a range, that the merge rewrites in a section, and
 // that make the board's outline; nullptr for a line of none.
 inline const LineKind* TurnedKind(std::size_t range, std::string_view line) {
     switch (range) {
         case 0:
-            return FirstOf<TurnedInRange<0>>(line);
+            return detail::FirstOf<detail::TurnedInRange<0>>(line);
         case 1:
-            return FirstOf<TurnedInRange<1>>(line);
+            return detail::FirstOf<detail::TurnedInRange<1>>(line);
         case 2:
-            return FirstOf<TurnedInRange<2>>(line);
+            return detail::FirstOf<detail::TurnedInRange<2>>(line);
         case 3:
-            return FirstOf<TurnedInRange<3>>(line);
+            return detail::FirstOf<detail::TurnedInRange<3>>(line);
         case 4:
-            return FirstOf<TurnedInRange<4>>(line);
+            return detail::FirstOf<detail::TurnedInRange<4>>(line);
         default:
             return nullptr;
     }
@@ -380,23 +400,23 @@ static_assert(TurnRangeCount == 5);
 inline const LineKind* MergedKind(SectionKind section, std::string_view line) {
     switch (section) {
         case SectionKind::Options:
-            return FirstOf<MergedInSection<SectionKind::Options>>(line);
+            return detail::FirstOf<detail::MergedInSection<SectionKind::Options>>(line);
         case SectionKind::Footprints:
-            return FirstOf<MergedInSection<SectionKind::Footprints>>(line);
+            return detail::FirstOf<detail::MergedInSection<SectionKind::Footprints>>(line);
         case SectionKind::Board:
-            return FirstOf<MergedInSection<SectionKind::Board>>(line);
+            return detail::FirstOf<detail::MergedInSection<SectionKind::Board>>(line);
         case SectionKind::Cutouts:
-            return FirstOf<MergedInSection<SectionKind::Cutouts>>(line);
+            return detail::FirstOf<detail::MergedInSection<SectionKind::Cutouts>>(line);
         case SectionKind::Graphics:
-            return FirstOf<MergedInSection<SectionKind::Graphics>>(line);
+            return detail::FirstOf<detail::MergedInSection<SectionKind::Graphics>>(line);
         case SectionKind::Parts:
-            return FirstOf<MergedInSection<SectionKind::Parts>>(line);
+            return detail::FirstOf<detail::MergedInSection<SectionKind::Parts>>(line);
         case SectionKind::Nets:
-            return FirstOf<MergedInSection<SectionKind::Nets>>(line);
+            return detail::FirstOf<detail::MergedInSection<SectionKind::Nets>>(line);
         case SectionKind::Texts:
-            return FirstOf<MergedInSection<SectionKind::Texts>>(line);
+            return detail::FirstOf<detail::MergedInSection<SectionKind::Texts>>(line);
         case SectionKind::Merges:
-            return FirstOf<MergedInSection<SectionKind::Merges>>(line);
+            return detail::FirstOf<detail::MergedInSection<SectionKind::Merges>>(line);
         case SectionKind::End:
         case SectionKind::Dropped:
             break;
@@ -410,4 +430,4 @@ const LineKind* MeasuredKind(SectionKind section, std::string_view line);
 // there takes such a line first. Spares the turned lines a second lookup.
 bool MergedAs(SectionKind section, const LineKind& kind);
 
-}  // namespace zb::detail
+}  // namespace zb

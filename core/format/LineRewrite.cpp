@@ -6,33 +6,34 @@
 #include "base/Errors.h"
 #include "format/LineFields.h"
 
-namespace zb::detail {
+namespace zb {
 
 namespace {
 
 // The merge of a moved line whose recipe failed: raises what reading or moving its fields raises.
 void AppendMoved(LineList& list, std::string_view line, const LineKind& kind,
                  const Offsets& offsets) {
-    const FoundFields fields = FindFields(line, kind, false);
+    const detail::FoundFields fields = detail::FindFields(line, kind, false);
     const std::size_t count = fields.Count;
     const TokenSpan* const spans = fields.Spans;
-    std::int64_t moved[MostFieldTokens];
+    std::int64_t moved[detail::MostFieldTokens];
     for (std::size_t i = 0; i < count; ++i) {
-        const std::int32_t value = ReadIntField(line, spans, fields.Found, i, fields.Tokens[i]);
-        moved[i] = Moved(value, i % 2 == 0 ? offsets.X : offsets.Y);
+        const std::int32_t value =
+            detail::ReadIntField(line, spans, fields.Found, i, fields.Tokens[i]);
+        moved[i] = detail::Moved(value, i % 2 == 0 ? offsets.X : offsets.Y);
     }
-    char* out = list.BeginLine(line.size() + count * IntRoom);
+    char* out = list.BeginLine(line.size() + count * detail::IntRoom);
     std::size_t at = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        out = WriteBytes(out, line.substr(at, spans[i].Begin - at));
-        out = WriteInt(out, moved[i]);
+        out = detail::WriteBytes(out, line.substr(at, spans[i].Begin - at));
+        out = detail::WriteInt(out, moved[i]);
         at = spans[i].End;
     }
     // Joined as JoinStrings joins the split: a final blank is dropped.
     std::string_view rest = line.substr(at);
     if (!rest.empty() && rest.back() == ' ')
         rest.remove_suffix(1);
-    list.EndLine(WriteBytes(out, rest));
+    list.EndLine(detail::WriteBytes(out, rest));
 }
 
 }  // namespace
@@ -51,19 +52,19 @@ bool Numbered(std::string_view line, long long token, std::int64_t number, std::
     if (FindTokens(line, wanted, 1, span) == 1) {
         before = line.substr(0, span[0].Begin);
         after = line.substr(span[0].End);
-    } else if (TokenCount(line) == token) {
+    } else if (detail::TokenCount(line) == token) {
         // A line that ends in a blank already has the blank before its next token.
         blank = line.back() != ' ';
     } else {
         return false;
     }
-    out.resize(line.size() + 1 + IntRoom);
+    out.resize(line.size() + 1 + detail::IntRoom);
     char* const begin = out.data();
-    char* at = WriteBytes(begin, before);
+    char* at = detail::WriteBytes(begin, before);
     if (blank)
         *at++ = ' ';
-    at = WriteInt(at, number);
-    at = WriteBytes(at, after);
+    at = detail::WriteInt(at, number);
+    at = detail::WriteBytes(at, after);
     out.resize(static_cast<std::size_t>(at - begin));
     return true;
 }
@@ -83,7 +84,7 @@ void AppendOutline(LineList& list, std::string_view line, const LineKind& kind,
     if (context.Numbers)
         ++context.Numbers->Outlines;
     LineRecipe recipe = LineRecipe::Unchanged(numbered);
-    AddGroupShift(numbered, kind, recipe);
+    detail::AddGroupShift(numbered, kind, recipe);
     recipe.AppendTo(list, numbered, context);
 }
 
@@ -107,6 +108,8 @@ void AppendCopperLayers(LineList& list, std::string_view line, const MergeContex
 
 }  // namespace
 
+namespace detail {
+
 void AddGroupShift(std::string_view line, const LineKind& kind, LineRecipe& recipe) {
     if (!kind.Coordinates.HasGroup())
         return;
@@ -119,6 +122,8 @@ void AddGroupShift(std::string_view line, const LineKind& kind, LineRecipe& reci
         recipe.Pieces[recipe.Count++] = {span[0].Begin, span[0].End, group, Insert::Group};
 }
 
+}  // namespace detail
+
 LineRecipe LineRecipe::Turned(std::string_view line, const AtOnce& turned, const LineKind& kind) {
     const auto pairs = static_cast<std::size_t>(kind.Coordinates.Pairs);
     LineRecipe recipe;
@@ -129,7 +134,7 @@ LineRecipe LineRecipe::Turned(std::string_view line, const AtOnce& turned, const
                             : k % 2 == 0   ? Insert::X
                                            : Insert::Y};
     recipe.End = line.size();
-    AddGroupShift(line, kind, recipe);
+    detail::AddGroupShift(line, kind, recipe);
     return recipe;
 }
 
@@ -146,7 +151,7 @@ bool MovedRecipe(std::string_view line, const LineKind& kind, LineRecipe& recipe
     long long tokens[AtOnce::Most];
     std::size_t count = 0;
     long long first = 0;
-    if (!FieldTokens(line, kind, false, tokens, count, first))
+    if (!detail::FieldTokens(line, kind, false, tokens, count, first))
         return false;
     TokenSpan spans[AtOnce::Most];
     if (FindTokens(line, tokens, count, spans) < count)
@@ -190,7 +195,7 @@ bool RecipeOf(const LineKind* kind, std::string_view line, LineRecipe& recipe) {
         return false;
     if (kind->Coordinates.HasPoint() && !MovedRecipe(line, *kind, recipe))
         return false;
-    AddGroupShift(line, *kind, recipe);
+    detail::AddGroupShift(line, *kind, recipe);
     return true;
 }
 
@@ -222,4 +227,4 @@ void MergeLine(LineList& list, SectionKind section, std::string_view line,
     MergeLineOf(list, MergedKind(section, line), line, context);
 }
 
-}  // namespace zb::detail
+}  // namespace zb

@@ -18,7 +18,7 @@
 #include "format/TokenLine.h"
 #include "geometry/Length.h"
 
-namespace zb::detail {
+namespace zb {
 
 // The numbers that run on across the copies of a panel.
 struct PanelNumbers {
@@ -74,33 +74,33 @@ char* WriteRecipe(char* out, const char* line, const Piece* pieces, std::size_t 
     std::size_t at = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const Piece& piece = pieces[k];
-        out = WriteBytes(out, {line + at, piece.Cut - at});
+        out = detail::WriteBytes(out, {line + at, piece.Cut - at});
         switch (piece.What) {
             case Insert::X:
-                out = WriteInt(out, piece.Value + context.Move.X);
+                out = detail::WriteInt(out, piece.Value + context.Move.X);
                 break;
             case Insert::Y:
-                out = WriteInt(out, piece.Value + context.Move.Y);
+                out = detail::WriteInt(out, piece.Value + context.Move.Y);
                 break;
             case Insert::Group:
-                out = WriteInt(out, piece.Value + context.GroupShift);
+                out = detail::WriteInt(out, piece.Value + context.GroupShift);
                 break;
             case Insert::Prefix:
-                out = WriteBytes(out, context.Prefix);
+                out = detail::WriteBytes(out, context.Prefix);
                 break;
             case Insert::Fixed:
-                out = WriteInt(out, piece.Value);
+                out = detail::WriteInt(out, piece.Value);
                 break;
         }
         at = piece.Resume;
     }
-    return WriteBytes(out, {line + at, end - at});
+    return detail::WriteBytes(out, {line + at, end - at});
 }
 
 // Room for a line written by a recipe whose last piece ends at `end`: the pieces, and for each
 // insert the larger of a number and the prefix.
 inline std::size_t RecipeRoom(std::size_t end, std::size_t count, std::string_view prefix) {
-    return end + count * std::max(IntRoom, prefix.size());
+    return end + count * std::max(detail::IntRoom, prefix.size());
 }
 
 struct LineRecipe {
@@ -127,9 +127,13 @@ struct LineRecipe {
     }
 };
 
+namespace detail {
+
 // Adds to a recipe the shift of the line's merge group, where its kind names one and the line has
 // a group there (a number from 0).
 void AddGroupShift(std::string_view line, const LineKind& kind, LineRecipe& recipe);
+
+}  // namespace detail
 
 // The recipe of MergeLineOf for a line of `kind` (nullptr: none). False for the lines whose merge
 // needs more than the copy's prefix, offsets and group shift (outlines, which count on across
@@ -145,4 +149,4 @@ void MergeLine(LineList& list, SectionKind section, std::string_view line,
 void MergeLineOf(LineList& list, const LineKind* kind, std::string_view line,
                  const MergeContext& context);
 
-}  // namespace zb::detail
+}  // namespace zb

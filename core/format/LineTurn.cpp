@@ -6,7 +6,7 @@
 #include "format/LineFields.h"
 #include "geometry/Length.h"
 
-namespace zb::detail {
+namespace zb {
 
 namespace {
 
@@ -26,6 +26,8 @@ std::int64_t AppliedTurns(std::int64_t turns) {
     return turns > 8 ? 8 + turns % 4 : turns;
 }
 
+namespace detail {
+
 std::int64_t Moved(std::int32_t value, std::int64_t offset) {
     const __int128 sum = static_cast<__int128>(value) + offset;
     if (!FitsFileInteger(sum))
@@ -33,27 +35,29 @@ std::int64_t Moved(std::int32_t value, std::int64_t offset) {
     return static_cast<std::int64_t>(sum);
 }
 
+}  // namespace detail
+
 void TurnOnce(std::string& line, const LineKind& kind) {
-    const FoundFields fields = FindFields(line, kind, true);
+    const detail::FoundFields fields = detail::FindFields(line, kind, true);
     const std::size_t count = fields.Count;
     const std::size_t found = fields.Found;
     const long long* const tokens = fields.Tokens;
     const TokenSpan* const spans = fields.Spans;
 
     // A number for each pair's new y, and one for the angle.
-    char numbers[AtOnce::Most / 2 + 1][IntRoom];
+    char numbers[AtOnce::Most / 2 + 1][detail::IntRoom];
     std::string_view numberText[AtOnce::Most / 2 + 1];
     auto format = [&](std::size_t slot, std::int64_t value) {
         numberText[slot] = std::string_view(
             numbers[slot],
-            static_cast<std::size_t>(WriteInt(numbers[slot], value) - numbers[slot]));
+            static_cast<std::size_t>(detail::WriteInt(numbers[slot], value) - numbers[slot]));
     };
-    Replacement replacements[AtOnce::Most];
+    detail::Replacement replacements[AtOnce::Most];
     const std::size_t pairs = static_cast<std::size_t>(kind.Coordinates.Pairs);
     for (std::size_t pair = 0; pair < pairs; ++pair) {
         const std::size_t xi = pair * 2;
         const std::size_t yi = xi + 1;
-        const std::int32_t x = ReadIntField(line, spans, found, xi, tokens[xi]);
+        const std::int32_t x = detail::ReadIntField(line, spans, found, xi, tokens[xi]);
         if (yi >= found)
             throw ListIndexError(tokens[yi]);
         format(pair, Negated(x));
@@ -62,26 +66,27 @@ void TurnOnce(std::string& line, const LineKind& kind) {
     }
     if (count > pairs * 2) {
         const std::size_t ai = pairs * 2;
-        const std::int32_t angle = ReadIntField(line, spans, found, ai, tokens[ai]);
+        const std::int32_t angle = detail::ReadIntField(line, spans, found, ai, tokens[ai]);
         format(pairs, (static_cast<std::int64_t>(angle) + 90) % 360);
         replacements[ai] = {spans[ai], numberText[pairs]};
     }
     // Built on the stack and copied back, so that turning a line allocates nothing unless it
     // grows past its capacity.
-    LineBuffer buffer(line.size() + count * IntRoom);
+    detail::LineBuffer buffer(line.size() + count * detail::IntRoom);
     char* const out = buffer.Data();
-    const char* end = WriteReplaced(out, line, replacements, count);
+    const char* end = detail::WriteReplaced(out, line, replacements, count);
     line.assign(out, static_cast<std::size_t>(end - out));
 }
 
 char* AtOnce::Write(char* out, std::string_view line) const {
     std::size_t at = 0;
     for (std::size_t i = 0; i < Count; ++i) {
-        out = WriteBytes(out, line.substr(at, Spans[i].Begin - at));
-        out = Verbatim[i].data() ? WriteBytes(out, Verbatim[i]) : WriteInt(out, Values[i]);
+        out = detail::WriteBytes(out, line.substr(at, Spans[i].Begin - at));
+        out = Verbatim[i].data() ? detail::WriteBytes(out, Verbatim[i])
+                                 : detail::WriteInt(out, Values[i]);
         at = Spans[i].End;
     }
-    return WriteBytes(out, line.substr(at));
+    return detail::WriteBytes(out, line.substr(at));
 }
 
 void AtOnce::WriteTo(std::string& out, std::string_view line) const {
@@ -96,7 +101,7 @@ bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,
         return false;
     long long tokens[AtOnce::Most];
     long long first = 0;
-    if (!FieldTokens(line, kind, turns > 0, tokens, result.Count, first) || tokens[0] < 1)
+    if (!detail::FieldTokens(line, kind, turns > 0, tokens, result.Count, first) || tokens[0] < 1)
         return false;
     if (FindTokens(line, tokens, result.Count, result.Spans) < result.Count)
         return false;
@@ -145,4 +150,4 @@ bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,
     return true;
 }
 
-}  // namespace zb::detail
+}  // namespace zb

@@ -12,7 +12,7 @@
 #include "format/TokenLine.h"
 #include "geometry/Point.h"
 
-namespace zb::detail {
+namespace zb {
 
 // What moves a copy's points.
 using Offsets = Point;
@@ -24,7 +24,7 @@ void TurnOnce(std::string& line, const LineKind& kind);
 
 // A line's fields after `turns` quarter turns and, with `move`, the move by the offsets.
 struct AtOnce {
-    static constexpr std::size_t Most = MostFieldTokens;
+    static constexpr std::size_t Most = detail::MostFieldTokens;
     TokenSpan Spans[Most];
     std::int64_t Values[Most] = {};
     // A field written as it was read instead of as a number: after one turn without a move, x
@@ -32,7 +32,7 @@ struct AtOnce {
     std::string_view Verbatim[Most];
     std::size_t Count = 0;
 
-    std::size_t Room(std::string_view line) const { return line.size() + Count * IntRoom; }
+    std::size_t Room(std::string_view line) const { return line.size() + Count * detail::IntRoom; }
     // Writes the rewritten line; there must be Room() bytes.
     char* Write(char* out, std::string_view line) const;
     // The rewritten line into `out`, whose room is kept for the next line.
@@ -52,8 +52,12 @@ bool TurnAtOnce(std::string_view line, const LineKind& kind, std::int64_t turns,
 // within 0..359. Lines that it refuses are turned one turn at a time.
 std::int64_t AppliedTurns(std::int64_t turns);
 
+namespace detail {
+
 // The coordinate moved by an offset; raises the range error outside 32 bits, which the file
 // format cannot hold.
 std::int64_t Moved(std::int32_t value, std::int64_t offset);
 
-}  // namespace zb::detail
+}  // namespace detail
+
+}  // namespace zb

@@ -18,12 +18,12 @@ std::optional<CornerFields> ReadCorner(std::string_view line, long long xToken) 
     if (xToken < 0)
         return std::nullopt;
     const long long wanted[4] = {xToken, xToken + 1, xToken + 2, xToken + 3};
-    detail::TokenSpan spans[4];
-    const std::size_t got = detail::FindTokens(line, wanted, 4, spans);
+    TokenSpan spans[4];
+    const std::size_t got = FindTokens(line, wanted, 4, spans);
     std::int32_t values[4] = {0, 0, 0, 0};
     bool read[4] = {false, false, false, false};
     for (std::size_t k = 0; k < got; ++k)
-        read[k] = detail::TryReadInt(detail::TokenText(line, spans[k]), values[k]);
+        read[k] = TryReadInt(TokenText(line, spans[k]), values[k]);
     if (got < 2 || !read[0] || !read[1])
         return std::nullopt;
     CornerFields fields;
@@ -35,7 +35,7 @@ std::optional<CornerFields> ReadCorner(std::string_view line, long long xToken) 
 }
 
 std::string CornerLine(std::size_t number, const Vertex& corner, std::int32_t contourField) {
-    return std::string(detail::kinds::OutlineCorner) + std::to_string(number) + " " +
+    return std::string(kinds::OutlineCorner) + std::to_string(number) + " " +
            FieldText(corner.At.X) + " " + FieldText(corner.At.Y) + " " +
            std::to_string(StyleOfArc(corner.Arc)) + " " + std::to_string(contourField);
 }
@@ -50,12 +50,12 @@ std::optional<GraphicHead> ReadGraphicHead(std::string_view line, long long firs
     const std::size_t count = polyline ? 5 : 4;
     const long long wanted[5] = {firstField, firstField + 1, firstField + 2, firstField + 3,
                                  firstField + 4};
-    detail::TokenSpan spans[5];
-    if (firstField < 0 || detail::FindTokens(line, wanted, count, spans) != count)
+    TokenSpan spans[5];
+    if (firstField < 0 || FindTokens(line, wanted, count, spans) != count)
         return std::nullopt;
     std::int32_t values[5] = {0, 0, 0, 0, 0};
     for (std::size_t k = 0; k < count; ++k)
-        if (!detail::TryReadInt(detail::TokenText(line, spans[k]), values[k]))
+        if (!TryReadInt(TokenText(line, spans[k]), values[k]))
             return std::nullopt;
     return GraphicHead{values[0], values[1], values[2], values[3], polyline && values[4] != 0};
 }

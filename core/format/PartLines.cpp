@@ -57,7 +57,7 @@ std::string PadLine(std::string_view keyword, const PadFields& pad) {
 }
 
 std::string PartLine(std::string_view name) {
-    return std::string(detail::KindNamed("part").Lead) + std::string(name);
+    return std::string(KindNamed("part").Lead) + std::string(name);
 }
 
 std::string PartTextLine(std::string_view keyword, std::optional<std::string_view> text,
@@ -76,7 +76,7 @@ std::string ShapeLine(std::string_view footprint) {
 }
 
 std::string PositionLine(const PositionFields& position) {
-    return std::string(detail::KindNamed("part position").Lead) + FieldText(position.At.X) + " " +
+    return std::string(KindNamed("part position").Lead) + FieldText(position.At.X) + " " +
            FieldText(position.At.Y) + (position.Bottom ? " 1 " : " 0 ") +
            std::to_string(position.Angle) + " 0";
 }
@@ -86,12 +86,12 @@ std::optional<PositionFields> ReadPosition(std::string_view line, long long xTok
     const long long wanted[4] = {xToken, xToken + 1, xToken + 2, angleToken};
     if (xToken < 0 || angleToken <= xToken + 2)
         return std::nullopt;
-    detail::TokenSpan spans[4];
-    if (detail::FindTokens(line, wanted, 4, spans) != 4)
+    TokenSpan spans[4];
+    if (FindTokens(line, wanted, 4, spans) != 4)
         return std::nullopt;
     std::int32_t values[4];
     for (std::size_t k = 0; k < 4; ++k)
-        if (!detail::TryReadInt(detail::TokenText(line, spans[k]), values[k]))
+        if (!TryReadInt(TokenText(line, spans[k]), values[k]))
             return std::nullopt;
     if (values[2] != 0 && values[2] != 1)
         return std::nullopt;

@@ -9,9 +9,6 @@ namespace zb {
 
 namespace {
 
-using detail::TurnRangeEnds;
-using detail::TurnStartHeader;
-
 ContentError MissingSection(std::string_view header) {
     return ContentError("The section \"" + std::string(header) +
                         "\" is missing; the file is cut short or not a project");
@@ -19,7 +16,7 @@ ContentError MissingSection(std::string_view header) {
 
 }  // namespace
 
-void CheckSectionOrder(detail::ProjectLines lines, std::span<const std::size_t> headers) {
+void CheckSectionOrder(ProjectLines lines, std::span<const std::size_t> headers) {
     // As the turn walks: "[board]" from line 0 on, then each range's end after the one before.
     std::size_t at = 0;
     auto next = headers.begin();

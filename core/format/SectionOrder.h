@@ -12,7 +12,7 @@ namespace zb {
 // that a quarter turn walks through ("[board]" to "[end]", as whole lines) must stand in their
 // order, whatever the copy's turns. `headers` are the lines from 1 on that begin with "[".
 // Raises ContentError: at the line of a header out of order, else for the file as a whole.
-void CheckSectionOrder(detail::ProjectLines lines, std::span<const std::size_t> headers);
+void CheckSectionOrder(ProjectLines lines, std::span<const std::size_t> headers);
 
 // Raises ContentError at the line of the first NUL byte, which no project holds: `text` is the
 // file's bytes up to that NUL, `size` its whole size.

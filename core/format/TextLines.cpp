@@ -6,7 +6,7 @@
 namespace zb {
 
 std::string TextLine(const TextFields& text, bool newer) {
-    return std::string(detail::KindNamed("text").Lead) + "\"" + std::string(text.Text) + "\" " +
+    return std::string(KindNamed("text").Lead) + "\"" + std::string(text.Text) + "\" " +
            FieldText(text.At.X) + " " + FieldText(text.At.Y) + " " + std::to_string(text.Layer) +
            " " + std::to_string(text.Angle) + (text.Mirrored ? " 1 " : " 0 ") +
            FieldText(text.Height) + " " + FieldText(text.Stroke) + (newer ? " 0" : "");

@@ -7,7 +7,9 @@
 #include "base/Errors.h"
 #include "base/IntegerSyntax.h"
 
-namespace zb::detail {
+namespace zb {
+
+namespace detail {
 
 long long TokenCount(std::string_view line) {
     if (line.empty())
@@ -21,6 +23,8 @@ long long TokenCount(std::string_view line) {
     }
     return line.back() == ' ' ? spaces : spaces + 1;
 }
+
+}  // namespace detail
 
 std::size_t FindTokens(std::string_view line, const long long* wanted, std::size_t wantedCount,
                        TokenSpan* spans) {
@@ -65,6 +69,8 @@ std::size_t FindTokens(std::string_view line, const long long* wanted, std::size
     return found;
 }
 
+namespace detail {
+
 char* WriteReplaced(char* out, std::string_view line, const Replacement* replacements,
                     std::size_t count) {
     std::size_t at = 0;
@@ -86,4 +92,6 @@ std::int32_t ReadIntField(std::string_view line, const TokenSpan* spans, std::si
     return ReadInt(line.substr(spans[which].Begin, spans[which].End - spans[which].Begin));
 }
 
-}  // namespace zb::detail
+}  // namespace detail
+
+}  // namespace zb

@@ -11,7 +11,7 @@
 
 #include "base/IntegerSyntax.h"
 
-namespace zb::detail {
+namespace zb {
 
 // Token spans of a line cut at every single space, as SplitString cuts it, found without making
 // the token list: the rewrites of large projects touch millions of lines.
@@ -20,14 +20,20 @@ struct TokenSpan {
     std::size_t End = 0;
 };
 
+namespace detail {
+
 // The number of tokens SplitString gives: one more than the spaces, less one when the line ends
 // in a space (no token follows it); none for the empty line.
 long long TokenCount(std::string_view line);
+
+}  // namespace detail
 
 // Finds the spans of the wanted token numbers (ascending, each >= 0) in one pass; gives how many
 // of them the line has (they are the first ones of the list).
 std::size_t FindTokens(std::string_view line, const long long* wanted, std::size_t wantedCount,
                        TokenSpan* spans);
+
+namespace detail {
 
 struct Replacement {
     TokenSpan Span;
@@ -67,15 +73,19 @@ inline std::int32_t ReadInt(std::string_view token) {
     return ReadShortDecimal(token, value) ? value : StrToInt(token);
 }
 
+}  // namespace detail
+
 // As ReadInt, giving false instead of raising.
 inline bool TryReadInt(std::string_view token, std::int32_t& value) {
-    if (ReadShortDecimal(token, value))
+    if (detail::ReadShortDecimal(token, value))
         return true;
     const auto read = TryStrToInt(token);
     if (read)
         value = *read;
     return read.has_value();
 }
+
+namespace detail {
 
 // The integer token for a field: raises the list-index error when the line lacks the token and
 // the conversion error when it is no integer.
@@ -164,4 +174,6 @@ class LineBuffer {
     std::unique_ptr<char[]> large_;
 };
 
-}  // namespace zb::detail
+}  // namespace detail
+
+}  // namespace zb

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "base/Errors.h"
-#include "format/BoardLines.h"
 #include "base/LineEnds.h"
+#include "format/BoardLines.h"
 #include "format/LineKinds.h"
 #include "format/LineRewrite.h"
 
@@ -20,7 +20,7 @@ TProjectText ParseProjectText(std::string_view bytes) {
     std::size_t start = 0;
     const std::size_t size = bytes.size();
     while (start < size) {
-        std::size_t end = detail::FindLineEnd(bytes.data(), start, size);
+        std::size_t end = FindLineEnd(bytes.data(), start, size);
         lines.emplace_back(bytes.substr(start, end - start));
         if (end + 1 < size && bytes[end] == '\r' && bytes[end + 1] == '\n')
             ++end;
@@ -58,27 +58,26 @@ std::string JoinStrings(const std::vector<std::string>& tokens, std::string_view
 
 void GetBoardExtents(const TProjectText& lines, TBoardExtents& extents) {
     const std::vector<std::string>& text = lines.Lines();
-    extents = detail::MeasureBoard(text.size(),
-                                   [&](std::size_t i) -> std::string_view { return text[i]; });
+    extents = MeasureBoard(text.size(), [&](std::size_t i) -> std::string_view { return text[i]; });
 }
 
 void RotateProject90(TProjectText& lines) {
     std::vector<std::string>& text = lines.Lines();
     const std::size_t count = text.size();
     std::size_t at = 0;
-    while (at < count && text[at] != detail::TurnStartHeader)
+    while (at < count && text[at] != TurnStartHeader)
         ++at;
     if (at >= count)
         throw ListIndexError(static_cast<long long>(count));
 
-    for (std::size_t range = 0; range < detail::TurnRangeCount; ++range) {
+    for (std::size_t range = 0; range < TurnRangeCount; ++range) {
         while (true) {
             if (at >= count)
                 throw ListIndexError(static_cast<long long>(count));
-            if (text[at] == detail::TurnRangeEnds[range])
+            if (text[at] == TurnRangeEnds[range])
                 break;
-            if (const detail::LineKind* kind = detail::TurnedKind(range, text[at]))
-                detail::TurnOnce(text[at], *kind);
+            if (const LineKind* kind = TurnedKind(range, text[at]))
+                TurnOnce(text[at], *kind);
             ++at;
         }
     }

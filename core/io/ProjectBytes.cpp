@@ -16,7 +16,7 @@
 #include "format/LineKinds.h"
 #include "io/TextFile.h"
 
-namespace zb::detail {
+namespace zb {
 
 namespace {
 
@@ -61,7 +61,7 @@ FileStamp StampOf(const struct stat& info) {
 
 }  // namespace
 
-std::uint64_t ChecksumOf(std::string_view bytes) {
+std::uint64_t detail::ChecksumOf(std::string_view bytes) {
     // Each step is a bijection of the state for a given word, so an edit within one word always
     // shows; wider edits collide about once in 2^64.
     std::uint64_t state = 0x9E3779B97F4A7C15u ^ bytes.size();
@@ -87,7 +87,7 @@ void SetStampResolutionForTests(std::int64_t nanoseconds) {
     StampResolution() = nanoseconds;
 }
 
-void SetLargestProjectForTests(std::size_t bytes) {
+void detail::SetLargestProjectForTests(std::size_t bytes) {
     ProjectBound() = bytes != 0 ? bytes : ProjectBytes::LargestProject;
 }
 
@@ -99,7 +99,7 @@ void ProjectBytes::Buffer::Reserve(std::size_t size) {
     if (size <= Capacity)
         return;
     std::size_t capacity = 0;
-    Bytes grown = AllocateBytes(size, capacity);
+    ByteBlock grown = AllocateBytes(size, capacity);
     if (Size != 0)
         std::memcpy(grown.get(), Data.get(), Size);
     Data = std::move(grown);
@@ -161,7 +161,7 @@ void ProjectBytes::Read(const std::string& path) {
         S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     if (ReadHook())
         ReadHook()(path);
-    const int error = ReadUntilEnd(
+    const int error = detail::ReadUntilEnd(
         fd,
         [&](std::size_t& free) {
             if (in.Size == in.Capacity)
@@ -191,7 +191,7 @@ void ProjectBytes::Read(const std::string& path) {
     struct stat after {};
     steady_ = !regular_ || (fstat(fd, &after) == 0 && StampOf(after) == stamp);
     close(fd);
-    checksum_ = ChecksumOf({in.Data.get(), in.Size});
+    checksum_ = detail::ChecksumOf({in.Data.get(), in.Size});
     if (kept_.empty() || !TakeKnownLines(path))
         TakeRead();
     if (!steady_ || !regular_)
@@ -334,7 +334,7 @@ void ProjectBytes::Assign(std::string_view bytes) {
     cut_ = false;
     regular_ = false;
     steady_ = true;
-    checksum_ = ChecksumOf(bytes);
+    checksum_ = detail::ChecksumOf(bytes);
     read_.Size = 0;
     read_.Reserve(bytes.size());
     if (!bytes.empty())
@@ -372,17 +372,13 @@ void ProjectBytes::CutLines() {
     cuts_ = ++lastCut_;
 }
 
-TProjectText ProjectTextOf(const ProjectBytes& bytes) {
+TProjectText detail::ProjectTextOf(const ProjectBytes& bytes) {
     const ProjectLines lines = bytes.Lines();
     return TProjectText(std::vector<std::string>(lines.begin(), lines.end()));
 }
 
-}  // namespace zb::detail
-
-namespace zb {
-
 TProjectText ReadProjectFile(const std::string& path) {
-    detail::ProjectBytes bytes;
+    ProjectBytes bytes;
     bytes.Read(path);
     return detail::ProjectTextOf(bytes);
 }

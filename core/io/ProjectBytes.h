@@ -14,7 +14,7 @@
 #include "base/ProjectLines.h"
 #include "format/ZBDFunctions.h"
 
-namespace zb::detail {
+namespace zb {
 
 // Which file a read found, and as it was then: a file changed since has another stamp.
 struct FileStamp {
@@ -86,7 +86,7 @@ class ProjectBytes {
 
   private:
     struct Buffer {
-        Bytes Data;
+        ByteBlock Data;
         std::size_t Capacity = 0;
         std::size_t Size = 0;
 
@@ -117,7 +117,7 @@ class ProjectBytes {
     // The kept bytes, one after the other in large chunks: a thousand small files in fresh
     // memory of their own would cost a page fault every 4 KiB, which costs more than reading
     // them again.
-    std::vector<Bytes> keptChunks_;
+    std::vector<ByteBlock> keptChunks_;
     std::size_t chunkSize_ = 0;
     std::size_t chunkFree_ = 0;
     std::size_t keepBound_ = 0;
@@ -154,28 +154,28 @@ class ProjectBytes {
     std::vector<std::uint32_t> formerHeaderStarts_;
 };
 
-// A checksum of bytes, eight at a time: cheap beside reading them, and any edit of a few bytes
-// changes it.
-std::uint64_t ChecksumOf(std::string_view bytes);
-
 // For tests only: called with the path between the stat that opens a read and the read itself,
 // so that a test can change the file exactly there. Empty: nothing is called.
 void SetReadHookForTests(std::function<void(const std::string& path)> hook);
+
+// For tests only: file times as a filesystem of this resolution keeps them (1: nanoseconds).
+void SetStampResolutionForTests(std::int64_t nanoseconds);
+
+namespace detail {
+
+// A checksum of bytes, eight at a time: cheap beside reading them, and any edit of a few bytes
+// changes it.
+std::uint64_t ChecksumOf(std::string_view bytes);
 
 // For tests only: the bound of Read in place of LargestProject, so that a stream that yields
 // more is shown to stop without a gibibyte of memory (the message still names 1 GiB). 0: the
 // bound of every run.
 void SetLargestProjectForTests(std::size_t bytes);
 
-// For tests only: file times as a filesystem of this resolution keeps them (1: nanoseconds).
-void SetStampResolutionForTests(std::int64_t nanoseconds);
-
 // The lines as a project text, as ParseProjectText gives them.
 TProjectText ProjectTextOf(const ProjectBytes& bytes);
 
-}  // namespace zb::detail
-
-namespace zb {
+}  // namespace detail
 
 // Reads a project file; raises FileOpenError with the full path when it cannot be read.
 TProjectText ReadProjectFile(const std::string& path);

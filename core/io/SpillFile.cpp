@@ -44,12 +44,12 @@ TemporaryFile::~TemporaryFile() {
     close(fd_);
 }
 
-void detail::WriteAt(int fd, std::string_view bytes, std::uint64_t offset) {
+void WriteAt(int fd, std::string_view bytes, std::uint64_t offset) {
     WriteAllAt(fd, bytes, offset);
 }
 
-void detail::ReadRange(int fd, std::uint64_t offset, std::uint64_t length,
-                       const std::function<void(std::string_view)>& sink) {
+void ReadRange(int fd, std::uint64_t offset, std::uint64_t length,
+               const std::function<void(std::string_view)>& sink) {
     constexpr std::uint64_t PieceSize = std::uint64_t{1} << 20;
     std::vector<char> buffer(static_cast<std::size_t>(std::min(length, PieceSize)));
     while (length > 0) {

@@ -24,15 +24,11 @@ class TemporaryFile {
     int fd_ = -1;
 };
 
-namespace detail {
-
 // WriteAllAt, by the name its spilling callers know.
 void WriteAt(int fd, std::string_view bytes, std::uint64_t offset);
 
 // `length` bytes of `fd` from `offset`, handed on in pieces of at most a megabyte.
 void ReadRange(int fd, std::uint64_t offset, std::uint64_t length,
                const std::function<void(std::string_view)>& sink);
-
-}  // namespace detail
 
 }  // namespace zb

@@ -295,7 +295,7 @@ void AtomicFile::CopyFrom(int fd, std::uint64_t offset, std::uint64_t length) {
         written_ += static_cast<std::uint64_t>(copied);
         StartWriteBack();
     }
-    detail::ReadRange(fd, offset, length, [&](std::string_view bytes) { WriteOut(bytes); });
+    ReadRange(fd, offset, length, [&](std::string_view bytes) { WriteOut(bytes); });
 }
 
 std::string TemporaryFolder() {

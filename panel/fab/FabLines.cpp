@@ -5,12 +5,12 @@
 
 #include "format/FieldText.h"
 #include "format/FileVersions.h"
-#include "geometry/Length.h"
 #include "format/Keywords.h"
 #include "format/LayerNumbers.h"
 #include "format/OutlineLines.h"
 #include "format/PartLines.h"
 #include "format/TextLines.h"
+#include "geometry/Length.h"
 #include "panel/fab/FabPanel.h"
 #include "panel/fab/LabelText.h"
 #include "panel/fab/VScore.h"
@@ -176,10 +176,9 @@ PanelAdditions FabAdditions(const PanelPlan& plan, const FabPanel& panel) {
         out.OptionEdits.emplace_back(keywords::CamLayers, WithScribingCamLayer);
     }
 
-    const std::size_t added = static_cast<std::size_t>(
-        std::count_if(out.Parts.begin(), out.Parts.end(), [](const std::string& line) {
-            return detail::MatchesKind(detail::KindNamed("part"), line);
-        }));
+    const std::size_t added = static_cast<std::size_t>(std::count_if(
+        out.Parts.begin(), out.Parts.end(),
+        [](const std::string& line) { return MatchesKind(KindNamed("part"), line); }));
     std::size_t parts = added;
     for (const PlannedBoard& board : plan.Boards)
         parts += board.Parts;

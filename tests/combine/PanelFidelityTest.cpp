@@ -27,8 +27,6 @@
 namespace zb {
 namespace {
 
-using detail::SectionKind;
-
 const std::string Fixture = std::string(ZB_TEST_FIXTURES) + "/newer-groups.zbd";
 constexpr std::int64_t GroupsPerCopy = 2;  // of the fixture's "[merges]"
 

@@ -342,8 +342,8 @@ void EditInPlace(const std::string& path) {
 // Stamps as a filesystem of whole seconds keeps them, for as long as it lives.
 class WholeSeconds {
   public:
-    WholeSeconds() { detail::SetStampResolutionForTests(1000000000); }
-    ~WholeSeconds() { detail::SetStampResolutionForTests(1); }
+    WholeSeconds() { SetStampResolutionForTests(1000000000); }
+    ~WholeSeconds() { SetStampResolutionForTests(1); }
     WholeSeconds(const WholeSeconds&) = delete;
     WholeSeconds& operator=(const WholeSeconds&) = delete;
 };
@@ -379,7 +379,7 @@ TEST_P(StreamedHiddenEditTest, StopsTheRun) {
     streamed.KeepSmallFiles(0);
     bool secondWalk = false;
     bool done = false;
-    detail::SetReadHookForTests([&](const std::string& path) {
+    SetReadHookForTests([&](const std::string& path) {
         if (GetParam().DuringTheRead && secondWalk && !done && path == edited) {
             EditInPlace(path);
             done = true;
@@ -394,7 +394,7 @@ TEST_P(StreamedHiddenEditTest, StopsTheRun) {
             }
         });
     });
-    detail::SetReadHookForTests({});
+    SetReadHookForTests({});
     EXPECT_TRUE(done);
     EXPECT_EQ(error, "The project \"" + edited + "\" changed while the panel was written");
     EXPECT_EQ(test::ReadBytes(target), FormerBytes);

@@ -25,7 +25,6 @@
 namespace zb {
 namespace {
 
-using detail::SectionKind;
 using test::ErrorOf;
 
 constexpr std::uint64_t KiB = 1024;

@@ -21,8 +21,6 @@
 namespace zb {
 namespace {
 
-using detail::SectionKind;
-
 struct KindCase {
     const char* Kind;  // the table row the line must be taken for
     SectionKind Section;
@@ -46,7 +44,7 @@ void PrintTo(const KindCase& c, std::ostream* out) {
     *out << NameOf(c);
 }
 
-const detail::Offsets Move{1000, -10};
+const Offsets Move{1000, -10};
 constexpr std::int64_t GroupShift = 5;
 
 // The same rows for every turn: lines that a turn does not touch.
@@ -198,10 +196,10 @@ class LineKindTest : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(LineKindTest, TurnsAndMovesAsWrittenOut) {
     const KindCase& c = GetParam();
-    const detail::LineKind* merged = detail::MergedKind(c.Section, c.Line);
+    const LineKind* merged = MergedKind(c.Section, c.Line);
     ASSERT_NE(merged, nullptr);
     EXPECT_EQ(merged->Name, c.Kind);
-    const detail::LineKind* turned = detail::TurnedKind(c.Range, c.Line);
+    const LineKind* turned = TurnedKind(c.Range, c.Line);
     if (turned) {
         EXPECT_EQ(turned->Name, c.Kind);
     }
@@ -210,25 +208,25 @@ TEST_P(LineKindTest, TurnsAndMovesAsWrittenOut) {
     for (std::int64_t turns = 0; turns < 4; ++turns) {
         SCOPED_TRACE(std::to_string(turns) + " turns");
         if (turns > 0 && turned)
-            detail::TurnOnce(stepwise, *turned);
+            TurnOnce(stepwise, *turned);
         EXPECT_EQ(stepwise, c.Turned[turns]);
 
         LineList list;
-        detail::MergeLine(list, c.Section, stepwise, {"A_", Move, GroupShift});
+        MergeLine(list, c.Section, stepwise, {"A_", Move, GroupShift});
         EXPECT_EQ(list.Lines(), std::vector<std::string>{c.Merged[turns]});
 
         if (!turned)
             continue;
-        detail::AtOnce atOnce;
-        ASSERT_TRUE(detail::TurnAtOnce(c.Line, *turned, turns, nullptr, atOnce));
+        AtOnce atOnce;
+        ASSERT_TRUE(TurnAtOnce(c.Line, *turned, turns, nullptr, atOnce));
         std::string written;
         atOnce.WriteTo(written, c.Line);
         EXPECT_EQ(written, c.Turned[turns]);
         if (merged == turned) {
             // The one step turns and moves; the group is the merge's own.
             LineList unshifted;
-            detail::MergeLine(unshifted, c.Section, stepwise, {"A_", Move});
-            ASSERT_TRUE(detail::TurnAtOnce(c.Line, *turned, turns, &Move, atOnce));
+            MergeLine(unshifted, c.Section, stepwise, {"A_", Move});
+            ASSERT_TRUE(TurnAtOnce(c.Line, *turned, turns, &Move, atOnce));
             atOnce.WriteTo(written, c.Line);
             EXPECT_EQ(written, unshifted.Lines().front());
         }
@@ -254,10 +252,10 @@ TEST(LineKindTableTest, WritesNumbersAsPlainDecimalWithinTheirRoom) {
 }
 
 TEST(LineKindTableTest, KnowsEveryHeaderAndOnlyWholeHeaderLines) {
-    for (const detail::SectionHeader& header : detail::SectionHeaders)
-        EXPECT_EQ(detail::SectionOf(header.Text), header.Kind) << header.Text;
+    for (const SectionHeader& header : SectionHeaders)
+        EXPECT_EQ(SectionOf(header.Text), header.Kind) << header.Text;
     for (const char* other : {"[board] ", "[Board]", "[graphics", "[mystery]", ""})
-        EXPECT_EQ(detail::SectionOf(other), SectionKind::Dropped) << other;
+        EXPECT_EQ(SectionOf(other), SectionKind::Dropped) << other;
 }
 
 // The one-step turn and move is what makes a combine fast; on the examples and on a generated

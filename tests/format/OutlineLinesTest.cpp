@@ -17,14 +17,14 @@
 namespace zb {
 namespace {
 
-const detail::LineKind& CornerKind = detail::KindNamed("outline corner");
+const LineKind& CornerKind = KindNamed("outline corner");
 
 // The token where the table's kind of that name has its merge group.
 std::string SplitGroup(const std::string& line, std::string_view name) {
-    for (const detail::LineKind& kind : detail::LineKinds)
+    for (const LineKind& kind : detail::LineKinds)
         if (kind.Name == name) {
             const std::vector<std::string> tokens = SplitString(line, " ");
-            const long long group = detail::NumbersOf(line, kind).Group;
+            const long long group = NumbersOf(line, kind).Group;
             return group >= 0 && group < static_cast<long long>(tokens.size())
                        ? tokens[static_cast<std::size_t>(group)]
                        : "(none)";
@@ -45,7 +45,7 @@ TEST(OutlineLinesTest, CornerLinesReadThenWrittenGiveTheirText) {
     };
     for (const auto& c : cases) {
         const std::optional<CornerFields> read =
-            ReadCorner(c.Line, detail::NumbersOf(c.Line, CornerKind).X);
+            ReadCorner(c.Line, NumbersOf(c.Line, CornerKind).X);
         ASSERT_TRUE(read) << c.Line;
         EXPECT_EQ(*read, c.Read) << c.Line;
         const std::size_t number = std::stoul(c.Line.substr(10));
@@ -97,7 +97,7 @@ std::vector<Contour> WrittenAndRead(const std::vector<Contour>& contours, bool n
                                               i + 1 == vertices.size())));
     }
     lines.push_back("[solder_mask_cutouts]");
-    return detail::BoardContours(
+    return BoardContours(
         lines.size(), [&](std::size_t i) -> std::string_view { return lines[i]; }, contourNumbers);
 }
 

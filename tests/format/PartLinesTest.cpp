@@ -14,10 +14,10 @@
 namespace zb {
 namespace {
 
-const detail::LineKind& PositionKind = detail::KindNamed("part position");
+const LineKind& PositionKind = KindNamed("part position");
 
 std::optional<PositionFields> ReadAtTable(const std::string& line) {
-    const detail::FieldNumbers at = detail::NumbersOf(line, PositionKind);
+    const FieldNumbers at = NumbersOf(line, PositionKind);
     return ReadPosition(line, at.X, at.Angle);
 }
 
@@ -49,9 +49,9 @@ TEST(PartLinesTest, PositionsThatCannotBeRead) {
 TEST(PartLinesTest, PartLinesAreOfTheTablesKinds) {
     const std::string part = PartLine("PNL-TH1");
     const std::string shape = ShapeLine("PNL-NPTH-3MM");
-    EXPECT_TRUE(detail::MatchesKind(detail::KindNamed("part"), part)) << part;
-    EXPECT_TRUE(detail::MatchesKind(detail::KindNamed("shape"), shape)) << shape;
-    EXPECT_TRUE(detail::MatchesKind(detail::KindNamed("footprint name"), FootprintNameLine("F")));
+    EXPECT_TRUE(MatchesKind(KindNamed("part"), part)) << part;
+    EXPECT_TRUE(MatchesKind(KindNamed("shape"), shape)) << shape;
+    EXPECT_TRUE(MatchesKind(KindNamed("footprint name"), FootprintNameLine("F")));
     EXPECT_EQ(PartTextLine(keywords::Value, "NPTH", 812800, 127000),
               "  value: \"NPTH\" 812800 127000 0 0 0 0");
     EXPECT_EQ(PartTextLine(keywords::ReferenceText, std::nullopt, 1016000, 152400),

@@ -21,7 +21,7 @@
 namespace zb {
 namespace {
 
-std::vector<std::string> LinesOf(const detail::ProjectBytes& bytes) {
+std::vector<std::string> LinesOf(const ProjectBytes& bytes) {
     return {bytes.Lines().begin(), bytes.Lines().end()};
 }
 
@@ -31,7 +31,7 @@ TEST(ProjectBytesTest, GivesEachReadTheFileAsItIsThen) {
     const std::string twin = dir.Path("twin.zbd");
     test::WriteBytes(project, "[options]\r\nunits: 1\r\n");
     test::WriteBytes(twin, "[options]\r\nunits: 1\r\n");
-    detail::ProjectBytes bytes;
+    ProjectBytes bytes;
 
     bytes.Read(project);
     const std::uint64_t firstCut = bytes.Cuts();
@@ -39,7 +39,7 @@ TEST(ProjectBytesTest, GivesEachReadTheFileAsItIsThen) {
     EXPECT_EQ(bytes.Cuts(), firstCut) << "the same file again is not cut again";
     bytes.Read(twin);
     EXPECT_EQ(bytes.Cuts(), firstCut) << "the same bytes in another file are not cut again";
-    EXPECT_NE(bytes.Stamp(), detail::ProjectBytes().Stamp());
+    EXPECT_NE(bytes.Stamp(), ProjectBytes().Stamp());
 
     const struct {
         const char* Name;
@@ -77,10 +77,9 @@ TEST(ProjectBytesTest, RefusesAProjectOfMoreThanOneGibibyte) {
     test::WriteBytes(small, "[options]\r\n");
     std::FILE* file = std::fopen(huge.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(detail::ProjectBytes::LargestProject + 1)),
-              0);
+    ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(ProjectBytes::LargestProject + 1)), 0);
     std::fclose(file);
-    detail::ProjectBytes bytes;
+    ProjectBytes bytes;
     bytes.Read(small);
     try {
         bytes.Read(huge);
@@ -120,7 +119,7 @@ TEST(ProjectBytesTest, AStreamThatYieldsMoreThanTheBoundStopsThere) {
     });
     // Opened anew through its name, as a FIFO named as a project is.
     const std::string named = "/proc/self/fd/" + std::to_string(ends[0]);
-    detail::ProjectBytes bytes;
+    ProjectBytes bytes;
     std::string error;
     try {
         bytes.Read(named);
@@ -146,9 +145,9 @@ TEST(ProjectBytesTest, AStreamThatYieldsMoreThanTheBoundStopsThere) {
 class ReadHook {
   public:
     explicit ReadHook(std::function<void(const std::string&)> hook) {
-        detail::SetReadHookForTests(std::move(hook));
+        SetReadHookForTests(std::move(hook));
     }
-    ~ReadHook() { detail::SetReadHookForTests({}); }
+    ~ReadHook() { SetReadHookForTests({}); }
     ReadHook(const ReadHook&) = delete;
     ReadHook& operator=(const ReadHook&) = delete;
 };
@@ -178,7 +177,7 @@ TEST(ProjectBytesTest, TellsAReadThatTheFileChangedUnder) {
     const std::string project = dir.Path("project.zbd");
     const std::string bytes = "[options]\r\nunits: 1\r\n[end]\r\n";
     test::WriteBytes(project, bytes);
-    detail::ProjectBytes read;
+    ProjectBytes read;
     read.Read(project);
     EXPECT_TRUE(read.Steady());
     EXPECT_EQ(read.Checksum(), detail::ChecksumOf(bytes));
@@ -219,7 +218,7 @@ TEST(ProjectBytesTest, KeepsSmallFilesWithinTheBoundWhileTheirStampHolds) {
         {"a large file is never kept", 64 << 20, {"large", "a", "large"}, {"large", "a", "large"}},
     };
     for (const auto& c : cases) {
-        detail::ProjectBytes bytes;
+        ProjectBytes bytes;
         bytes.KeepSmallFiles(c.Bound);
         std::vector<std::string> reads;
         ReadHook hook([&](const std::string& path) {
@@ -236,7 +235,7 @@ TEST(ProjectBytesTest, KeepsSmallFilesWithinTheBoundWhileTheirStampHolds) {
     }
 
     // A kept file rewritten: its new stamp sends the next read to the file.
-    detail::ProjectBytes bytes;
+    ProjectBytes bytes;
     bytes.KeepSmallFiles(1 << 20);
     bytes.Read(dir.Path("a.zbd"));
     bytes.Read(dir.Path("b.zbd"));
@@ -264,7 +263,7 @@ TEST(ProjectBytesTest, AFileReadAgainHasTheLinesAndCutOfItsFirstRead) {
     } cases[] = {{"kept whole", true, 1}, {"its index kept", false, 2}};
     for (const auto& c : cases) {
         test::WriteBytes(a, first);
-        detail::ProjectBytes bytes;
+        ProjectBytes bytes;
         if (c.Whole)
             bytes.KeepSmallFiles(1 << 20);
         else
@@ -289,16 +288,16 @@ TEST(ProjectBytesTest, AFileReadAgainHasTheLinesAndCutOfItsFirstRead) {
 
     // Times as coarse as a filesystem may keep them: a file rewritten in place keeps its stamp,
     // and only its checksum tells that the kept index is not its own.
-    detail::SetStampResolutionForTests(std::int64_t{1} << 62);
+    SetStampResolutionForTests(std::int64_t{1} << 62);
     test::WriteBytes(a, first);
-    detail::ProjectBytes bytes;
+    ProjectBytes bytes;
     bytes.KeepLineIndexes(1 << 20);
     bytes.Read(a);
     const std::uint64_t cut = bytes.Cuts();
     bytes.Read(b);
     test::WriteBytes(a, second);
     bytes.Read(a);
-    detail::SetStampResolutionForTests(1);
+    SetStampResolutionForTests(1);
     EXPECT_NE(bytes.Cuts(), cut);
     EXPECT_EQ(bytes.Text(), second);
     EXPECT_EQ(bytes.Lines()[3], "[parts]");
@@ -321,7 +320,7 @@ TEST(ProjectBytesTest, ASparseFileReservesNothingByItsSize) {
     ASSERT_EQ(ftruncate(fd, Hole), 0);
     close(fd);
     const long before = PeakKilobytes();
-    detail::ProjectBytes bytes;
+    ProjectBytes bytes;
     bytes.Read(sparse);
     EXPECT_EQ(bytes.Text(), "[end]\r\n");
     EXPECT_LT(PeakKilobytes() - before, 64 * 1024) << "kilobytes held past the first NUL";

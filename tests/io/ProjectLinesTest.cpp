@@ -17,10 +17,6 @@
 namespace zb {
 namespace {
 
-using detail::LineIndex;
-using detail::ProjectBytes;
-using detail::ProjectLines;
-
 constexpr std::size_t Stride = LineIndex::LineStride;
 
 // `count` lines "l0", "l1", ... each ended by `end`, the last one by `last`.
