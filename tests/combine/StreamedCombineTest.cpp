@@ -340,12 +340,15 @@ void EditInPlace(const std::string& path) {
 }
 
 // Stamps as a filesystem of whole seconds keeps them, for as long as it lives.
-class WholeSeconds {
+// Stamps that show no edit, as on a file system whose times are coarse, the edit within one tick.
+// The tick is longer than any run (2^62 ns, past 2100): of whole seconds, a test that crossed a
+// second between its read and its edit had its ctime tell, now and then, under load.
+class BlindStamps {
   public:
-    WholeSeconds() { SetStampResolutionForTests(1000000000); }
-    ~WholeSeconds() { SetStampResolutionForTests(1); }
-    WholeSeconds(const WholeSeconds&) = delete;
-    WholeSeconds& operator=(const WholeSeconds&) = delete;
+    BlindStamps() { SetStampResolutionForTests(std::int64_t{1} << 62); }
+    ~BlindStamps() { SetStampResolutionForTests(1); }
+    BlindStamps(const BlindStamps&) = delete;
+    BlindStamps& operator=(const BlindStamps&) = delete;
 };
 
 // A same-size edit that no stamp shows, between the walks or between the second walk's stat and
@@ -363,7 +366,7 @@ void PrintTo(const HiddenEdit& edit, std::ostream* out) {
 class StreamedHiddenEditTest : public ::testing::TestWithParam<HiddenEdit> {};
 
 TEST_P(StreamedHiddenEditTest, StopsTheRun) {
-    const WholeSeconds coarse;
+    const BlindStamps blind;
     test::TempDir dir;
     RowTable rows;
     for (const char* name : {"led-blinker.zbd", "usb-power.zbd", "led-blinker.zbd"}) {
@@ -407,7 +410,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, StreamedHiddenEditTest, ::testing::ValuesIn(Hidd
 // Kept from the first walk, a small project edited unseen between the walks is not read again:
 // the panel is the one of the bytes first read, never part old, part new.
 TEST(StreamedKeptFilesTest, AHiddenEditOfAKeptProjectLeavesThePanelWhole) {
-    const WholeSeconds coarse;
+    const BlindStamps blind;
     test::TempDir dir;
     RowTable rows;
     for (const char* name : {"led-blinker.zbd", "usb-power.zbd", "led-blinker.zbd"}) {
