@@ -398,8 +398,7 @@ QString TForm1::ProcessJob() {
     std::size_t copies = 0;
     Box boards;
     const auto merge = [&](const PlacedInstance& instance) {
-        detail::CopyMerge(*instance.Copy)
-            .Merge(project_, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
+        MergeInstance(project_, instance);
         ++copies;
         const TBoardExtents& e = instance.Extents;
         boards.Include(Box{e.MinX + instance.Offset.X, e.MinY + instance.Offset.Y,

@@ -83,10 +83,7 @@ WalkOutcome WalkPanel(const JobRows& rows, const CombineSettings& settings,
 WalkOutcome CombinePanel(const JobRows& rows, const CombineSettings& settings,
                          TCombinedProject& project, const ProgressCallback& progress) {
     project.Clear();
-    const auto merge = [&](const PlacedInstance& instance) {
-        detail::CopyMerge(*instance.Copy)
-            .Merge(project, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
-    };
+    const auto merge = [&](const PlacedInstance& instance) { MergeInstance(project, instance); };
     return WalkMerging(rows, settings, merge, progress);
 }
 

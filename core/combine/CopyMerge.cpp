@@ -124,3 +124,12 @@ void CopyMerge::MergeSection(TCombinedProject& project, SectionKind section, std
 }
 
 }  // namespace zb::detail
+
+namespace zb {
+
+void MergeInstance(TCombinedProject& project, const PlacedInstance& instance) {
+    detail::CopyMerge(*instance.Copy)
+        .Merge(project, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
+}
+
+}  // namespace zb

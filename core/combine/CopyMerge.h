@@ -7,6 +7,7 @@
 #include "combine/CopySpans.h"
 #include "combine/TurnedLineMerge.h"
 #include "combine/TurnedLines.h"
+#include "combine/Walk.h"
 #include "format/LineRewrite.h"
 
 namespace zb::detail {
@@ -34,3 +35,10 @@ class CopyMerge {
 };
 
 }  // namespace zb::detail
+
+namespace zb {
+
+// Merges a copy that a walk hands over (WalkMerging's visitor) at its place, with its prefix.
+void MergeInstance(TCombinedProject& project, const PlacedInstance& instance);
+
+}  // namespace zb

@@ -53,8 +53,7 @@ void RaiseFirstError(const JobRows& rows, const CombineSettings& settings, bool 
     TCombinedProject scratch;
     scratch.KeepOutlines = keepOutlines;
     WalkMerging(rows, settings, [&](const PlacedInstance& instance) {
-        detail::CopyMerge(*instance.Copy)
-            .Merge(scratch, instance.Prefix, {instance.Offset.X, instance.Offset.Y});
+        MergeInstance(scratch, instance);
         const PanelNumbers numbers = scratch.Numbers;
         scratch.Clear();
         scratch.Numbers = numbers;
