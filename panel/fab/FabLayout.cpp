@@ -1,9 +1,12 @@
 #include "panel/fab/FabLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "panel/fab/FabPanel.h"
 #include "panel/fab/FrameMarks.h"
 #include "panel/fab/LabelText.h"
+#include "panel/fab/OutlineCrossing.h"
 #include "panel/fab/TabPlacement.h"
 #include "panel/fab/VScore.h"
 
@@ -69,11 +73,19 @@ std::vector<detail::TabBoard> TabBoards(const PanelPlan& plan, const FabSettings
                         (fab.Bites ? fab.Bites->Drill : 0) + Millimetres(1);
     std::map<const BoardDrawing*, std::shared_ptr<const std::vector<KeepOut>>> keepOuts;
     std::vector<detail::TabBoard> boards;
+    std::set<std::pair<std::string, std::int64_t>> checked;
     for (const PlannedBoard& planned : plan.Boards) {
         detail::TabBoard board{
             planned.Bounds, {}, planned.Prefix() + " (" + FileNameOf(planned.Path) + ")"};
         for (const Contour& outline : planned.Outlines)
             board.Rings.push_back(Flattened(outline, ArcTolerance));
+        // Copies of a project in one turn have one outline: it is looked at once.
+        if (checked.insert({planned.Path, planned.Turns % 4}).second)
+            if (const std::optional<Point> at = FirstCrossing(board.Rings))
+                throw FabError("The board " + board.Name +
+                               " has an outline that crosses itself at (" + MillimetresText(at->X) +
+                               ", " + MillimetresText(at->Y) +
+                               ") mm on the panel: no router can cut it; mend its outline");
         if (const BoardDrawing* drawing = planned.Drawing.get()) {
             auto& shared = keepOuts[drawing];
             if (!shared) {
